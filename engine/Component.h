@@ -1,0 +1,95 @@
+#pragma once
+// Base of every behaviour attached to a GameObject. The world calls the lifecycle hooks in
+// the frame order of the engine; pointer hooks fire on the component's object when the
+// pointer presses a collider or interface control of it.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class World;
+class GameObject;
+class Transform;
+class DrawList;
+class ComponentReader;
+class Routine;
+struct PointerEvent;
+
+// Handle of a started routine or timed action; 0 = none.
+using TaskId = std::uint64_t;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    [[nodiscard]] GameObject& gameObject() const { return *gameObject_; }
+    [[nodiscard]] Transform& transform() const;
+    [[nodiscard]] World& world() const;
+
+    [[nodiscard]] bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    [[nodiscard]] bool isActiveAndEnabled() const;
+
+    // Lifecycle. Awake runs when the component is added (or its object is first activated),
+    // OnEnable/OnDisable when it becomes (in)active, Start before its first Update.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Application notifications (Unity's OnApplicationPause / OnApplicationQuit).
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // Message by name; return true when handled.
+    virtual bool OnMessage(std::string_view /*name*/) { return false; }
+
+    // Pointer on this object's collider or control: down, every frame while held (drag),
+    // up (to the object that got down), click (released over the same object).
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerDrag(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
+    virtual void OnPointerClick(const PointerEvent&) {}
+    // Interface controls: the pointer is over a control and accepts pointer events.
+    [[nodiscard]] virtual bool BlocksPointer() const { return false; }
+
+    // Adds this component's primitives to the frame's draw list (renderers only).
+    virtual void Draw(DrawList& /*list*/) {}
+    [[nodiscard]] virtual bool IsDrawable() const { return false; }
+
+    // Reads fields from a scene or template description.
+    virtual void Load(ComponentReader& /*reader*/) {}
+
+    // Routines (C++20 coroutines) and timed actions owned by this component. They stop when
+    // the object is deactivated or destroyed.
+    TaskId StartRoutine(Routine routine);
+    void StopRoutine(TaskId id);
+    void StopAllRoutines();
+    // Runs fn after `delay` seconds (game time, or real time when realTime).
+    TaskId Invoke(float delay, std::function<void()> fn, bool realTime = false);
+    TaskId InvokeRepeating(float delay, float period, std::function<void()> fn, bool realTime = false);
+    void CancelInvoke(TaskId id);
+    void CancelAllInvokes();
+    [[nodiscard]] bool IsInvoking() const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool started_ = false;
+    bool awoken_ = false;
+    bool enabledCalled_ = false;
+    std::uint64_t order_ = 0;  // creation order; updates run in it
+};
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+// Position, rotation and scale of a GameObject relative to its parent, and the tree of
+// children. World values are derived through the parent chain.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    [[nodiscard]] GameObject& gameObject() const { return *owner_; }
+
+    [[nodiscard]] Vec3 localPosition() const { return localPosition_; }
+    [[nodiscard]] Quat localRotation() const { return localRotation_; }
+    [[nodiscard]] Vec3 localScale() const { return localScale_; }
+    [[nodiscard]] Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalPosition(Vec3 p);
+    void SetLocalRotation(Quat r);
+    void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
+    void SetLocalScale(Vec3 s);
+
+    [[nodiscard]] Vec3 position() const;
+    [[nodiscard]] Quat rotation() const;
+    [[nodiscard]] Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+    [[nodiscard]] Vec3 lossyScale() const;
+    void SetPosition(Vec3 p);
+    void SetRotation(Quat r);
+    void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
+
+    [[nodiscard]] Vec3 forward() const { return rotation() * Vec3::Forward(); }
+    [[nodiscard]] Vec3 right() const { return rotation() * Vec3::Right(); }
+    [[nodiscard]] Vec3 up() const { return rotation() * Vec3::Up(); }
+    void LookAt(Vec3 worldTarget, Vec3 up = Vec3::Up());
+    void Translate(Vec3 delta) { SetPosition(position() + delta); }
+    void Rotate(Vec3 eulerDeg) { SetLocalRotation(localRotation_ * Quat::Euler(eulerDeg)); }
+
+    [[nodiscard]] Vec3 TransformPoint(Vec3 local) const;
+    [[nodiscard]] Vec3 InverseTransformPoint(Vec3 world) const;
+    [[nodiscard]] Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+
+    [[nodiscard]] Transform* parent() const { return parent_; }
+    // worldPositionStays keeps the world position, rotation and scale (as far as possible).
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    [[nodiscard]] int childCount() const { return static_cast<int>(children_.size()); }
+    [[nodiscard]] Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
+    [[nodiscard]] const std::vector<Transform*>& children() const { return children_; }
+    // Child by "name" or "a/b/c" path below this transform; nullptr when absent.
+    [[nodiscard]] Transform* Find(std::string_view path) const;
+    [[nodiscard]] int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    [[nodiscard]] bool IsChildOf(const Transform& ancestor) const;
+
+    // Bumped on every change of this transform or an ancestor; caches compare it.
+    [[nodiscard]] unsigned version() const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    void MarkDirty();
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::One();
+    mutable bool worldDirty_ = true;
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    mutable Vec3 worldScale_ = Vec3::One();
+    mutable unsigned version_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+#pragma once
+// All state of one running game: scenes and objects, the frame clock and time scale, input,
+// routines, tweens, resources, the store and the clock. Singletons and data managers resolve
+// through the current world, so a fresh world gives fresh managers.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "engine/GameObject.h"
+
+namespace platform {
+class KeyValueStore;
+class LocalClock;
+class Random;
+}  // namespace platform
+
+namespace engine {
+
+class SceneManager;
+class Resources;
+class Input;
+class Physics;
+class TweenManager;
+class Scheduler;
+class ComponentRegistry;
+class Camera;
+
+struct Time {
+    float deltaTime = 0;          // realDt x timeScale
+    float unscaledDeltaTime = 0;  // realDt
+    double time = 0;              // game time since start (scaled)
+    double unscaledTime = 0;      // real time since start
+    float timeScale = 1;
+    std::uint64_t frameCount = 0;
+};
+
+enum class SystemLanguage { English, ChineseSimplified, ChineseTraditional, Other };
+
+struct WorldConfig {
+    std::string dataDir;                              // root of shipped data ("data/")
+    platform::KeyValueStore* store = nullptr;         // required
+    platform::LocalClock* clock = nullptr;            // required
+    RenderBackend* renderer = nullptr;                // null: nothing is drawn
+    AudioBackend* audio = nullptr;                    // null: silent
+    std::uint64_t seed = 1;
+    SystemLanguage systemLanguage = SystemLanguage::English;
+};
+
+class World {
+public:
+    explicit World(WorldConfig config);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // One frame in the engine's fixed order (events, time, Start, Update, routines and
+    // timed actions, LateUpdate, tweens, draw, end-of-frame routines, removals, store commit).
+    void Step(float realDt);
+    // Queues a platform event for the next Step (tests and back ends).
+    void PushEvent(PlatformEvent event);
+
+    [[nodiscard]] const Time& time() const { return time_; }
+    void SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+
+    // Objects. New objects belong to the active scene (or under `parent`).
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Removed at the end of the frame; OnDisable/OnDestroy run, routines are released.
+    void Destroy(GameObject& object);
+    void Destroy(GameObject& object, float delay);
+    [[nodiscard]] GameObject* Find(ObjectId id) const;
+    // First active object with this name in the loaded scenes (Unity GameObject.Find).
+    [[nodiscard]] GameObject* FindByName(std::string_view name) const;
+    void DontDestroyOnLoad(GameObject& object);
+    // Every loaded root object, scene by scene, survive-loads scene last.
+    [[nodiscard]] std::vector<GameObject*> RootObjects() const;
+
+    template <class T>
+    [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
+        for (GameObject* root : RootObjects())
+            if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* root : RootObjects())
+            for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        return out;
+    }
+
+    // Subsystems.
+    SceneManager& scenes();
+    Resources& resources();
+    Input& input();
+    Physics& physics();
+    TweenManager& tweens();
+    Scheduler& scheduler();
+    ComponentRegistry& registry();
+    // The camera tagged "MainCamera" (or the first enabled one); nullptr when none.
+    [[nodiscard]] Camera* mainCamera() const;
+
+    [[nodiscard]] platform::KeyValueStore& store() const { return *config_.store; }
+    [[nodiscard]] platform::LocalClock& clock() const { return *config_.clock; }
+    [[nodiscard]] platform::Random& random() const { return *random_; }
+    [[nodiscard]] RenderBackend* renderer() const { return config_.renderer; }
+    [[nodiscard]] AudioBackend* audio() const { return config_.audio; }
+    [[nodiscard]] const std::string& dataDir() const { return config_.dataDir; }
+    [[nodiscard]] SystemLanguage systemLanguage() const { return config_.systemLanguage; }
+
+    // Application.
+    void SetScreenNeverSleep(bool on) { screenNeverSleep_ = on; }
+    [[nodiscard]] bool screenNeverSleep() const { return screenNeverSleep_; }
+    void Quit() { quitRequested_ = true; }
+    [[nodiscard]] bool quitRequested() const { return quitRequested_; }
+    [[nodiscard]] bool isQuitting() const { return quitting_; }
+    // The last frame's draw list (filled during Step's draw phase even without a renderer).
+    [[nodiscard]] const DrawList& lastDrawList() const { return drawList_; }
+
+    // Per-world slot of state for type T (singleton statics, data managers): created on first
+    // use with T's default constructor and destroyed with the world.
+    template <class T>
+    T& Slot() {
+        auto& p = slots_[std::type_index(typeid(T))];
+        if (!p) p = std::make_unique<SlotHolder<T>>();
+        return static_cast<SlotHolder<T>*>(p.get())->value;
+    }
+
+private:
+    struct SlotBase {
+        virtual ~SlotBase() = default;
+    };
+    template <class T>
+    struct SlotHolder final : SlotBase {
+        T value{};
+    };
+    struct Impl;
+    friend class GameObject;
+    friend class Component;
+    WorldConfig config_;
+    Time time_;
+    std::unique_ptr<platform::Random> random_;
+    std::unique_ptr<Impl> impl_;
+    DrawList drawList_;
+    bool screenNeverSleep_ = false;
+    bool quitRequested_ = false;
+    bool quitting_ = false;
+    // Declared last: slots (managers) die first, while the rest of the world still exists.
+    std::unordered_map<std::type_index, std::unique_ptr<SlotBase>> slots_;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// The player's persistent progress: a flat map from text keys to an int, a float or a text.
+// Reads come from memory; writes join the current frame's transaction, committed by
+// CommitFrame() at the end of the frame. Save() commits at once, durably.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+    [[nodiscard]] virtual bool HasKey(std::string_view key) const = 0;
+    [[nodiscard]] virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
+    [[nodiscard]] virtual float GetFloat(std::string_view key, float defaultValue = 0) const = 0;
+    [[nodiscard]] virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
+    virtual void SetInt(std::string_view key, int value) = 0;
+    virtual void SetFloat(std::string_view key, float value) = 0;
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+    virtual void DeleteKey(std::string_view key) = 0;
+    // Durable now (synced journal).
+    virtual void Save() = 0;
+    // End of frame: the frame's writes land together.
+    virtual void CommitFrame() = 0;
+    // Application pause and quit: commit and checkpoint.
+    virtual void Flush() = 0;
+};
+
+// In-memory store for tests; same behaviour, nothing on disk.
+std::unique_ptr<KeyValueStore> MakeMemoryStore();
+// SQLite store at `path`. A file that is not a database is moved aside (logged) and a fresh
+// store starts. Returns nullptr only when the folder cannot be written (logged).
+std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path);
+
+}  // namespace platform
