@@ -50,8 +50,8 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 
-    // Message by name; return true when handled.
-    virtual bool OnMessage(std::string_view /*name*/) { return false; }
+    // Message by name with an optional text argument; return true when handled.
+    virtual bool OnMessage(std::string_view /*name*/, std::string_view /*arg*/) { return false; }
 
     // Pointer on this object's collider or control: down, every frame while held (drag),
     // up (to the object that got down), click (released over the same object).
@@ -59,8 +59,9 @@ public:
     virtual void OnPointerDrag(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}
     virtual void OnPointerClick(const PointerEvent&) {}
-    // Interface controls: the pointer is over a control and accepts pointer events.
-    [[nodiscard]] virtual bool BlocksPointer() const { return false; }
+    // Interface objects: true when this component takes pointer events, so a press on a
+    // graphic bubbles up to the nearest object that has such a component.
+    [[nodiscard]] virtual bool WantsPointerEvents() const { return false; }
 
     // Adds this component's primitives to the frame's draw list (renderers only).
     virtual void Draw(DrawList& /*list*/) {}

@@ -83,9 +83,9 @@ public:
     void RemoveComponent(Component& c);
 
     // Delivers the message to every component of this object; true when one handled it.
-    bool SendMessage(std::string_view name);
+    bool SendMessage(std::string_view name, std::string_view arg = {});
     // The same for this object and all below it.
-    bool BroadcastMessage(std::string_view name);
+    bool BroadcastMessage(std::string_view name, std::string_view arg = {});
 
     // Description this object was built from (scene or template), for Instantiate; may be null.
     [[nodiscard]] const std::shared_ptr<const ObjectSource>& source() const { return source_; }
