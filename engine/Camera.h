@@ -2,10 +2,19 @@
 // Perspective or orthographic camera; maps between the world and screen space (the
 // 720 x 1280 canvas, origin lower left).
 
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 
 namespace engine {
+
+class Camera;
+
+// The enabled cameras of a world, kept in a world slot; World::mainCamera() picks from it.
+struct CameraList {
+    std::vector<Camera*> cameras;
+};
 
 class Camera final : public Component {
 public:
@@ -25,9 +34,21 @@ public:
     // Screen units per world unit at a given distance (sizes of billboard sprites).
     [[nodiscard]] float PixelsPerUnitAt(float distance) const;
 
+    // Width over height of the canvas.
+    [[nodiscard]] static constexpr float aspect() { return kCanvasAspect; }
+
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Load(ComponentReader& reader) override;
+    // The main camera's background becomes the frame's clear colour.
+    void Draw(DrawList& list) override;
+    [[nodiscard]] bool IsDrawable() const override { return true; }
+
+private:
+    static constexpr float kCanvasAspect = 720.0f / 1280.0f;
+    // Half extents of the view at distance 1 (perspective) or in world units (orthographic).
+    [[nodiscard]] Vec2 HalfExtents(float distance) const;
 };
 
 }  // namespace engine

@@ -90,6 +90,8 @@ private:
     bool started_ = false;
     bool awoken_ = false;
     bool enabledCalled_ = false;
+    bool removed_ = false;      // removal queued for the end of the frame
+    bool startQueued_ = false;  // waiting in the world's Start list
     std::uint64_t order_ = 0;  // creation order; updates run in it
 };
 

@@ -93,6 +93,8 @@ public:
 
 private:
     friend class World;
+    friend class Transform;
+    friend class ObjectBuilder;
     void Attach(std::unique_ptr<Component> c);
     World* world_;
     ObjectId id_;
@@ -101,7 +103,9 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool destroyed_ = false;
-    Scene* scene_ = nullptr;
+    bool activeInHierarchy_ = false;  // cached; World::RefreshActive keeps it
+    bool held_ = false;               // held inactive while a template is being built
+    Scene* scene_ = nullptr;          // roots only
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<const ObjectSource> source_;

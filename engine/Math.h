@@ -25,6 +25,8 @@ struct Vec2 {
     [[nodiscard]] float Length() const { return std::sqrt(x * x + y * y); }
 };
 
+constexpr Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
+
 struct Vec3 {
     float x = 0, y = 0, z = 0;
     constexpr Vec3() = default;

@@ -32,6 +32,7 @@ public:
     [[nodiscard]] virtual bool OverlapsSphere(Vec3 centerWorld, float radius) const = 0;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Load(ComponentReader& reader) override;
 };
 
@@ -61,8 +62,11 @@ public:
     [[nodiscard]] std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance,
                                                      int layerMask = kAllLayers) const;
     [[nodiscard]] std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask = kAllLayers) const;
+    // True when an object on `layer` passes the mask (layers outside 0..31 pass only kAllLayers).
+    [[nodiscard]] static bool InMask(int layer, int layerMask);
 
 private:
+    [[nodiscard]] bool Queryable(const Collider& c, int layerMask) const;
     friend class Collider;
     World& world_;
     std::vector<Collider*> colliders_;

@@ -68,6 +68,8 @@ private:
     friend class GameObject;
     friend class World;
     void MarkDirty();
+    void UpdateWorld() const;
+    void Unlink();  // leaves the parent's child list or the scene's roots
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

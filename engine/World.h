@@ -3,6 +3,7 @@
 // routines, tweens, resources, the store and the clock. Singletons and data managers resolve
 // through the current world, so a fresh world gives fresh managers.
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@ namespace platform {
 class KeyValueStore;
 class LocalClock;
 class Random;
+class MainThreadQueue;
 }  // namespace platform
 
 namespace engine {
@@ -30,6 +32,7 @@ class TweenManager;
 class Scheduler;
 class ComponentRegistry;
 class Camera;
+class Scene;
 
 struct Time {
     float deltaTime = 0;          // realDt x timeScale
@@ -102,6 +105,8 @@ public:
     TweenManager& tweens();
     Scheduler& scheduler();
     ComponentRegistry& registry();
+    // Actions posted from any thread; the frame loop runs at most one per frame (step 1).
+    platform::MainThreadQueue& mainQueue();
     // The camera tagged "MainCamera" (or the first enabled one); nullptr when none.
     [[nodiscard]] Camera* mainCamera() const;
 
@@ -121,6 +126,23 @@ public:
     [[nodiscard]] bool isQuitting() const { return quitting_; }
     // The last frame's draw list (filled during Step's draw phase even without a renderer).
     [[nodiscard]] const DrawList& lastDrawList() const { return drawList_; }
+    // Live objects, staged and destroyed-this-frame ones included.
+    [[nodiscard]] std::size_t objectCount() const;
+
+    // Runs a hook of `c`; an exception is logged with the object's name and the caller goes on.
+    template <class F>
+    static bool Guarded(const Component& c, std::string_view hook, F&& f) noexcept {
+        try {
+            f();
+            return true;
+        } catch (const std::exception& e) {
+            LogHookFailure(c, hook, e.what());
+        } catch (...) {
+            LogHookFailure(c, hook, "unknown exception");
+        }
+        return false;
+    }
+    static void LogHookFailure(const Component& c, std::string_view hook, std::string_view what) noexcept;
 
     // Per-world slot of state for type T (singleton statics, data managers): created on first
     // use with T's default constructor and destroyed with the world.
@@ -142,6 +164,25 @@ private:
     struct Impl;
     friend class GameObject;
     friend class Component;
+    friend class Transform;
+    friend class ObjectBuilder;
+    friend class SceneManager;
+    // Object bookkeeping shared by GameObject, Transform, the builder and the scene manager.
+    GameObject& NewObject(std::string name, Transform* parent, Scene* scene, bool held);
+    void AttachComponent(GameObject& object, std::unique_ptr<Component> component);
+    // Recomputes activeInHierarchy below `object`, running Awake/OnEnable/OnDisable.
+    void RefreshActive(GameObject& object);
+    void Propagate(GameObject& object, bool parentActive);
+    [[nodiscard]] bool ParentActiveFor(const GameObject& object) const;
+    void DrawTree(GameObject& object);
+    void QueueRemoval(Component& component);
+    void ReleaseHold(GameObject& root);
+    void AddRoot(GameObject& object, Scene* scene);
+    void RemoveRoot(GameObject& object);
+    Scene* SceneForNewRoots();
+    void QueueStart(Component& component);
+    // Removes destroyed objects and components now (frame step 9, shutdown).
+    void RemoveDestroyed();
     WorldConfig config_;
     Time time_;
     std::unique_ptr<platform::Random> random_;

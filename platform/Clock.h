@@ -14,6 +14,7 @@ struct DateTime {
     int year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0;
     auto operator<=>(const DateTime&) const = default;
     // Seconds since 0001-01-01 00:00:00 (proleptic Gregorian), for differences.
+    // FromTotalSeconds clamps to [MinValue, MaxValue].
     [[nodiscard]] std::int64_t TotalSeconds() const;
     static DateTime FromTotalSeconds(std::int64_t s);
     [[nodiscard]] DateTime AddSeconds(std::int64_t s) const { return FromTotalSeconds(TotalSeconds() + s); }
@@ -24,6 +25,12 @@ struct DateTime {
     [[nodiscard]] std::string ToString() const;
     // Parses the text form above; nullopt when it does not parse or names no real date.
     static std::optional<DateTime> Parse(std::string_view text);
+    // "yyyy-MM-dd" and its strict parser (the time of day is midnight).
+    [[nodiscard]] std::string ToDateString() const;
+    static std::optional<DateTime> ParseDate(std::string_view text);
+    [[nodiscard]] bool IsValid() const;
+    static bool IsLeapYear(int year);
+    static int DaysInMonth(int year, int month);
 };
 
 class LocalClock {

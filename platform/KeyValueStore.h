@@ -3,6 +3,7 @@
 // Reads come from memory; writes join the current frame's transaction, committed by
 // CommitFrame() at the end of the frame. Save() commits at once, durably.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,8 +31,18 @@ public:
 
 // In-memory store for tests; same behaviour, nothing on disk.
 std::unique_ptr<KeyValueStore> MakeMemoryStore();
+struct SqliteStoreOptions {
+    // Save() checkpoints once the write-ahead journal has grown past this.
+    std::size_t checkpointJournalBytes = std::size_t{4} << 20;
+    // CommitFrame() checkpoints only past this much larger bound: a rare stall that keeps the
+    // journal from growing without end when the game goes long without a Save().
+    std::size_t frameCheckpointJournalBytes = std::size_t{16} << 20;
+};
+
 // SQLite store at `path`. A file that is not a database is moved aside (logged) and a fresh
 // store starts. Returns nullptr only when the folder cannot be written (logged).
+// Destroying the store commits the open frame and checkpoints, like Flush().
 std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path);
+std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path, const SqliteStoreOptions& options);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // Log lines go to stderr and, once a save folder is known, to its log file. Texts are kept as
 // UTF-8 exactly as given. Thread-safe.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,12 +17,17 @@ inline void LogInfo(std::string_view m) { Log(LogLevel::Info, m); }
 inline void LogWarning(std::string_view m) { Log(LogLevel::Warning, m); }
 inline void LogError(std::string_view m) { Log(LogLevel::Error, m); }
 
-// Also append to this file (empty path stops file logging).
-void SetLogFile(const std::string& path);
+// Also append to this file (empty path stops file logging). False when it cannot be opened.
+bool SetLogFile(const std::string& path);
 // Lowest level written to stderr (tests keep stderr quiet with Warning).
 void SetStderrLevel(LogLevel level);
+// Lowest level written to the log file (Info by default).
+void SetFileLevel(LogLevel level);
+// "DEBUG", "INFO", "WARNING", "ERROR": the tag of a line "[LEVEL] message".
+[[nodiscard]] std::string_view LogLevelName(LogLevel level);
 
-// Tests capture log lines to check that an error was reported.
+// Tests capture log lines to check that an error was reported. Every line of any level is
+// captured while the capture lives, whatever the stderr level.
 class LogCapture {
 public:
     LogCapture();
@@ -30,6 +36,12 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
     [[nodiscard]] std::vector<std::string> Lines() const;
     [[nodiscard]] bool Contains(std::string_view fragment) const;
+    void Clear();
+
+    struct Sink;
+
+private:
+    std::shared_ptr<Sink> sink_;
 };
 
 }  // namespace platform

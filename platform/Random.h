@@ -12,7 +12,7 @@ public:
     void Seed(std::uint64_t seed) { engine_.seed(seed); }
     // Uniform integer, a <= r < b; returns a when b <= a.
     int RandomInt(int a, int b);
-    // Uniform float, a <= r <= b.
+    // Uniform float, a <= r <= b (either order of a and b).
     float RandomFloat(float a, float b);
 
 private:

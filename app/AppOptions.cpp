@@ -1,0 +1,89 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace app {
+
+namespace {
+
+bool ParseCount(std::string_view text, std::uint64_t& out) {
+    if (text.empty()) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: merge-defense [options]\n"
+           "  --headless          run without a window, fixed 1/60 s steps, as fast as possible\n"
+           "  --frames N          stop after N frames\n"
+           "  --screenshot FILE   write the last frame as PNG after the frames (needs a window)\n"
+           "  --data-dir DIR      folder of the game's data (default: found beside the program)\n"
+           "  --save-dir DIR      folder of the save file and log (default: $XDG_DATA_HOME/merge-defense)\n"
+           "  --seed N            seed of the shared random generator\n"
+           "  --device            run the Android code paths against the simulated device\n"
+           "  --help              show this text\n"
+           "  --version           show the version\n";
+}
+
+ParseResult ParseAppOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    AppOptions& o = result.options;
+    for (std::size_t i = 0; i < args.size() && result.error.empty(); ++i) {
+        std::string flag = args[i];
+        std::optional<std::string> inlineValue;
+        if (const auto eq = flag.find('='); flag.starts_with("--") && eq != std::string::npos) {
+            inlineValue = flag.substr(eq + 1);
+            flag.resize(eq);
+        }
+        const auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 < args.size()) return args[++i];
+            result.error = flag + " needs a value";
+            return std::nullopt;
+        };
+        const auto noValue = [&] {
+            if (inlineValue) result.error = flag + " takes no value";
+        };
+        if (flag == "--headless") {
+            noValue();
+            o.headless = true;
+        } else if (flag == "--device") {
+            noValue();
+            o.device = true;
+        } else if (flag == "--help" || flag == "-h") {
+            noValue();
+            o.help = true;
+        } else if (flag == "--version") {
+            noValue();
+            o.version = true;
+        } else if (flag == "--frames" || flag == "--seed") {
+            const auto v = value();
+            if (!v) break;
+            std::uint64_t n = 0;
+            if (!ParseCount(*v, n)) {
+                result.error = flag + " wants a whole number, not \"" + *v + "\"";
+                break;
+            }
+            (flag == "--frames" ? o.frames : o.seed) = n;
+        } else if (flag == "--screenshot" || flag == "--data-dir" || flag == "--save-dir") {
+            const auto v = value();
+            if (!v) break;
+            if (v->empty()) {
+                result.error = flag + " needs a non-empty value";
+                break;
+            }
+            if (flag == "--screenshot")
+                o.screenshot = *v;
+            else
+                (flag == "--data-dir" ? o.dataDir : o.saveDir) = *v;
+        } else {
+            result.error = "unknown option \"" + args[i] + "\"";
+        }
+    }
+    return result;
+}
+
+}  // namespace app

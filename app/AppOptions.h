@@ -1,0 +1,32 @@
+#pragma once
+// Command-line flags of merge-defense.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<std::uint64_t> frames;  // stop after this many frames
+    std::string screenshot;               // PNG written after the frames (window only)
+    std::optional<std::string> dataDir;
+    std::optional<std::string> saveDir;
+    std::optional<std::uint64_t> seed;
+    bool device = false;                  // Android code paths against the simulated device
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    AppOptions options;
+    std::string error;  // non-empty: bad command line, exit 2
+};
+
+// Accepts "--flag value" and "--flag=value". `args` excludes the program name.
+[[nodiscard]] ParseResult ParseAppOptions(const std::vector<std::string>& args);
+[[nodiscard]] std::string UsageText();
+
+}  // namespace app

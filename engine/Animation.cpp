@@ -1,0 +1,760 @@
+#include "engine/Animation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ComponentReader.h"
+#include "engine/GameObject.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/World.h"
+#include "platform/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxEventCycles = 64;  // a huge step over a tiny loop fires at most this many rounds
+
+float PositiveMod(float v, float m) {
+    const float r = std::fmod(v, m);
+    return r < 0 ? r + m : r;
+}
+
+bool ParseProperty(std::string_view text, ClipProperty& property, int& component) {
+    std::string_view base = text;
+    component = -1;
+    if (const size_t dot = text.find('.'); dot != std::string_view::npos) {
+        base = text.substr(0, dot);
+        const std::string_view c = text.substr(dot + 1);
+        if (c == "x" || c == "r") component = 0;
+        else if (c == "y" || c == "g") component = 1;
+        else if (c == "z" || c == "b") component = 2;
+        else if (c == "w" || c == "a") component = 3;
+        else return false;
+    }
+    if (base == "localPosition") property = ClipProperty::LocalPosition;
+    else if (base == "localScale") property = ClipProperty::LocalScale;
+    else if (base == "localEulerAngles") property = ClipProperty::LocalEulerAngles;
+    else if (base == "color") property = ClipProperty::Color;
+    else if (base == "alpha") property = ClipProperty::Alpha;
+    else return false;
+    const int dims = property == ClipProperty::Color ? 4 : (property == ClipProperty::Alpha ? 1 : 3);
+    return component < dims;
+}
+
+// A key value: a number, or an array of numbers.
+bool ParseValue(const platform::Json& v, std::array<float, 4>& out) {
+    out = {};
+    if (v.is_number()) return platform::JsonToFloat(v, out[0]);
+    if (!v.is_array() || v.empty() || v.size() > 4) return false;
+    for (size_t i = 0; i < v.size(); ++i)
+        if (!platform::JsonToFloat(v[i], out[i])) return false;
+    return true;
+}
+
+GameObject* Target(GameObject& root, const std::string& path) {
+    if (path.empty()) return &root;
+    Transform* t = root.transform().Find(path);
+    return t ? &t->gameObject() : nullptr;
+}
+
+void ReportMissing(bool& reported, const GameObject& root, const std::string& path) {
+    if (reported) return;
+    reported = true;
+    platform::LogError("Animation on " + root.name() + ": no child \"" + path + "\" to animate");
+}
+
+void SetComponents(Vec3& v, const std::array<float, 4>& value, int component) {
+    if (component < 0) {
+        v = {value[0], value[1], value[2]};
+        return;
+    }
+    (component == 0 ? v.x : component == 1 ? v.y : v.z) = value[0];
+}
+
+void ApplyTint(GameObject& target, const ClipCurve& curve, const std::array<float, 4>& value) {
+    for (const auto& c : target.components()) {
+        auto* tint = dynamic_cast<TintTarget*>(c.get());
+        if (!tint) continue;
+        Color col = tint->GetTint();
+        if (curve.property == ClipProperty::Alpha) {
+            col.a = value[0];
+        } else if (curve.component < 0) {
+            col = {value[0], value[1], value[2], value[3]};
+        } else {
+            float* parts[4] = {&col.r, &col.g, &col.b, &col.a};
+            *parts[curve.component] = value[0];
+        }
+        tint->SetTint(col);
+    }
+}
+
+std::string Owner(std::string_view owner, const std::string& clip) {
+    return std::string(owner) + " clip \"" + clip + "\"";
+}
+
+void ParseCurves(const platform::Json& list, AnimationClip& clip, std::string_view owner, float& lastTime) {
+    for (const auto& c : list) {
+        const std::string where = Owner(owner, clip.name);
+        if (!c.is_object()) {
+            platform::LogError(where + ": a curve is not an object");
+            continue;
+        }
+        ClipCurve curve;
+        curve.path = platform::JsonGetString(c, "path");
+        const std::string prop = platform::JsonGetString(c, "property");
+        if (!ParseProperty(prop, curve.property, curve.component)) {
+            platform::LogError(where + ": unknown property \"" + prop + "\"");
+            continue;
+        }
+        curve.step = platform::JsonGetBool(c, "step", false);
+        if (const platform::Json* keys = platform::JsonGetArray(c, "keys")) {
+            for (const auto& k : *keys) {
+                ClipKey key;
+                if (!k.is_object() || !platform::JsonToFloat(k.value("time", platform::Json()), key.time) ||
+                    !k.contains("value") || !ParseValue(k["value"], key.value)) {
+                    platform::LogError(where + ": bad key on \"" + prop + "\"");
+                    continue;
+                }
+                curve.keys.push_back(key);
+            }
+        }
+        std::stable_sort(curve.keys.begin(), curve.keys.end(),
+                         [](const ClipKey& a, const ClipKey& b) { return a.time < b.time; });
+        if (curve.keys.empty()) continue;
+        lastTime = std::max(lastTime, curve.keys.back().time);
+        clip.curves.push_back(std::move(curve));
+    }
+}
+
+void ParseSprites(const platform::Json& list, AnimationClip& clip, std::string_view owner, float& lastTime) {
+    for (const auto& s : list) {
+        const std::string where = Owner(owner, clip.name);
+        const platform::Json* keys = s.is_object() ? platform::JsonGetArray(s, "keys") : nullptr;
+        if (!keys) {
+            platform::LogError(where + ": a sprite track needs \"keys\"");
+            continue;
+        }
+        SpriteTrack track;
+        track.path = platform::JsonGetString(s, "path");
+        for (const auto& k : *keys) {
+            SpriteKey key;
+            if (!k.is_object() || !platform::JsonToFloat(k.value("time", platform::Json()), key.time) ||
+                !platform::JsonToString(k.value("sprite", platform::Json()), key.sprite)) {
+                platform::LogError(where + ": bad sprite key");
+                continue;
+            }
+            track.keys.push_back(std::move(key));
+        }
+        std::stable_sort(track.keys.begin(), track.keys.end(),
+                         [](const SpriteKey& a, const SpriteKey& b) { return a.time < b.time; });
+        if (track.keys.empty()) continue;
+        lastTime = std::max(lastTime, track.keys.back().time);
+        clip.sprites.push_back(std::move(track));
+    }
+}
+
+void ParseEvents(const platform::Json& list, AnimationClip& clip, std::string_view owner, float& lastTime) {
+    for (const auto& e : list) {
+        ClipEvent ev;
+        if (!e.is_object() || !platform::JsonToFloat(e.value("time", platform::Json()), ev.time) ||
+            !platform::JsonToString(e.value("function", platform::Json()), ev.function) || ev.function.empty()) {
+            platform::LogError(Owner(owner, clip.name) + ": an event needs \"time\" and \"function\"");
+            continue;
+        }
+        ev.arg = platform::JsonGetString(e, "arg");
+        lastTime = std::max(lastTime, ev.time);
+        clip.events.push_back(std::move(ev));
+    }
+    std::stable_sort(clip.events.begin(), clip.events.end(),
+                     [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
+}
+
+// A clip description, or the name of a clip in `library`.
+std::shared_ptr<const AnimationClip> ClipFrom(const platform::Json& value,
+                                              const std::vector<std::shared_ptr<AnimationClip>>& library,
+                                              std::string_view owner) {
+    if (value.is_object()) return AnimationClip::FromJson(value, owner);
+    std::string name;
+    if (!platform::JsonToString(value, name)) return nullptr;
+    for (const auto& c : library)
+        if (c->name == name) return c;
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<AnimationClip>> ParseLibrary(const platform::Json& list, std::string_view owner) {
+    std::vector<std::shared_ptr<AnimationClip>> clips;
+    if (list.is_null()) return clips;
+    if (!list.is_array()) {
+        platform::LogError(std::string(owner) + ": \"clips\" is not a list");
+        return clips;
+    }
+    for (const auto& c : list)
+        if (auto clip = AnimationClip::FromJson(c, owner)) clips.push_back(std::move(clip));
+    return clips;
+}
+
+}  // namespace
+
+bool ParseWrapMode(std::string_view text, WrapMode& out) {
+    if (text == "Once") out = WrapMode::Once;
+    else if (text == "Loop") out = WrapMode::Loop;
+    else if (text == "PingPong") out = WrapMode::PingPong;
+    else if (text == "ClampForever") out = WrapMode::ClampForever;
+    else return false;
+    return true;
+}
+
+std::array<float, 4> ClipCurve::Evaluate(float time) const {
+    if (keys.empty()) return {};
+    if (time <= keys.front().time) return keys.front().value;
+    if (time >= keys.back().time) return keys.back().value;
+    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                       [](float t, const ClipKey& k) { return t < k.time; });
+    const ClipKey& b = *next;
+    const ClipKey& a = *(next - 1);
+    if (step) return a.value;
+    const float span = b.time - a.time;
+    const float f = span > 0 ? (time - a.time) / span : 1.0f;
+    std::array<float, 4> out{};
+    for (size_t i = 0; i < out.size(); ++i) out[i] = Lerp(a.value[i], b.value[i], f);
+    return out;
+}
+
+std::shared_ptr<AnimationClip> AnimationClip::FromJson(const platform::Json& json, std::string_view owner) {
+    if (!json.is_object()) {
+        platform::LogError(std::string(owner) + ": a clip is not an object");
+        return nullptr;
+    }
+    auto clip = std::make_shared<AnimationClip>();
+    std::string error;
+    clip->name = platform::JsonGetString(json, "name", {}, &error);
+    const std::string wrap = platform::JsonGetString(json, "wrapMode", "Once", &error);
+    if (!ParseWrapMode(wrap, clip->wrapMode)) error += "unknown wrapMode \"" + wrap + "\"\n";
+    float lastTime = 0;
+    if (const platform::Json* curves = platform::JsonGetArray(json, "curves", &error))
+        ParseCurves(*curves, *clip, owner, lastTime);
+    if (const platform::Json* sprites = platform::JsonGetArray(json, "sprites", &error))
+        ParseSprites(*sprites, *clip, owner, lastTime);
+    if (const platform::Json* events = platform::JsonGetArray(json, "events", &error))
+        ParseEvents(*events, *clip, owner, lastTime);
+    // Without a length the clip lasts until its last key.
+    clip->length = platform::JsonGetFloat(json, "length", lastTime, &error);
+    if (!(clip->length >= 0)) {
+        error += "negative length\n";
+        clip->length = lastTime;
+    }
+    if (!error.empty()) platform::LogError(Owner(owner, clip->name) + ": " + error);
+    return clip;
+}
+
+float AnimationClip::LocalTime(float time, WrapMode mode) const {
+    if (length <= 0) return 0;
+    switch (mode) {
+        case WrapMode::Loop:
+            return PositiveMod(time, length);
+        case WrapMode::PingPong: {
+            const float m = PositiveMod(time, 2 * length);
+            return m > length ? 2 * length - m : m;
+        }
+        case WrapMode::Once:
+        case WrapMode::ClampForever:
+            break;
+    }
+    return std::clamp(time, 0.0f, length);
+}
+
+void AnimationClip::Sample(GameObject& root, float localTime) const {
+    for (const ClipCurve& curve : curves) {
+        GameObject* target = Target(root, curve.path);
+        if (!target) {
+            ReportMissing(curve.reportedMissing, root, curve.path);
+            continue;
+        }
+        const std::array<float, 4> v = curve.Evaluate(localTime);
+        Transform& t = target->transform();
+        switch (curve.property) {
+            case ClipProperty::LocalPosition: {
+                Vec3 p = t.localPosition();
+                SetComponents(p, v, curve.component);
+                t.SetLocalPosition(p);
+                break;
+            }
+            case ClipProperty::LocalScale: {
+                Vec3 s = t.localScale();
+                SetComponents(s, v, curve.component);
+                t.SetLocalScale(s);
+                break;
+            }
+            case ClipProperty::LocalEulerAngles: {
+                Vec3 e = curve.component < 0 ? Vec3{} : t.localEulerAngles();
+                SetComponents(e, v, curve.component);
+                t.SetLocalEulerAngles(e);
+                break;
+            }
+            case ClipProperty::Color:
+            case ClipProperty::Alpha:
+                ApplyTint(*target, curve, v);
+                break;
+        }
+    }
+    for (const SpriteTrack& track : sprites) {
+        GameObject* target = Target(root, track.path);
+        SpriteRenderer* renderer = target ? target->GetComponent<SpriteRenderer>() : nullptr;
+        if (!renderer) {
+            ReportMissing(track.reportedMissing, root, track.path.empty() ? "(sprite renderer)" : track.path);
+            continue;
+        }
+        const SpriteKey* current = &track.keys.front();
+        for (const SpriteKey& k : track.keys)
+            if (k.time <= localTime) current = &k;
+        renderer->sprite = current->sprite;
+    }
+}
+
+void AnimationClip::FireEvents(GameObject& root, float from, float to, WrapMode mode) const {
+    if (events.empty() || from == to) return;
+    const bool forward = to > from;
+    std::vector<const ClipEvent*> fired;
+    if (mode == WrapMode::Once || mode == WrapMode::ClampForever || length <= 0) {
+        for (const ClipEvent& e : events) {
+            const bool passed = forward ? (e.time >= from && (e.time < to || (e.time >= length && to >= length)))
+                                        : (e.time <= from && (e.time > to || (e.time <= 0 && to <= 0)));
+            if (passed) fired.push_back(&e);
+        }
+        if (!forward) std::reverse(fired.begin(), fired.end());
+    } else {
+        // One period holds each event once (a loop) or there and back (ping-pong).
+        const float period = mode == WrapMode::PingPong ? 2 * length : length;
+        std::vector<std::pair<float, const ClipEvent*>> marks;
+        for (const ClipEvent& e : events) {
+            marks.emplace_back(e.time, &e);
+            if (mode == WrapMode::PingPong && e.time > 0 && e.time < length) marks.emplace_back(period - e.time, &e);
+        }
+        std::stable_sort(marks.begin(), marks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const float lo = std::min(from, to);
+        const float hi = std::max(from, to);
+        auto first = static_cast<long long>(std::floor(lo / period));
+        const auto last = static_cast<long long>(std::floor(hi / period));
+        first = std::max(first, last - kMaxEventCycles);
+        for (long long k = first; k <= last; ++k) {
+            for (const auto& [offset, e] : marks) {
+                const float at = static_cast<float>(k) * period + offset;
+                if (forward ? (at >= from && at < to) : (at <= from && at > to)) fired.push_back(e);
+            }
+        }
+        if (!forward) std::reverse(fired.begin(), fired.end());
+    }
+    for (const ClipEvent* e : fired) root.SendMessage(e->function, e->arg);
+}
+
+void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string name) {
+    if (!clip) return;
+    if (name.empty()) name = clip->name;
+    AnimationState state;
+    state.name = name;
+    state.wrapMode = clip->wrapMode;
+    state.clip = std::move(clip);
+    for (AnimationState& s : states_) {
+        if (s.name == name) {
+            s = std::move(state);
+            return;
+        }
+    }
+    states_.push_back(std::move(state));
+}
+
+bool Animation::Play(std::string_view name) {
+    AnimationState* target = GetState(name);
+    if (!target) {
+        if (warned_.insert(std::string(name)).second)
+            platform::LogWarning("Animation on " + gameObject().name() + ": no clip \"" + std::string(name) + "\"");
+        return false;
+    }
+    for (AnimationState& s : states_) {
+        if (&s == target || !s.playing) continue;
+        s.playing = false;
+        s.time = 0;
+    }
+    target->playing = true;
+    return true;
+}
+
+bool Animation::Play() {
+    if (!defaultClip.empty()) return Play(defaultClip);
+    if (states_.empty()) return false;
+    return Play(states_.front().name);
+}
+
+void Animation::Stop() {
+    for (AnimationState& s : states_) {
+        s.playing = false;
+        s.time = 0;
+    }
+}
+
+void Animation::Stop(std::string_view name) {
+    if (AnimationState* s = GetState(name)) {
+        s->playing = false;
+        s->time = 0;
+    }
+}
+
+void Animation::Rewind(std::string_view name) {
+    if (AnimationState* s = GetState(name)) s->time = 0;
+}
+
+bool Animation::IsPlaying(std::string_view name) const {
+    const AnimationState* s = GetState(name);
+    return s && s->playing;
+}
+
+bool Animation::isPlaying() const {
+    return std::any_of(states_.begin(), states_.end(), [](const AnimationState& s) { return s.playing; });
+}
+
+AnimationState* Animation::GetState(std::string_view name) {
+    for (AnimationState& s : states_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const AnimationState* Animation::GetState(std::string_view name) const {
+    for (const AnimationState& s : states_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+float Animation::GetClipLength(std::string_view name) const {
+    const AnimationState* s = GetState(name);
+    return s ? s->length() : 0;
+}
+
+void Animation::OnEnable() {
+    if (playAutomatically && !states_.empty()) Play();
+}
+
+void Animation::Update() {
+    const Time& time = world().time();
+    const float dt = unscaledTime ? time.unscaledDeltaTime : time.deltaTime;
+    for (size_t i = 0; i < states_.size(); ++i) Advance(i, dt);
+}
+
+void Animation::Advance(size_t index, float dt) {
+    AnimationState& s = states_[index];
+    if (!s.playing || !s.clip) return;
+    // Keep the clip alive even if an event handler replaces this state.
+    const std::shared_ptr<const AnimationClip> clip = s.clip;
+    const WrapMode mode = s.wrapMode;
+    const float length = clip->length;
+    const float from = s.time;
+    float to = from + dt * s.speed;
+    bool ended = false;
+    if (mode == WrapMode::Once && (s.speed >= 0 ? to >= length : to <= 0)) {
+        to = s.speed >= 0 ? length : 0;
+        ended = true;
+    } else if (mode == WrapMode::ClampForever) {
+        to = std::clamp(to, 0.0f, length);
+    }
+    s.time = to;
+    if (ended) {
+        s.playing = false;
+        s.time = 0;
+    }
+    // Handlers below may change the states; nothing of `s` is used after this point.
+    clip->Sample(gameObject(), clip->LocalTime(to, mode));
+    clip->FireEvents(gameObject(), from, to, mode);
+}
+
+void Animation::Load(ComponentReader& reader) {
+    const std::string owner = reader.file() + ": Animation on " + gameObject().name();
+    for (auto& clip : ParseLibrary(reader.Json("clips"), owner)) {
+        if (clip->name.empty()) {
+            reader.Error("clips", "a clip without a name is skipped");
+            continue;
+        }
+        AddClip(std::move(clip));
+    }
+    playAutomatically = reader.Bool("playAutomatically", playAutomatically);
+    defaultClip = reader.String("clip", defaultClip);
+    unscaledTime = reader.Bool("unscaledTime", unscaledTime);
+    if (!defaultClip.empty() && !GetState(defaultClip)) {
+        reader.Error("clip", "no clip named \"" + defaultClip + "\"");
+        defaultClip.clear();
+    }
+}
+
+void Animator::AddParameter(std::string name, AnimatorParameterType type, float defaultValue) {
+    parameters_[std::move(name)] = {type, defaultValue};
+}
+
+void Animator::AddState(AnimatorState state) {
+    for (AnimatorState& s : states_) {
+        if (s.name == state.name) {
+            s = std::move(state);
+            return;
+        }
+    }
+    states_.push_back(std::move(state));
+}
+
+void Animator::AddTransition(AnimatorTransition transition) { transitions_.push_back(std::move(transition)); }
+
+void Animator::Warn(std::string_view what) const {
+    if (warned_.insert(std::string(what)).second)
+        platform::LogWarning("Animator on " + gameObject().name() + ": " + std::string(what));
+}
+
+const AnimatorParameter* Animator::Param(std::string_view name) const {
+    const auto it = parameters_.find(name);
+    if (it == parameters_.end()) {
+        Warn("parameter \"" + std::string(name) + "\" does not exist");
+        return nullptr;
+    }
+    return &it->second;
+}
+
+AnimatorParameter* Animator::Param(std::string_view name) {
+    return const_cast<AnimatorParameter*>(static_cast<const Animator*>(this)->Param(name));
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (auto* p = Param(name)) p->value = value;
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    if (auto* p = Param(name)) p->value = static_cast<float>(value);
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (auto* p = Param(name)) p->value = value ? 1.0f : 0.0f;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (auto* p = Param(name)) p->value = 1;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (auto* p = Param(name)) p->value = 0;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const AnimatorParameter* p = Param(name);
+    return p ? p->value : 0;
+}
+
+int Animator::GetInteger(std::string_view name) const {
+    const AnimatorParameter* p = Param(name);
+    return p ? static_cast<int>(std::lround(p->value)) : 0;
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    const AnimatorParameter* p = Param(name);
+    return p && p->value != 0;
+}
+
+bool Animator::HasParameter(std::string_view name) const { return parameters_.contains(name); }
+
+bool Animator::HasState(std::string_view name) const { return FindState(name) != nullptr; }
+
+const AnimatorState* Animator::FindState(std::string_view name) const {
+    for (const AnimatorState& s : states_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+float Animator::SpeedMultiplier(const AnimatorState& s) const {
+    return s.speedParameter.empty() ? 1.0f : GetFloat(s.speedParameter);
+}
+
+void Animator::Play(std::string_view stateName, int /*layer*/, float normalizedTime) {
+    const AnimatorState* s = FindState(stateName);
+    if (!s) {
+        Warn("no state \"" + std::string(stateName) + "\"");
+        return;
+    }
+    const int index = static_cast<int>(s - states_.data());
+    const float length = s->clip ? s->clip->length : 0;
+    if (std::isfinite(normalizedTime))
+        time_ = normalizedTime * length;
+    else if (index != current_)
+        time_ = 0;
+    current_ = index;
+}
+
+AnimatorStateInfo Animator::GetCurrentStateInfo(int /*layer*/) const {
+    AnimatorStateInfo info;
+    int index = current_;
+    if (index < 0 && !states_.empty()) {
+        const AnimatorState* d = FindState(defaultState_);
+        index = d ? static_cast<int>(d - states_.data()) : 0;
+    }
+    if (index < 0) return info;
+    const AnimatorState& s = states_[static_cast<size_t>(index)];
+    info.name = s.name;
+    info.length = s.clip ? s.clip->length : 0;
+    info.normalizedTime = info.length > 0 && index == current_ ? time_ / info.length : 0;
+    info.speed = s.speed;
+    info.speedMultiplier = SpeedMultiplier(s);
+    info.loop = s.clip && s.clip->loops();
+    return info;
+}
+
+bool Animator::Passes(const AnimatorTransition& t) const {
+    const AnimatorState& cur = states_[static_cast<size_t>(current_)];
+    if (t.from.empty() ? t.to == cur.name : t.from != cur.name) return false;
+    if (t.hasExitTime) {
+        const float length = cur.clip ? cur.clip->length : 0;
+        const float nt = length > 0 ? time_ / length : 1.0f;
+        if (nt < t.exitTime) return false;
+    }
+    for (const AnimatorCondition& c : t.conditions) {
+        const AnimatorParameter* p = Param(c.parameter);
+        if (!p) return false;
+        bool ok = false;
+        switch (c.mode) {
+            case ConditionMode::If: ok = p->value != 0; break;
+            case ConditionMode::IfNot: ok = p->value == 0; break;
+            case ConditionMode::Greater: ok = p->value > c.threshold; break;
+            case ConditionMode::Less: ok = p->value < c.threshold; break;
+            case ConditionMode::Equals: ok = p->value == c.threshold; break;
+            case ConditionMode::NotEqual: ok = p->value != c.threshold; break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void Animator::TakeTransition() {
+    for (const AnimatorTransition& t : transitions_) {
+        if (!Passes(t)) continue;
+        // Triggers are used up by the transition that read them.
+        for (const AnimatorCondition& c : t.conditions) {
+            auto it = parameters_.find(c.parameter);
+            if (it != parameters_.end() && it->second.type == AnimatorParameterType::Trigger) it->second.value = 0;
+        }
+        const std::string to = t.to;
+        Play(to, -1, 0);
+        return;
+    }
+}
+
+void Animator::OnEnable() {
+    current_ = -1;
+    time_ = 0;
+    if (states_.empty()) return;
+    const AnimatorState* d = FindState(defaultState_);
+    current_ = d ? static_cast<int>(d - states_.data()) : 0;
+}
+
+void Animator::Update() {
+    if (states_.empty()) return;
+    if (current_ < 0) OnEnable();
+    TakeTransition();
+    const AnimatorState& s = states_[static_cast<size_t>(current_)];
+    const Time& clock = world().time();
+    const float dt = unscaledTime ? clock.unscaledDeltaTime : clock.deltaTime;
+    const float from = time_;
+    time_ += dt * speed * s.speed * SpeedMultiplier(s);
+    if (!s.clip) return;
+    const std::shared_ptr<const AnimationClip> clip = s.clip;
+    const float to = time_;
+    clip->Sample(gameObject(), clip->LocalTime(to));
+    clip->FireEvents(gameObject(), from, to, clip->wrapMode);
+}
+
+void Animator::Load(ComponentReader& reader) {
+    const std::string owner = reader.file() + ": Animator on " + gameObject().name();
+    const auto library = ParseLibrary(reader.Json("clips"), owner);
+
+    const platform::Json& params = reader.Json("parameters");
+    if (params.is_array()) {
+        for (const auto& p : params) {
+            const std::string name = p.is_object() ? platform::JsonGetString(p, "name") : std::string();
+            const std::string type = p.is_object() ? platform::JsonGetString(p, "type", "Float") : std::string();
+            if (name.empty()) {
+                reader.Error("parameters", "a parameter needs a name");
+                continue;
+            }
+            AnimatorParameterType t = AnimatorParameterType::Float;
+            if (type == "Int") t = AnimatorParameterType::Int;
+            else if (type == "Bool") t = AnimatorParameterType::Bool;
+            else if (type == "Trigger") t = AnimatorParameterType::Trigger;
+            else if (type != "Float") reader.Error("parameters", "\"" + name + "\": unknown type \"" + type + "\", using Float");
+            float value = 0;
+            if (p.contains("default")) {
+                bool b = false;
+                if (!platform::JsonToFloat(p["default"], value) && platform::JsonToBool(p["default"], b)) value = b ? 1 : 0;
+            }
+            AddParameter(name, t, value);
+        }
+    } else if (!params.is_null()) {
+        reader.Error("parameters", "not a list");
+    }
+
+    const platform::Json& states = reader.Json("states");
+    if (states.is_array()) {
+        for (const auto& s : states) {
+            AnimatorState state;
+            state.name = s.is_object() ? platform::JsonGetString(s, "name") : std::string();
+            if (state.name.empty()) {
+                reader.Error("states", "a state needs a name");
+                continue;
+            }
+            // The clip: inline, by name in "clips", or the clip named like the state.
+            state.clip = ClipFrom(s.contains("clip") ? s["clip"] : platform::Json(state.name), library, owner);
+            if (!state.clip && s.contains("clip"))
+                reader.Error("states", "state \"" + state.name + "\": no clip " + platform::DumpJson(s["clip"]));
+            state.speed = platform::JsonGetFloat(s, "speed", 1);
+            state.speedParameter = platform::JsonGetString(s, "speedParameter");
+            AddState(std::move(state));
+        }
+    } else if (!states.is_null()) {
+        reader.Error("states", "not a list");
+    }
+
+    const platform::Json& transitions = reader.Json("transitions");
+    if (transitions.is_array()) {
+        for (const auto& t : transitions) {
+            AnimatorTransition tr;
+            if (!t.is_object()) continue;
+            tr.from = platform::JsonGetString(t, "from");
+            if (tr.from == "Any") tr.from.clear();
+            tr.to = platform::JsonGetString(t, "to");
+            if (!HasState(tr.to)) {
+                reader.Error("transitions", "no target state \"" + tr.to + "\"");
+                continue;
+            }
+            if (const platform::Json* conds = platform::JsonGetArray(t, "conditions")) {
+                for (const auto& c : *conds) {
+                    AnimatorCondition cond;
+                    cond.parameter = platform::JsonGetString(c, "parameter");
+                    const std::string mode = platform::JsonGetString(c, "mode", "If");
+                    if (mode == "If") cond.mode = ConditionMode::If;
+                    else if (mode == "IfNot") cond.mode = ConditionMode::IfNot;
+                    else if (mode == "Greater") cond.mode = ConditionMode::Greater;
+                    else if (mode == "Less") cond.mode = ConditionMode::Less;
+                    else if (mode == "Equals") cond.mode = ConditionMode::Equals;
+                    else if (mode == "NotEqual") cond.mode = ConditionMode::NotEqual;
+                    else {
+                        reader.Error("transitions", "unknown condition mode \"" + mode + "\"");
+                        continue;
+                    }
+                    cond.threshold = platform::JsonGetFloat(c, "threshold", 0);
+                    tr.conditions.push_back(std::move(cond));
+                }
+            }
+            tr.hasExitTime = t.contains("exitTime") || tr.conditions.empty();
+            tr.exitTime = platform::JsonGetFloat(t, "exitTime", 1);
+            AddTransition(std::move(tr));
+        }
+    } else if (!transitions.is_null()) {
+        reader.Error("transitions", "not a list");
+    }
+
+    defaultState_ = reader.String("defaultState", defaultState_);
+    speed = reader.Float("speed", speed);
+    unscaledTime = reader.Bool("unscaledTime", unscaledTime);
+}
+
+}  // namespace engine

@@ -1,0 +1,228 @@
+#pragma once
+// Keyframe clips and the two players that run them: Animation (clips played by name, each
+// with its own time and speed) and Animator (states, parameters and transitions). Both
+// advance in Update, on game time unless `unscaledTime`.
+
+#include <array>
+#include <limits>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "platform/Json.h"
+
+namespace engine {
+
+enum class WrapMode { Once, Loop, PingPong, ClampForever };
+
+enum class ClipProperty { LocalPosition, LocalScale, LocalEulerAngles, Color, Alpha };
+
+struct ClipKey {
+    float time = 0;
+    std::array<float, 4> value{};
+};
+
+// One property of one object below the animated object, keyed over time.
+struct ClipCurve {
+    std::string path;  // child path below the animated object; empty: the object itself
+    ClipProperty property = ClipProperty::LocalPosition;
+    int component = -1;  // -1: the whole value; 0..3: only x/y/z/w (r/g/b/a)
+    bool step = false;   // hold each key until the next instead of blending
+    std::vector<ClipKey> keys;  // ascending time
+    mutable bool reportedMissing = false;
+    [[nodiscard]] std::array<float, 4> Evaluate(float time) const;
+};
+
+struct SpriteKey {
+    float time = 0;
+    std::string sprite;
+};
+
+// Sprite swaps of the SpriteRenderer at `path`.
+struct SpriteTrack {
+    std::string path;
+    std::vector<SpriteKey> keys;  // ascending time
+    mutable bool reportedMissing = false;
+};
+
+// At `time` the animated object gets SendMessage(function, arg).
+struct ClipEvent {
+    float time = 0;
+    std::string function;
+    std::string arg;
+};
+
+struct AnimationClip {
+    std::string name;
+    float length = 1;
+    WrapMode wrapMode = WrapMode::Once;
+    std::vector<ClipCurve> curves;
+    std::vector<SpriteTrack> sprites;
+    std::vector<ClipEvent> events;
+
+    // From a clip description; malformed parts are logged (naming `owner`) and skipped.
+    // nullptr when the description is not an object.
+    static std::shared_ptr<AnimationClip> FromJson(const platform::Json& json, std::string_view owner);
+
+    [[nodiscard]] bool loops() const { return wrapMode == WrapMode::Loop || wrapMode == WrapMode::PingPong; }
+    // Clip time for a running (unwrapped) time under a wrap mode.
+    [[nodiscard]] float LocalTime(float time, WrapMode mode) const;
+    [[nodiscard]] float LocalTime(float time) const { return LocalTime(time, wrapMode); }
+    // Poses the animated object at clip time `localTime`.
+    void Sample(GameObject& root, float localTime) const;
+    // Fires the events passed while the running time went from `from` to `to` (either way):
+    // forward [from, to), backward (to, from]; a clip end reached counts as passed.
+    void FireEvents(GameObject& root, float from, float to, WrapMode mode) const;
+};
+
+// Parses a WrapMode name ("Once", "Loop", "PingPong", "ClampForever").
+bool ParseWrapMode(std::string_view text, WrapMode& out);
+
+// A clip held by an Animation, with its own time, speed and wrap mode.
+struct AnimationState {
+    std::string name;
+    std::shared_ptr<const AnimationClip> clip;
+    float time = 0;    // seconds; grows past the length while a looping clip runs
+    float speed = 1;   // negative plays backwards
+    WrapMode wrapMode = WrapMode::Once;
+    bool playing = false;
+
+    [[nodiscard]] float length() const { return clip ? clip->length : 0; }
+    [[nodiscard]] float normalizedTime() const { return length() > 0 ? time / length() : 0; }
+    void SetNormalizedTime(float t) { time = t * length(); }
+};
+
+// Plays clips by name. Play keeps the state's time (set `time` or normalizedTime first to
+// start elsewhere, e.g. at the end for a backward play); a Once clip stops at its end and
+// rewinds to 0, holding the end pose.
+class Animation final : public Component {
+public:
+    bool playAutomatically = true;  // play the default clip when enabled
+    std::string defaultClip;        // first clip when empty
+    bool unscaledTime = false;
+
+    void AddClip(std::shared_ptr<const AnimationClip> clip, std::string name = {});
+    // Plays the clip, stopping the others; false (logged) when there is no such clip.
+    bool Play(std::string_view name);
+    bool Play();  // the default clip
+    void Stop();
+    void Stop(std::string_view name);
+    void Rewind(std::string_view name);
+    [[nodiscard]] bool IsPlaying(std::string_view name) const;
+    [[nodiscard]] bool isPlaying() const;
+    // nullptr when the clip is unknown.
+    [[nodiscard]] AnimationState* GetState(std::string_view name);
+    [[nodiscard]] const AnimationState* GetState(std::string_view name) const;
+    [[nodiscard]] float GetClipLength(std::string_view name) const;
+    [[nodiscard]] const std::vector<AnimationState>& states() const { return states_; }
+
+    void OnEnable() override;
+    void Update() override;
+    void Load(ComponentReader& reader) override;
+
+private:
+    void Advance(size_t index, float dt);
+    std::vector<AnimationState> states_;
+    std::set<std::string, std::less<>> warned_;
+};
+
+enum class AnimatorParameterType { Float, Int, Bool, Trigger };
+
+struct AnimatorParameter {
+    AnimatorParameterType type = AnimatorParameterType::Float;
+    float value = 0;  // ints and bools are kept as floats (0 / 1)
+};
+
+enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+
+struct AnimatorCondition {
+    std::string parameter;
+    ConditionMode mode = ConditionMode::If;
+    float threshold = 0;
+};
+
+struct AnimatorTransition {
+    std::string from;  // empty: from any state
+    std::string to;
+    std::vector<AnimatorCondition> conditions;
+    bool hasExitTime = false;
+    float exitTime = 1;  // normalised time of `from` before the transition may fire
+};
+
+struct AnimatorState {
+    std::string name;
+    std::shared_ptr<const AnimationClip> clip;  // may be null: a state that only waits
+    float speed = 1;
+    std::string speedParameter;  // float parameter multiplying the speed; empty: none
+};
+
+struct AnimatorStateInfo {
+    std::string name;
+    float normalizedTime = 0;  // unbounded like the running time: > 1 after the end of a clip
+    float length = 0;
+    float speed = 1;            // the state's own speed
+    float speedMultiplier = 1;  // value of its speed parameter
+    bool loop = false;
+    [[nodiscard]] bool IsName(std::string_view n) const { return name == n; }
+};
+
+// A one-layer state machine over clips. Transitions are immediate (CrossFade plays at once).
+class Animator final : public Component {
+public:
+    static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
+
+    float speed = 1;
+    bool unscaledTime = false;
+
+    void AddParameter(std::string name, AnimatorParameterType type, float defaultValue = 0);
+    void AddState(AnimatorState state);
+    void AddTransition(AnimatorTransition transition);
+    void SetDefaultState(std::string name) { defaultState_ = std::move(name); }
+
+    void SetFloat(std::string_view name, float value);
+    void SetInteger(std::string_view name, int value);
+    void SetBool(std::string_view name, bool value);
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    [[nodiscard]] float GetFloat(std::string_view name) const;
+    [[nodiscard]] int GetInteger(std::string_view name) const;
+    [[nodiscard]] bool GetBool(std::string_view name) const;
+    [[nodiscard]] bool HasParameter(std::string_view name) const;
+    [[nodiscard]] bool HasState(std::string_view name) const;
+
+    // Enters the state at `normalizedTime`; with kKeepTime a state already current keeps
+    // its time and another starts at 0. The layer is ignored (one layer).
+    void Play(std::string_view stateName, int layer = -1, float normalizedTime = kKeepTime);
+    void CrossFade(std::string_view stateName, float /*duration*/, int layer = -1, float normalizedTime = kKeepTime) {
+        Play(stateName, layer, normalizedTime);
+    }
+    [[nodiscard]] AnimatorStateInfo GetCurrentStateInfo(int layer = 0) const;
+
+    void OnEnable() override;
+    void Update() override;
+    void Load(ComponentReader& reader) override;
+
+private:
+    [[nodiscard]] const AnimatorState* FindState(std::string_view name) const;
+    [[nodiscard]] const AnimatorParameter* Param(std::string_view name) const;
+    AnimatorParameter* Param(std::string_view name);
+    [[nodiscard]] float SpeedMultiplier(const AnimatorState& s) const;
+    [[nodiscard]] bool Passes(const AnimatorTransition& t) const;
+    void TakeTransition();
+    void Warn(std::string_view what) const;
+
+    std::vector<AnimatorState> states_;
+    std::vector<AnimatorTransition> transitions_;
+    std::map<std::string, AnimatorParameter, std::less<>> parameters_;
+    std::string defaultState_;
+    int current_ = -1;
+    float time_ = 0;  // seconds in the current state, unwrapped
+    mutable std::set<std::string, std::less<>> warned_;
+};
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#include "engine/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Backend.h"
+#include "engine/ComponentReader.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+
+namespace engine {
+
+namespace {
+
+// Keeps projections finite for points on the camera plane.
+float SafeDepth(float z) {
+    constexpr float kMin = 1e-6f;
+    if (std::fabs(z) >= kMin) return z;
+    return z < 0 ? -kMin : kMin;
+}
+
+}  // namespace
+
+Vec2 Camera::HalfExtents(float distance) const {
+    const float halfHeight = orthographic ? orthographicSize
+                                          : distance * std::tan(std::clamp(fieldOfView, 1e-3f, 179.0f) * 0.5f * kDeg2Rad);
+    return {halfHeight * kCanvasAspect, halfHeight};
+}
+
+Ray Camera::ScreenPointToRay(Vec2 screen) const {
+    const Transform& t = transform();
+    const Quat rot = t.rotation();
+    const float nx = screen.x / kCanvasWidth * 2 - 1;
+    const float ny = screen.y / kCanvasHeight * 2 - 1;
+    if (orthographic) {
+        const Vec2 half = HalfExtents(1);
+        const Vec3 local{nx * half.x, ny * half.y, nearClip};
+        return {t.position() + rot * local, rot * Vec3::Forward()};
+    }
+    const Vec2 half = HalfExtents(1);
+    const Vec3 dirLocal{nx * half.x, ny * half.y, 1};
+    // Start on the near plane, as the picture does.
+    return {t.position() + rot * (dirLocal * nearClip), (rot * dirLocal).Normalized()};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    const Transform& t = transform();
+    const Vec3 local = t.rotation().Inverse() * (world - t.position());
+    Vec2 ndc;
+    if (orthographic) {
+        const Vec2 half = HalfExtents(1);
+        ndc = {local.x / half.x, local.y / half.y};
+    } else {
+        const Vec2 half = HalfExtents(1);
+        const float z = SafeDepth(local.z);
+        ndc = {local.x / (z * half.x), local.y / (z * half.y)};
+    }
+    return {(ndc.x + 1) * 0.5f * kCanvasWidth, (ndc.y + 1) * 0.5f * kCanvasHeight, local.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    const Transform& t = transform();
+    const float nx = screen.x / kCanvasWidth * 2 - 1;
+    const float ny = screen.y / kCanvasHeight * 2 - 1;
+    const Vec2 half = HalfExtents(orthographic ? 1 : screen.z);
+    const Vec3 local{nx * half.x, ny * half.y, screen.z};
+    return t.position() + t.rotation() * local;
+}
+
+float Camera::PixelsPerUnitAt(float distance) const {
+    const float halfHeight = HalfExtents(orthographic ? 1 : std::max(distance, 1e-6f)).y;
+    return halfHeight > 0 ? kCanvasHeight / (2 * halfHeight) : 0;
+}
+
+void Camera::OnEnable() {
+    auto& list = world().Slot<CameraList>().cameras;
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+}
+
+void Camera::OnDisable() {
+    auto& list = world().Slot<CameraList>().cameras;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void Camera::OnDestroy() { OnDisable(); }
+
+void Camera::Draw(DrawList& list) {
+    if (world().mainCamera() == this) list.clearColor = backgroundColor;
+}
+
+void Camera::Load(ComponentReader& reader) {
+    fieldOfView = reader.Float("fieldOfView", fieldOfView);
+    nearClip = reader.Float("nearClip", nearClip);
+    farClip = reader.Float("farClip", farClip);
+    orthographic = reader.Bool("orthographic", orthographic);
+    orthographicSize = reader.Float("orthographicSize", orthographicSize);
+    depth = reader.Float("depth", depth);
+    backgroundColor = reader.Color("backgroundColor", backgroundColor);
+}
+
+Camera* World::mainCamera() const {
+    // Slots are created on demand; reading the list does not change the world's state.
+    const auto& list = const_cast<World*>(this)->Slot<CameraList>().cameras;
+    Camera* best = nullptr;
+    for (Camera* c : list) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (c->gameObject().tag() == "MainCamera") return c;
+        if (!best || c->depth < best->depth) best = c;
+    }
+    return best;
+}
+
+}  // namespace engine

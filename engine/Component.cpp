@@ -1,0 +1,55 @@
+#include "engine/Component.h"
+
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+#include "engine/Scheduler.h"
+#include "engine/World.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+World& Component::world() const { return gameObject_->world(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!gameObject_ || removed_ || !gameObject_->activeInHierarchy()) return;
+    World& w = world();
+    if (enabled) {
+        if (enabledCalled_) return;
+        enabledCalled_ = true;
+        World::Guarded(*this, "OnEnable", [this] { OnEnable(); });
+        w.QueueStart(*this);
+    } else if (enabledCalled_) {
+        // Routines keep running on a disabled component; only deactivating the object stops them.
+        enabledCalled_ = false;
+        World::Guarded(*this, "OnDisable", [this] { OnDisable(); });
+    }
+}
+
+bool Component::isActiveAndEnabled() const {
+    return gameObject_ && enabled_ && !removed_ && gameObject_->activeInHierarchy();
+}
+
+TaskId Component::StartRoutine(Routine routine) { return world().scheduler().StartRoutine(std::move(routine), this); }
+
+void Component::StopRoutine(TaskId id) { world().scheduler().Stop(id); }
+
+void Component::StopAllRoutines() { world().scheduler().StopRoutines(*this); }
+
+TaskId Component::Invoke(float delay, std::function<void()> fn, bool realTime) {
+    return world().scheduler().Invoke(delay, std::move(fn), this, realTime);
+}
+
+TaskId Component::InvokeRepeating(float delay, float period, std::function<void()> fn, bool realTime) {
+    return world().scheduler().InvokeRepeating(delay, period, std::move(fn), this, realTime);
+}
+
+void Component::CancelInvoke(TaskId id) { world().scheduler().Stop(id); }
+
+void Component::CancelAllInvokes() { world().scheduler().StopInvokes(*this); }
+
+bool Component::IsInvoking() const { return gameObject_ && world().scheduler().HasInvokes(*this); }
+
+}  // namespace engine

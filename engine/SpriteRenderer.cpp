@@ -1,0 +1,252 @@
+#include "engine/SpriteRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/Backend.h"
+#include "engine/Camera.h"
+#include "engine/ComponentReader.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/World.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kGroundBand = -1e5f;
+constexpr float kGroundLayerStep = 10.0f;
+constexpr float kGroundDepthFactor = 0.01f;
+
+Vec2 Rotate(Vec2 v, float degrees) {
+    const float r = degrees * kDeg2Rad;
+    const float c = std::cos(r);
+    const float s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+SpriteMode ReadMode(ComponentReader& reader, SpriteMode fallback) {
+    const std::string text = reader.String("mode");
+    if (text.empty()) return fallback;
+    if (text == "Billboard") return SpriteMode::Billboard;
+    if (text == "Ground") return SpriteMode::Ground;
+    reader.Error("mode", "unknown mode \"" + text + "\", using Billboard");
+    return SpriteMode::Billboard;
+}
+
+ShapeKind ReadShape(ComponentReader& reader, ShapeKind fallback) {
+    const std::string text = reader.String("shape");
+    if (text.empty()) return fallback;
+    if (text == "Circle") return ShapeKind::Circle;
+    if (text == "Ring") return ShapeKind::Ring;
+    if (text == "Rect") return ShapeKind::Rect;
+    reader.Error("shape", "unknown shape \"" + text + "\", using Circle");
+    return ShapeKind::Circle;
+}
+
+}  // namespace
+
+int TextureRef::Get(World& world, const std::string& path) {
+    if (path.empty()) return -1;
+    if (!resolved_ || path != resolvedPath_) {
+        resolvedPath_ = path;
+        handle_ = world.resources().Texture(path);
+        resolved_ = true;
+    }
+    return handle_;
+}
+
+float WorldDrawOrder(float depth, int sortingOrder, bool ground) {
+    if (ground) return kGroundBand + static_cast<float>(sortingOrder) * kGroundLayerStep - depth * kGroundDepthFactor;
+    return -depth + static_cast<float>(sortingOrder) * kSortingBias;
+}
+
+bool ProjectGroundRect(const Camera& cam, const Transform& t, float x0, float z0, float x1, float z1,
+                       std::vector<Vec2>& out) {
+    const Vec3 local[4] = {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}};
+    out.clear();
+    for (const Vec3& p : local) {
+        const Vec3 s = cam.WorldToScreenPoint(t.TransformPoint(p));
+        if (s.z < cam.nearClip) return false;
+        out.push_back({s.x, s.y});
+    }
+    return true;
+}
+
+Rect BoundsOf(const std::vector<Vec2>& points) {
+    if (points.empty()) return {};
+    float minX = std::numeric_limits<float>::max(), minY = minX;
+    float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
+    for (const Vec2& p : points) {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+float SpriteRenderer::ScreenYaw(const Camera& cam, const Transform& t) {
+    Vec3 heading = t.forward();
+    heading.y = 0;
+    heading = heading.Normalized();
+    if (heading.SqrLength() == 0) return 0;
+    const Vec3 base = t.position();
+    const Vec3 a = cam.WorldToScreenPoint(base);
+    const Vec3 b = cam.WorldToScreenPoint(base + heading);
+    const Vec2 d{b.x - a.x, b.y - a.y};
+    // Looking straight along the heading: fall back to the plain yaw.
+    if (d.Length() < 1e-4f || a.z <= 0 || b.z <= 0) return -t.eulerAngles().y;
+    return std::atan2(d.y, d.x) * kRad2Deg - 90.0f;
+}
+
+void SpriteRenderer::Draw(DrawList& list) {
+    const Camera* cam = world().mainCamera();
+    if (!cam) return;
+    const int texture = texture_.Get(world(), sprite);
+    if (mode == SpriteMode::Ground)
+        DrawGround(list, *cam, texture);
+    else
+        DrawBillboard(list, *cam, texture);
+}
+
+void SpriteRenderer::DrawBillboard(DrawList& list, const Camera& cam, int texture) {
+    const Transform& t = transform();
+    const Vec3 anchor = cam.WorldToScreenPoint(t.position());
+    if (anchor.z < cam.nearClip) return;
+    const float ppu = cam.PixelsPerUnitAt(anchor.z);
+    const Vec3 scale = t.lossyScale();
+    const float w = size.x * std::fabs(scale.x) * ppu;
+    const float h = size.y * std::fabs(scale.y) * ppu;
+    if (w <= 0 || h <= 0) return;
+    const float angle = rotation + (followYaw ? ScreenYaw(cam, t) : 0.0f);
+
+    DrawCommand cmd;
+    cmd.group = 0;
+    cmd.order = WorldDrawOrder(anchor.z, sortingOrder);
+    cmd.color = color;
+    cmd.texture = texture;
+    const Vec2 pivotPx{anchor.x, anchor.y};
+    const Rect rect{anchor.x - pivot.x * w, anchor.y - pivot.y * h, w, h};
+    if (flipX) {
+        // A mirrored sprite is a quad whose left texture edge sits on the right.
+        const Vec2 corners[4] = {{rect.x + w, rect.y}, {rect.x, rect.y}, {rect.x, rect.y + h}, {rect.x + w, rect.y + h}};
+        cmd.kind = DrawKind::Quad;
+        for (const Vec2& c : corners) cmd.points.push_back(pivotPx + Rotate(c - pivotPx, angle));
+        cmd.rect = BoundsOf(cmd.points);
+        list.Add(std::move(cmd));
+        return;
+    }
+    // The back end turns about the rect centre; shift so the turn is about the pivot.
+    const Vec2 fromPivot = rect.Center() - pivotPx;
+    const Vec2 shift = Rotate(fromPivot, angle) - fromPivot;
+    cmd.kind = DrawKind::Sprite;
+    cmd.rect = {rect.x + shift.x, rect.y + shift.y, w, h};
+    cmd.rotation = angle;
+    list.Add(std::move(cmd));
+}
+
+void SpriteRenderer::DrawGround(DrawList& list, const Camera& cam, int texture) {
+    const Transform& t = transform();
+    const Vec3 anchor = cam.WorldToScreenPoint(t.position());
+    DrawCommand cmd;
+    cmd.kind = DrawKind::Quad;
+    const float x0 = -pivot.x * size.x;
+    const float z0 = -pivot.y * size.y;
+    if (!ProjectGroundRect(cam, t, x0, z0, x0 + size.x, z0 + size.y, cmd.points)) return;
+    if (flipX) {
+        std::swap(cmd.points[0], cmd.points[1]);
+        std::swap(cmd.points[2], cmd.points[3]);
+    }
+    cmd.group = 0;
+    cmd.order = WorldDrawOrder(anchor.z, sortingOrder, true);
+    cmd.color = color;
+    cmd.texture = texture;
+    cmd.rect = BoundsOf(cmd.points);
+    list.Add(std::move(cmd));
+}
+
+void SpriteRenderer::Load(ComponentReader& reader) {
+    sprite = reader.String("sprite", sprite);
+    color = reader.Color("color", color);
+    size = reader.Vec2("size", size);
+    pivot = reader.Vec2("pivot", pivot);
+    mode = ReadMode(reader, mode);
+    flipX = reader.Bool("flipX", flipX);
+    sortingOrder = reader.Int("sortingOrder", sortingOrder);
+    rotation = reader.Float("rotation", rotation);
+    followYaw = reader.Bool("followYaw", followYaw);
+}
+
+void ShapeRenderer::Draw(DrawList& list) {
+    const Camera* cam = world().mainCamera();
+    if (!cam) return;
+    const Transform& t = transform();
+    const float depth = cam->WorldToScreenPoint(t.position()).z;
+    if (depth < cam->nearClip) return;
+    const float order = WorldDrawOrder(depth, sortingOrder, true);
+    const int texture = texture_.Get(world(), sprite);
+
+    auto quad = [&](std::vector<Vec2> points, int tex) {
+        DrawCommand cmd;
+        cmd.kind = DrawKind::Quad;
+        cmd.group = 0;
+        cmd.order = order;
+        cmd.color = color;
+        cmd.texture = tex;
+        cmd.rect = BoundsOf(points);
+        cmd.points = std::move(points);
+        list.Add(std::move(cmd));
+    };
+
+    std::vector<Vec2> corners;
+    if (shape == ShapeKind::Rect || texture >= 0) {
+        const Vec2 half = shape == ShapeKind::Rect ? size * 0.5f : Vec2{radius, radius};
+        if (ProjectGroundRect(*cam, t, -half.x, -half.y, half.x, half.y, corners)) quad(corners, texture);
+        return;
+    }
+
+    const int n = std::clamp(segments, 8, 256);
+    const float outer = std::max(0.0f, radius);
+    const float inner = shape == ShapeKind::Ring ? std::clamp(radius - thickness, 0.0f, outer) : 0.0f;
+    std::vector<Vec2> rim(static_cast<size_t>(n) + 1);
+    std::vector<Vec2> hole(static_cast<size_t>(n) + 1);
+    for (int i = 0; i <= n; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+        const Vec3 dir{std::cos(a), 0, std::sin(a)};
+        const Vec3 so = cam->WorldToScreenPoint(t.TransformPoint(dir * outer));
+        const Vec3 si = cam->WorldToScreenPoint(t.TransformPoint(dir * inner));
+        if (so.z < cam->nearClip || si.z < cam->nearClip) return;
+        rim[static_cast<size_t>(i)] = {so.x, so.y};
+        hole[static_cast<size_t>(i)] = {si.x, si.y};
+    }
+    if (shape == ShapeKind::Ring && inner > 0) {
+        for (int i = 0; i < n; ++i) {
+            const auto k = static_cast<size_t>(i);
+            quad({hole[k], rim[k], rim[k + 1], hole[k + 1]}, -1);
+        }
+        return;
+    }
+    // Fan from the centre, two rim steps per quad: each piece stays convex.
+    const Vec3 c = cam->WorldToScreenPoint(t.position());
+    const Vec2 centre{c.x, c.y};
+    for (int i = 0; i < n; i += 2) {
+        const auto k = static_cast<size_t>(i);
+        const size_t next = std::min(k + 2, static_cast<size_t>(n));
+        quad({centre, rim[k], rim[k + 1], rim[next]}, -1);
+    }
+}
+
+void ShapeRenderer::Load(ComponentReader& reader) {
+    shape = ReadShape(reader, shape);
+    color = reader.Color("color", color);
+    radius = reader.Float("radius", radius);
+    thickness = reader.Float("thickness", thickness);
+    size = reader.Vec2("size", size);
+    sprite = reader.String("sprite", sprite);
+    sortingOrder = reader.Int("sortingOrder", sortingOrder);
+    segments = reader.Int("segments", segments);
+}
+
+}  // namespace engine

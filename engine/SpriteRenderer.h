@@ -1,0 +1,106 @@
+#pragma once
+// World sprites: billboards that face the screen (towers, enemies) and decals lying flat on
+// the ground (platform markers, shadows), plus plain ground shapes (the range circle).
+// Everything draws in world group 0, far to near.
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Camera;
+struct DrawCommand;
+
+// A component whose tint an animation clip may drive.
+class TintTarget {
+public:
+    virtual ~TintTarget() = default;
+    [[nodiscard]] virtual Color GetTint() const = 0;
+    virtual void SetTint(Color c) = 0;
+};
+
+// A texture by data path, resolved through the world's resources once per path.
+class TextureRef {
+public:
+    [[nodiscard]] int Get(World& world, const std::string& path);
+
+private:
+    std::string resolvedPath_;
+    int handle_ = -1;
+    bool resolved_ = false;
+};
+
+// Draw order within world group 0: farther first; ground decals below everything standing,
+// layered among themselves by sortingOrder.
+inline constexpr float kSortingBias = 0.01f;  // world units of depth per sortingOrder step
+[[nodiscard]] float WorldDrawOrder(float depth, int sortingOrder, bool ground = false);
+
+// Screen corners of a rectangle lying in the object's local x-z plane, in the order a Quad
+// wants (lower-left, lower-right, upper-right, upper-left: -x-z, +x-z, +x+z, -x+z).
+// False when a corner is not in front of the camera.
+bool ProjectGroundRect(const Camera& cam, const Transform& t, float x0, float z0, float x1, float z1,
+                       std::vector<Vec2>& out);
+
+// Screen bounds of a point list.
+[[nodiscard]] Rect BoundsOf(const std::vector<Vec2>& points);
+
+enum class SpriteMode { Billboard, Ground };
+
+class SpriteRenderer final : public Component, public TintTarget {
+public:
+    std::string sprite;          // texture path; empty draws a plain rectangle
+    Color color;                 // tint
+    Vec2 size{1, 1};             // world units (scaled by the object's scale)
+    Vec2 pivot{0.5f, 0.5f};      // 0..1 of the size; billboards stand on it, ground decals centre on it
+    SpriteMode mode = SpriteMode::Billboard;
+    bool flipX = false;
+    int sortingOrder = 0;
+    float rotation = 0;          // billboards: degrees counter-clockwise on screen
+    bool followYaw = false;      // billboards: also turn with the object's heading as seen on screen
+
+    [[nodiscard]] Color GetTint() const override { return color; }
+    void SetTint(Color c) override { color = c; }
+
+    void Draw(DrawList& list) override;
+    [[nodiscard]] bool IsDrawable() const override { return true; }
+    void Load(ComponentReader& reader) override;
+
+    // Degrees counter-clockwise by which the object's heading appears turned on screen
+    // (0 when it points up the screen).
+    [[nodiscard]] static float ScreenYaw(const Camera& cam, const Transform& t);
+
+private:
+    void DrawBillboard(DrawList& list, const Camera& cam, int texture);
+    void DrawGround(DrawList& list, const Camera& cam, int texture);
+    TextureRef texture_;
+};
+
+enum class ShapeKind { Circle, Ring, Rect };
+
+// A plain shape on the ground plane of its object (x-z), optionally textured.
+class ShapeRenderer final : public Component, public TintTarget {
+public:
+    ShapeKind shape = ShapeKind::Circle;
+    Color color{1, 1, 1, 0.5f};
+    float radius = 0.5f;     // circle and ring outer radius, world units before scale
+    float thickness = 0.1f;  // ring width
+    Vec2 size{1, 1};         // rect
+    std::string sprite;      // optional texture stretched over the shape's bounds
+    int sortingOrder = 0;
+    int segments = 48;
+
+    [[nodiscard]] Color GetTint() const override { return color; }
+    void SetTint(Color c) override { color = c; }
+
+    void Draw(DrawList& list) override;
+    [[nodiscard]] bool IsDrawable() const override { return true; }
+    void Load(ComponentReader& reader) override;
+
+private:
+    TextureRef texture_;
+};
+
+}  // namespace engine

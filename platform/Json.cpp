@@ -1,0 +1,207 @@
+#include "platform/Json.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/Log.h"
+
+namespace platform {
+
+namespace {
+
+// nlohmann's parser is iterative, but destroying and printing values recurse: refuse
+// absurd nesting before parsing rather than overflow the stack later.
+bool NestingWithin(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+template <class T>
+bool IntegralFromJson(const Json& value, T& out) {
+    if (value.is_number_integer() && !value.is_number_unsigned()) {
+        const auto v = value.get<std::int64_t>();
+        if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) return false;
+        out = static_cast<T>(v);
+        return true;
+    }
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return false;
+        out = static_cast<T>(v);
+        return true;
+    }
+    if (value.is_number_float()) {
+        const double v = value.get<double>();
+        // The bounds are exact doubles for int and int64 (powers of two).
+        const double lo = static_cast<double>(std::numeric_limits<T>::min());
+        const double hi = -lo;
+        if (!std::isfinite(v) || std::trunc(v) != v || v < lo || v >= hi) return false;
+        out = static_cast<T>(v);
+        return true;
+    }
+    return false;
+}
+
+void Report(std::string* error, std::string_view key, std::string_view wanted, const Json& got) {
+    std::string message = "JSON member \"";
+    message += key;
+    message += "\": expected ";
+    message += wanted;
+    message += ", got ";
+    message += JsonTypeName(got);
+    if (got.is_primitive() && !got.is_null()) {
+        message += ' ';
+        message += DumpJson(got);
+    }
+    if (error == nullptr) {
+        LogError(message);
+        return;
+    }
+    if (!error->empty()) *error += '\n';
+    *error += message;
+}
+
+const Json* Member(const Json& object, std::string_view key) {
+    if (!object.is_object()) return nullptr;
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+template <class T, class Convert>
+T GetMember(const Json& object, std::string_view key, T fallback, std::string* error, std::string_view wanted,
+            Convert convert) {
+    const Json* member = Member(object, key);
+    if (member == nullptr) return fallback;
+    T out = fallback;
+    if (!convert(*member, out)) {
+        Report(error, key, wanted, *member);
+        return fallback;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<Json> ParseJson(std::string_view text, std::string* error) {
+    if (!NestingWithin(text, kMaxJsonDepth)) {
+        if (error != nullptr) *error = "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return std::nullopt;
+    }
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const std::exception& e) {
+        if (error != nullptr) *error = e.what();
+    } catch (...) {
+        if (error != nullptr) *error = "JSON parse failed";
+    }
+    return std::nullopt;
+}
+
+std::string DumpJson(const Json& value, int indent) {
+    try {
+        return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+    } catch (const std::exception& e) {
+        LogError(std::string("JSON dump failed: ") + e.what());
+        return {};
+    }
+}
+
+std::string_view JsonTypeName(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::object: return "object";
+        case Json::value_t::array: return "array";
+        case Json::value_t::string: return "string";
+        case Json::value_t::boolean: return "boolean";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::number_float: return "number";
+        case Json::value_t::binary: return "binary";
+        case Json::value_t::discarded: return "discarded";
+        case Json::value_t::null: break;
+    }
+    return "null";
+}
+
+bool JsonToInt(const Json& value, int& out) { return IntegralFromJson(value, out); }
+bool JsonToInt64(const Json& value, std::int64_t& out) { return IntegralFromJson(value, out); }
+
+bool JsonToDouble(const Json& value, double& out) {
+    if (!value.is_number()) return false;
+    out = value.get<double>();
+    return true;
+}
+
+bool JsonToFloat(const Json& value, float& out) {
+    double d = 0;
+    if (!JsonToDouble(value, d)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool JsonToBool(const Json& value, bool& out) {
+    if (!value.is_boolean()) return false;
+    out = value.get<bool>();
+    return true;
+}
+
+bool JsonToString(const Json& value, std::string& out) {
+    if (!value.is_string()) return false;
+    out = value.get_ref<const std::string&>();
+    return true;
+}
+
+int JsonGetInt(const Json& object, std::string_view key, int fallback, std::string* error) {
+    return GetMember(object, key, fallback, error, "integer", JsonToInt);
+}
+
+std::int64_t JsonGetInt64(const Json& object, std::string_view key, std::int64_t fallback, std::string* error) {
+    return GetMember(object, key, fallback, error, "integer", JsonToInt64);
+}
+
+float JsonGetFloat(const Json& object, std::string_view key, float fallback, std::string* error) {
+    return GetMember(object, key, fallback, error, "number", JsonToFloat);
+}
+
+double JsonGetDouble(const Json& object, std::string_view key, double fallback, std::string* error) {
+    return GetMember(object, key, fallback, error, "number", JsonToDouble);
+}
+
+bool JsonGetBool(const Json& object, std::string_view key, bool fallback, std::string* error) {
+    return GetMember(object, key, fallback, error, "boolean", JsonToBool);
+}
+
+std::string JsonGetString(const Json& object, std::string_view key, std::string_view fallback, std::string* error) {
+    return GetMember(object, key, std::string(fallback), error, "string", JsonToString);
+}
+
+const Json* JsonGetObject(const Json& object, std::string_view key, std::string* error) {
+    const Json* member = Member(object, key);
+    if (member == nullptr || member->is_object()) return member;
+    Report(error, key, "object", *member);
+    return nullptr;
+}
+
+const Json* JsonGetArray(const Json& object, std::string_view key, std::string* error) {
+    const Json* member = Member(object, key);
+    if (member == nullptr || member->is_array()) return member;
+    Report(error, key, "array", *member);
+    return nullptr;
+}
+
+}  // namespace platform

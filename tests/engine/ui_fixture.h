@@ -1,0 +1,97 @@
+#pragma once
+// A headless world with helpers to build interface objects and press at screen points.
+
+#include <memory>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "platform/Clock.h"
+#include "platform/KeyValueStore.h"
+
+namespace ui_test {
+
+inline constexpr float kFrame = 1.0f / 60.0f;
+
+struct UiWorld {
+    explicit UiWorld(engine::RenderBackend* renderer = nullptr)
+        : store(platform::MakeMemoryStore()), clock({2024, 5, 1, 12, 0, 0}) {
+        engine::WorldConfig cfg;
+        cfg.store = store.get();
+        cfg.clock = &clock;
+        cfg.renderer = renderer;
+        world = std::make_unique<engine::World>(cfg);
+    }
+
+    engine::Canvas& AddCanvas(const std::string& name, int sortingOrder = 0) {
+        engine::GameObject& go = world->CreateObject(name);
+        go.AddComponent<engine::RectTransform>();
+        auto& canvas = go.AddComponent<engine::Canvas>();
+        canvas.sortingOrder = sortingOrder;
+        return canvas;
+    }
+
+    // A rect under `parent` anchored at the parent's lower-left, its lower-left corner at x, y.
+    engine::RectTransform& AddRect(const std::string& name, engine::Transform& parent, engine::Rect r) {
+        engine::GameObject& go = engine::CreateUiObject(*world, name, &parent);
+        auto* rt = go.GetComponent<engine::RectTransform>();
+        rt->SetAnchors({0, 0}, {0, 0});
+        rt->SetPivot({0, 0});
+        rt->SetSizeDelta({r.w, r.h});
+        rt->SetAnchoredPosition({r.x, r.y});
+        return *rt;
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world->Step(kFrame);
+    }
+    void Push(engine::PlatformEventKind kind, engine::Vec2 at) {
+        engine::PlatformEvent ev;
+        ev.kind = kind;
+        ev.position = at;
+        world->PushEvent(ev);
+    }
+    void Press(engine::Vec2 at) {
+        Push(engine::PlatformEventKind::PointerDown, at);
+        Step();
+    }
+    void Release(engine::Vec2 at) {
+        Push(engine::PlatformEventKind::PointerUp, at);
+        Step();
+    }
+    void Tap(engine::Vec2 at) {
+        Press(at);
+        Release(at);
+    }
+    void MoveTo(engine::Vec2 at) {
+        Push(engine::PlatformEventKind::PointerMove, at);
+        Step();
+    }
+    void Type(const std::string& text) {
+        engine::PlatformEvent ev;
+        ev.kind = engine::PlatformEventKind::TextInput;
+        ev.text = text;
+        world->PushEvent(ev);
+        Step();
+    }
+    void Key(engine::Key key) {
+        engine::PlatformEvent down;
+        down.kind = engine::PlatformEventKind::KeyDown;
+        down.key = key;
+        world->PushEvent(down);
+        engine::PlatformEvent up = down;
+        up.kind = engine::PlatformEventKind::KeyUp;
+        Step();
+        world->PushEvent(up);
+        Step();
+    }
+
+    std::unique_ptr<platform::KeyValueStore> store;
+    platform::FixedClock clock;
+    std::unique_ptr<engine::World> world;
+};
+
+}  // namespace ui_test

@@ -1,0 +1,155 @@
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "tests/platform/TempDir.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets (or clears, with nullptr) an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value != nullptr) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(Paths, DataDirComesFromFlagThenEnvironmentThenBesideTheExecutable) {
+    test::TempDir dir;
+    const fs::path root = fs::canonical(dir.path());
+    fs::create_directories(root / "data");
+    fs::create_directories(root / "build" / "dev" / "app");
+    fs::create_directories(root / "other");
+    const std::string exe = (root / "build" / "dev" / "app" / "merge-defense").string();
+
+    {
+        ScopedEnv env("MD_DATA_DIR", (root / "other").c_str());
+        EXPECT_EQ(ResolveDataDir((root / "data").string(), exe), (root / "data").string());
+        EXPECT_EQ(ResolveDataDir(std::nullopt, exe), (root / "other").string());
+    }
+    ScopedEnv env("MD_DATA_DIR", nullptr);
+    EXPECT_EQ(ResolveDataDir(std::nullopt, exe), (root / "data").string()) << "found three folders up";
+
+    fs::create_directories(root / "build" / "dev" / "app" / "data");
+    EXPECT_EQ(ResolveDataDir(std::nullopt, exe), (root / "build" / "dev" / "app" / "data").string())
+        << "the nearest wins";
+
+    const fs::path lonely = root / "a" / "b" / "c" / "d" / "e" / "f";
+    fs::create_directories(lonely);
+    EXPECT_EQ(ResolveDataDir(std::nullopt, (lonely / "exe").string()), fs::absolute("data").string());
+}
+
+TEST(Paths, SaveDirComesFromFlagThenXdgThenHomeAndIsCreated) {
+    test::TempDir dir;
+    const fs::path root = fs::canonical(dir.path());
+    const fs::path flag = root / "flag" / "saves";
+    EXPECT_EQ(ResolveSaveDir(flag.string()), flag.string());
+    EXPECT_TRUE(fs::is_directory(flag));
+
+    ScopedEnv home("HOME", (root / "home").c_str());
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", (root / "xdg").c_str());
+        EXPECT_EQ(ResolveSaveDir(std::nullopt), (root / "xdg" / "merge-defense").string());
+    }
+    {
+        ScopedEnv xdg("XDG_DATA_HOME", "relative/ignored");
+        EXPECT_EQ(ResolveSaveDir(std::nullopt), (root / "home" / ".local" / "share" / "merge-defense").string());
+    }
+    EXPECT_TRUE(fs::is_directory(root / "home" / ".local" / "share" / "merge-defense"));
+
+    test::WriteFile((root / "file").string(), "x");
+    LogCapture log;
+    std::string error;
+    EXPECT_EQ(ResolveSaveDir((root / "file" / "saves").string(), &error), "");
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(log.Contains("[ERROR]"));
+}
+
+TEST(Paths, ReadTextFileTellsMissingFromUnreadable) {
+    test::TempDir dir;
+    const std::string path = dir.File("t.json");
+    test::WriteFile(path, std::string("{\"a\":\"中\"}\n\0x", 15));
+    std::string out = "old", error;
+    bool missing = true;
+    ASSERT_TRUE(ReadTextFile(path, out, &error, &missing));
+    EXPECT_EQ(out, std::string("{\"a\":\"中\"}\n\0x", 15));
+    EXPECT_FALSE(missing);
+
+    out = "kept";
+    EXPECT_FALSE(ReadTextFile(dir.File("absent"), out, &error, &missing));
+    EXPECT_TRUE(missing);
+    EXPECT_EQ(out, "kept");
+    EXPECT_FALSE(ReadTextFile(dir.path().string(), out, &error, &missing));
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(Paths, AtomicWriteReplacesTheWholeFile) {
+    test::TempDir dir;
+    const std::string path = dir.File("prefs.txt");
+    ASSERT_TRUE(WriteTextFileAtomic(path, "a=1\nb=2\n"));
+    ASSERT_TRUE(WriteTextFileAtomic(path, "a=3\n"));
+    EXPECT_EQ(test::ReadFile(path), "a=3\n");
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    std::string error;
+    EXPECT_FALSE(WriteTextFileAtomic(dir.File("no/such/folder/x"), "x", &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(Log, CaptureSeesEveryLevelInTheLineFormat) {
+    SetStderrLevel(LogLevel::Error);
+    {
+        LogCapture outer;
+        LogDebug("debug line");
+        {
+            LogCapture inner;
+            LogWarning("广告加载失败");
+            EXPECT_EQ(inner.Lines(), std::vector<std::string>{"[WARNING] 广告加载失败"});
+        }
+        LogError("after inner");
+        EXPECT_EQ(outer.Lines(),
+                  (std::vector<std::string>{"[DEBUG] debug line", "[WARNING] 广告加载失败", "[ERROR] after inner"}));
+    }
+    SetStderrLevel(LogLevel::Info);
+}
+
+TEST(Log, FileGetsLinesAppendedAndFlushedAsWritten) {
+    test::TempDir dir;
+    const std::string path = dir.File("game.log");
+    test::WriteFile(path, "[INFO] earlier run\n");
+    ASSERT_TRUE(SetLogFile(path));
+    LogInfo("Init Ads Module");
+    LogDebug("below the file level");
+    // Read while the log is still open: nothing may wait in a buffer.
+    EXPECT_EQ(test::ReadFile(path), "[INFO] earlier run\n[INFO] Init Ads Module\n");
+    SetLogFile("");
+    LogInfo("not in the file");
+    EXPECT_EQ(test::ReadFile(path), "[INFO] earlier run\n[INFO] Init Ads Module\n");
+
+    LogCapture log;
+    EXPECT_FALSE(SetLogFile(dir.File("no/such/folder/game.log")));
+    EXPECT_TRUE(log.Contains("[ERROR]"));
+}
+
+}  // namespace
+}  // namespace platform
