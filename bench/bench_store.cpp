@@ -1,6 +1,7 @@
 // The store's write path against a preferences file rewritten whole on every write.
 
-#include <unistd.h>
+#include "platform/KeyValueStore.h"
+#include "platform/Paths.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -10,9 +11,7 @@
 #include <string>
 
 #include <benchmark/benchmark.h>
-
-#include "platform/KeyValueStore.h"
-#include "platform/Paths.h"
+#include <unistd.h>
 
 namespace {
 

@@ -17,7 +17,7 @@ namespace {
 constexpr int kObjects = 1000;
 
 class Spinner final : public engine::Component {
-public:
+  public:
     float angle = 0;
     void Update() override { angle += 90.0f * (1.0f / 60.0f); }
 };

@@ -7,9 +7,13 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
-World& Component::world() const { return gameObject_->world(); }
+World& Component::world() const {
+    return gameObject_->world();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -32,11 +36,17 @@ bool Component::isActiveAndEnabled() const {
     return gameObject_ && enabled_ && !removed_ && gameObject_->activeInHierarchy();
 }
 
-TaskId Component::StartRoutine(Routine routine) { return world().scheduler().StartRoutine(std::move(routine), this); }
+TaskId Component::StartRoutine(Routine routine) {
+    return world().scheduler().StartRoutine(std::move(routine), this);
+}
 
-void Component::StopRoutine(TaskId id) { world().scheduler().Stop(id); }
+void Component::StopRoutine(TaskId id) {
+    world().scheduler().Stop(id);
+}
 
-void Component::StopAllRoutines() { world().scheduler().StopRoutines(*this); }
+void Component::StopAllRoutines() {
+    world().scheduler().StopRoutines(*this);
+}
 
 TaskId Component::Invoke(float delay, std::function<void()> fn, bool realTime) {
     return world().scheduler().Invoke(delay, std::move(fn), this, realTime);
@@ -46,10 +56,16 @@ TaskId Component::InvokeRepeating(float delay, float period, std::function<void(
     return world().scheduler().InvokeRepeating(delay, period, std::move(fn), this, realTime);
 }
 
-void Component::CancelInvoke(TaskId id) { world().scheduler().Stop(id); }
+void Component::CancelInvoke(TaskId id) {
+    world().scheduler().Stop(id);
+}
 
-void Component::CancelAllInvokes() { world().scheduler().StopInvokes(*this); }
+void Component::CancelAllInvokes() {
+    world().scheduler().StopInvokes(*this);
+}
 
-bool Component::IsInvoking() const { return gameObject_ && world().scheduler().HasInvokes(*this); }
+bool Component::IsInvoking() const {
+    return gameObject_ && world().scheduler().HasInvokes(*this);
+}
 
 }  // namespace engine

@@ -34,12 +34,18 @@ GameObject* Walk(GameObject& base, std::string_view path) {
 
 }  // namespace
 
-ComponentReader::ComponentReader(const platform::Json& fields, GameObject& object, std::string file, std::string type,
-                                 ObjectBuilder* builder, int scope)
-    : fields_(&fields), object_(&object), file_(std::move(file)), type_(std::move(type)), builder_(builder),
+ComponentReader::ComponentReader(const platform::Json& fields, GameObject& object, std::string file,
+                                 std::string type, ObjectBuilder* builder, int scope)
+    : fields_(&fields),
+      object_(&object),
+      file_(std::move(file)),
+      type_(std::move(type)),
+      builder_(builder),
       scope_(scope) {}
 
-World& ComponentReader::world() const { return object_->world(); }
+World& ComponentReader::world() const {
+    return object_->world();
+}
 
 const platform::Json* ComponentReader::Find(std::string_view key) const {
     if (!fields_->is_object()) return nullptr;
@@ -53,7 +59,9 @@ void ComponentReader::Error(std::string_view key, std::string_view message) cons
                        "': " + std::string(message));
 }
 
-bool ComponentReader::Has(std::string_view key) const { return Find(key) != nullptr; }
+bool ComponentReader::Has(std::string_view key) const {
+    return Find(key) != nullptr;
+}
 
 float ComponentReader::Float(std::string_view key, float fallback) const {
     const platform::Json* v = Find(key);

@@ -23,7 +23,7 @@ class World;
 class ObjectBuilder;
 
 class ComponentReader {
-public:
+  public:
     // `builder` null: references resolve at once, relative to `object` (root = its root).
     ComponentReader(const platform::Json& fields, GameObject& object, std::string file, std::string type,
                     ObjectBuilder* builder = nullptr, int scope = -1);
@@ -44,7 +44,8 @@ public:
     // [x, y, z]
     [[nodiscard]] engine::Vec3 Vec3(std::string_view key, engine::Vec3 fallback = {}) const;
     // "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] in 0..1.
-    [[nodiscard]] engine::Color Color(std::string_view key, engine::Color fallback = engine::Color::White()) const;
+    [[nodiscard]] engine::Color Color(std::string_view key,
+                                      engine::Color fallback = engine::Color::White()) const;
     [[nodiscard]] std::vector<float> FloatList(std::string_view key) const;
     [[nodiscard]] std::vector<int> IntList(std::string_view key) const;
     [[nodiscard]] std::vector<std::string> StringList(std::string_view key) const;
@@ -59,7 +60,10 @@ public:
     template <class T>
     void ComponentRef(std::string_view key, T*& out) {
         out = nullptr;
-        DeferRef(key, [&out](GameObject* go) { out = go ? go->GetComponent<T>() : nullptr; return !go || out; });
+        DeferRef(key, [&out](GameObject* go) {
+            out = go ? go->GetComponent<T>() : nullptr;
+            return !go || out;
+        });
     }
     template <class T>
     void ComponentRefList(std::string_view key, std::vector<T*>& out) {
@@ -74,7 +78,7 @@ public:
     // Logs "<file>: <type>.<key>: <message>".
     void Error(std::string_view key, std::string_view message) const;
 
-private:
+  private:
     // assign returns false when the object was found but lacks what was asked for.
     using Assign = std::function<bool(GameObject*)>;
     void DeferRef(std::string_view key, Assign assign);

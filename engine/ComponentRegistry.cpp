@@ -12,7 +12,9 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view typeName) 
     return it->second();
 }
 
-bool ComponentRegistry::Has(std::string_view typeName) const { return factories_.find(typeName) != factories_.end(); }
+bool ComponentRegistry::Has(std::string_view typeName) const {
+    return factories_.find(typeName) != factories_.end();
+}
 
 std::vector<std::string> ComponentRegistry::Names() const {
     std::vector<std::string> out;

@@ -15,7 +15,7 @@
 namespace engine {
 
 class ComponentRegistry {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Component>()>;
 
     template <class T>
@@ -29,7 +29,7 @@ public:
     [[nodiscard]] bool Has(std::string_view typeName) const;
     [[nodiscard]] std::vector<std::string> Names() const;
 
-private:
+  private:
     std::map<std::string, Factory, std::less<>> factories_;
 };
 

@@ -11,7 +11,9 @@ GameObject::GameObject(World& world, ObjectId id, std::string name)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const { return activeInHierarchy_; }
+bool GameObject::activeInHierarchy() const {
+    return activeInHierarchy_;
+}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
@@ -25,12 +27,15 @@ Scene* GameObject::scene() const {
     return root->scene_;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) { world_->AttachComponent(*this, std::move(c)); }
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    world_->AttachComponent(*this, std::move(c));
+}
 
 Component* GameObject::AddComponentByName(std::string_view typeName) {
     std::unique_ptr<Component> c = world_->registry().Create(typeName);
     if (!c) {
-        platform::LogError("AddComponent: unknown component type '" + std::string(typeName) + "' on '" + name_ + "'");
+        platform::LogError("AddComponent: unknown component type '" + std::string(typeName) + "' on '" +
+                           name_ + "'");
         return nullptr;
     }
     Component* raw = c.get();
@@ -60,7 +65,8 @@ bool GameObject::BroadcastMessage(std::string_view name, std::string_view arg) {
     bool handled = SendMessage(name, arg);
     const std::vector<Transform*> children = transform_.children();
     for (Transform* child : children)
-        if (child->parent() == &transform_) handled = child->gameObject().BroadcastMessage(name, arg) || handled;
+        if (child->parent() == &transform_)
+            handled = child->gameObject().BroadcastMessage(name, arg) || handled;
     return handled;
 }
 

@@ -28,7 +28,8 @@ void ObjectBuilder::BeginSceneScope(std::string /*file*/) {
     sceneScope_ = static_cast<int>(scopes_.size()) - 1;
 }
 
-GameObject* ObjectBuilder::Build(const std::shared_ptr<const ObjectSource>& source, Transform* parent, Scene* scene) {
+GameObject* ObjectBuilder::Build(const std::shared_ptr<const ObjectSource>& source, Transform* parent,
+                                 Scene* scene) {
     if (!source) return nullptr;
     int scope = -1;
     const bool sceneRoot = scene && !parent && sceneScope_ >= 0;
@@ -47,8 +48,8 @@ GameObject* ObjectBuilder::Build(const std::shared_ptr<const ObjectSource>& sour
     return go;
 }
 
-GameObject* ObjectBuilder::BuildNode(const std::shared_ptr<const ObjectSource>& node, Transform* parent, Scene* scene,
-                                     int scope, int depth) {
+GameObject* ObjectBuilder::BuildNode(const std::shared_ptr<const ObjectSource>& node, Transform* parent,
+                                     Scene* scene, int scope, int depth) {
     if (depth > kMaxTemplateDepth) {
         platform::LogError(node->file + ": templates nested too deep (a template including itself?)");
         return nullptr;
@@ -57,7 +58,8 @@ GameObject* ObjectBuilder::BuildNode(const std::shared_ptr<const ObjectSource>& 
     if (!node->templatePath.empty()) {
         std::shared_ptr<const ObjectSource> tpl = world_.resources().LoadTemplate(node->templatePath);
         if (!tpl) {
-            platform::LogError(node->file + ": template \"" + node->templatePath + "\" could not be loaded; skipped");
+            platform::LogError(node->file + ": template \"" + node->templatePath +
+                               "\" could not be loaded; skipped");
             return nullptr;
         }
         scopes_.emplace_back();
@@ -101,7 +103,8 @@ void ObjectBuilder::AddComponents(GameObject& go, const ObjectSource& node, int 
     }
 }
 
-void ObjectBuilder::AddReference(int scope, ObjectId base, std::string path, std::string where, Assign assign) {
+void ObjectBuilder::AddReference(int scope, ObjectId base, std::string path, std::string where,
+                                 Assign assign) {
     references_.push_back({scope, base, std::move(path), std::move(where), std::move(assign)});
 }
 
@@ -125,7 +128,8 @@ GameObject* ObjectBuilder::Lookup(const Reference& ref) const {
     }
     const auto slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (ObjectId id : s.sceneRoots) {
         GameObject* root = world_.Find(id);
         if (!root || root->name() != first) continue;

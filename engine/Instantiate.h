@@ -16,7 +16,7 @@ class World;
 class Scene;
 
 class ObjectBuilder {
-public:
+  public:
     using Assign = std::function<bool(GameObject*)>;
 
     explicit ObjectBuilder(World& world) : world_(world) {}
@@ -35,7 +35,7 @@ public:
     // Recorded by ComponentReader.
     void AddReference(int scope, ObjectId base, std::string path, std::string where, Assign assign);
 
-private:
+  private:
     struct Scope {
         ObjectId root = 0;
         std::vector<ObjectId> sceneRoots;

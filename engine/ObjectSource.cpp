@@ -78,7 +78,8 @@ bool ParseNode(const platform::Json& j, const std::string& file, const std::stri
         if (!it->is_array()) return fail("\"children\" must be a list");
         for (std::size_t i = 0; i < it->size(); ++i) {
             auto child = std::make_shared<ObjectSource>();
-            if (!ParseNode((*it)[i], file, where + ".children[" + std::to_string(i) + "]", depth + 1, *child, error))
+            if (!ParseNode((*it)[i], file, where + ".children[" + std::to_string(i) + "]", depth + 1, *child,
+                           error))
                 return false;
             out.children.push_back(std::move(child));
         }
@@ -130,7 +131,8 @@ std::shared_ptr<const SceneSource> ParseSceneSource(std::string_view text, const
     }
     for (std::size_t i = 0; i < objects->size(); ++i) {
         auto node = std::make_shared<ObjectSource>();
-        if (!ParseNode((*objects)[i], file, "objects[" + std::to_string(i) + "]", 0, *node, error)) return nullptr;
+        if (!ParseNode((*objects)[i], file, "objects[" + std::to_string(i) + "]", 0, *node, error))
+            return nullptr;
         scene->objects.push_back(std::move(node));
     }
     return scene;

@@ -23,7 +23,7 @@ struct ComponentSource {
 };
 
 class ObjectSource {
-public:
+  public:
     std::string file;          // data-relative path of the file it came from, for messages
     std::string templatePath;  // non-empty: a nested template with the overrides below
     std::string name;

@@ -42,7 +42,8 @@ std::optional<std::string> Resources::Resolve(std::string_view path) const {
     bool dotdot = false;
     for (std::size_t start = 0; start <= path.size();) {
         const auto slash = path.find('/', start);
-        const std::string_view seg = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+        const std::string_view seg =
+            path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
         if (seg == "..") dotdot = true;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -121,7 +122,8 @@ GameObject* Resources::Instantiate(const GameObject& original, Transform* parent
         builder.Finish(*root, parent);
         return root;
     }
-    platform::LogWarning("Instantiate: '" + original.name() + "' has no description; copied without components");
+    platform::LogWarning("Instantiate: '" + original.name() +
+                         "' has no description; copied without components");
     GameObject& copy = world_.CreateObject(original.name(), parent);
     copy.SetLayer(original.layer());
     copy.SetTag(original.tag());
@@ -155,6 +157,8 @@ int Resources::AudioClip(std::string_view path) {
     return handle;
 }
 
-void Resources::ClearCache() { templates_.clear(); }
+void Resources::ClearCache() {
+    templates_.clear();
+}
 
 }  // namespace engine

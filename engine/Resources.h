@@ -18,7 +18,7 @@ class GameObject;
 class Transform;
 
 class Resources {
-public:
+  public:
     explicit Resources(World& world);
 
     // data/<path>; without an extension ".json" then ".txt" are tried. nullopt when missing.
@@ -45,7 +45,7 @@ public:
     // Full file path for a data-relative one; nullopt (logged) when the path is refused.
     [[nodiscard]] std::optional<std::string> Resolve(std::string_view path) const;
 
-private:
+  private:
     World& world_;
     std::unordered_map<std::string, std::shared_ptr<const ObjectSource>> templates_;
     std::unordered_map<std::string, int> textures_;

@@ -52,7 +52,7 @@ struct RoutineWait {
 };
 
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -103,7 +103,7 @@ public:
         ChildAwaiter await_transform(Routine&& r) { return ChildAwaiter(r.Release()); }
         ChildAwaiter await_transform(Routine& r) { return ChildAwaiter(r.Release()); }
 
-    private:
+      private:
         static RoutineWait MakeWait(WaitKind kind, float seconds, std::function<bool()> pred = {}) {
             RoutineWait w;
             w.kind = kind;
@@ -130,7 +130,7 @@ public:
     // Hands the frame over (to the scheduler or an awaiting routine).
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     explicit Routine(Handle h) : handle_(h) {}
     void Reset() {
         if (handle_) handle_.destroy();

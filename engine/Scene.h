@@ -10,7 +10,7 @@ namespace engine {
 class GameObject;
 
 class Scene {
-public:
+  public:
     Scene(std::string name, int handle) : name_(std::move(name)), handle_(handle) {}
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -22,7 +22,7 @@ public:
     [[nodiscard]] int rootCount() const { return static_cast<int>(roots_.size()); }
     [[nodiscard]] const std::vector<GameObject*>& GetRootObjects() const { return roots_; }
 
-private:
+  private:
     friend class World;
     friend class SceneManager;
     friend class Transform;

@@ -102,7 +102,8 @@ bool SceneManager::Stage(Pending& p) {
                 p.built += n;
                 budget -= n;
             }
-            const float share = p.total > 0 ? static_cast<float>(p.built) / static_cast<float>(p.total) : 1.0f;
+            const float share =
+                p.total > 0 ? static_cast<float>(p.built) / static_cast<float>(p.total) : 1.0f;
             op.progress_ = std::min(0.2f + 0.7f * share, 0.89f);
             if (p.nextRoot >= p.source->objects.size()) {
                 p.builder.ResolveReferences();
@@ -111,7 +112,8 @@ bool SceneManager::Stage(Pending& p) {
             }
             return true;
         }
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -175,7 +177,8 @@ bool SceneManager::UnloadScene(std::string_view name) {
 }
 
 bool SceneManager::UnloadScene(Scene& scene) {
-    auto it = std::find_if(loaded_.begin(), loaded_.end(), [&scene](const auto& s) { return s.get() == &scene; });
+    auto it =
+        std::find_if(loaded_.begin(), loaded_.end(), [&scene](const auto& s) { return s.get() == &scene; });
     if (it == loaded_.end()) return false;
     std::unique_ptr<Scene> owned = std::move(*it);
     loaded_.erase(it);

@@ -22,7 +22,7 @@ struct SceneSource;
 enum class LoadSceneMode { Single, Additive };
 
 class AsyncOperation {
-public:
+  public:
     // 0..1; 0.9 while the scene is built and waits for activation.
     [[nodiscard]] float progress() const { return progress_; }
     [[nodiscard]] bool isDone() const { return done_; }
@@ -32,7 +32,7 @@ public:
     [[nodiscard]] Scene* scene() const { return done_ && !failed_ ? scene_ : nullptr; }
     bool allowSceneActivation = true;
 
-private:
+  private:
     friend class SceneManager;
     std::string name_;
     float progress_ = 0;
@@ -42,7 +42,7 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     static constexpr const char* kSurviveSceneName = "DontDestroyOnLoad";
     // Objects built per frame by an asynchronous load.
     static constexpr int kObjectsPerFrame = 64;
@@ -52,7 +52,8 @@ public:
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
 
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
+                                                   LoadSceneMode mode = LoadSceneMode::Single);
     // Loads and activates at once; nullptr when the file is missing or malformed.
     Scene* LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     // An empty loaded scene (the active one when none is active).
@@ -79,7 +80,7 @@ public:
     // Frame step 9: frees unloaded scenes whose objects are gone, advances the first pending load.
     void Advance();
 
-private:
+  private:
     struct Pending;
     bool Stage(Pending& p);
     void Activate(Pending& p, bool removeNow);

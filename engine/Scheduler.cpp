@@ -29,7 +29,9 @@ struct Scheduler::Task {
 
 Scheduler::Scheduler(World& world) : world_(world) {}
 
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {
+    Clear();
+}
 
 Scheduler::Task* Scheduler::Add(std::unique_ptr<Task> task) {
     task->id = nextId_++;
@@ -43,7 +45,8 @@ Scheduler::Task* Scheduler::Add(std::unique_ptr<Task> task) {
 TaskId Scheduler::StartRoutine(Routine routine, Component* owner) {
     if (!routine.valid()) return 0;
     if (owner && (!owner->gameObject().activeInHierarchy() || owner->gameObject().IsDestroyed())) {
-        platform::LogWarning("StartRoutine: '" + owner->gameObject().name() + "' is inactive, routine not started");
+        platform::LogWarning("StartRoutine: '" + owner->gameObject().name() +
+                             "' is inactive, routine not started");
         return 0;
     }
     auto task = std::make_unique<Task>();
@@ -68,7 +71,8 @@ TaskId Scheduler::InvokeRepeating(float delay, float period, std::function<void(
                                   bool realTime) {
     if (!fn) return 0;
     if (owner && (!owner->gameObject().activeInHierarchy() || owner->gameObject().IsDestroyed())) {
-        platform::LogWarning("Invoke: '" + owner->gameObject().name() + "' is inactive, timed action not started");
+        platform::LogWarning("Invoke: '" + owner->gameObject().name() +
+                             "' is inactive, timed action not started");
         return 0;
     }
     auto task = std::make_unique<Task>();
@@ -149,12 +153,18 @@ bool Scheduler::Ready(const Task& task) const {
     if (w.kind == WaitKind::EndOfFrame || w.kind == WaitKind::None) return false;
     if (t.frameCount <= w.stamp) return false;  // every wait lasts into the next frame
     switch (w.kind) {
-        case WaitKind::NextFrame: return true;
-        case WaitKind::GameTime: return t.time >= w.until;
-        case WaitKind::RealTime: return t.unscaledTime >= w.until;
-        case WaitKind::Until: return !w.pred || w.pred();
-        case WaitKind::While: return !w.pred || !w.pred();
-        default: return false;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::GameTime:
+            return t.time >= w.until;
+        case WaitKind::RealTime:
+            return t.unscaledTime >= w.until;
+        case WaitKind::Until:
+            return !w.pred || w.pred();
+        case WaitKind::While:
+            return !w.pred || !w.pred();
+        default:
+            return false;
     }
 }
 
@@ -217,11 +227,19 @@ void Scheduler::StopWhere(const Component& owner, bool routines, bool invokes) {
     }
 }
 
-void Scheduler::StopRoutines(const Component& owner) { StopWhere(owner, true, false); }
-void Scheduler::StopInvokes(const Component& owner) { StopWhere(owner, false, true); }
-void Scheduler::StopAll(const Component& owner) { StopWhere(owner, true, true); }
+void Scheduler::StopRoutines(const Component& owner) {
+    StopWhere(owner, true, false);
+}
+void Scheduler::StopInvokes(const Component& owner) {
+    StopWhere(owner, false, true);
+}
+void Scheduler::StopAll(const Component& owner) {
+    StopWhere(owner, true, true);
+}
 
-bool Scheduler::IsRunning(TaskId id) const { return byId_.contains(id); }
+bool Scheduler::IsRunning(TaskId id) const {
+    return byId_.contains(id);
+}
 
 bool Scheduler::HasInvokes(const Component& owner) const {
     if (!perOwner_.contains(&owner)) return false;
@@ -230,7 +248,9 @@ bool Scheduler::HasInvokes(const Component& owner) const {
     });
 }
 
-std::size_t Scheduler::taskCount() const { return byId_.size(); }
+std::size_t Scheduler::taskCount() const {
+    return byId_.size();
+}
 
 void Scheduler::Clear() {
     for (std::size_t i = 0; i < tasks_.size(); ++i) Kill(*tasks_[i]);

@@ -18,14 +18,14 @@ namespace engine {
 class World;
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(World& world);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    // Runs the routine at once up to its first wait. 0 when it finished there or could not
-    // start (owner inactive: logged).
+    // Runs the routine at once up to its first wait and returns its id (IsRunning is false
+    // if it already ended). 0 when it could not start: the owner is inactive (logged).
     TaskId StartRoutine(Routine routine, Component* owner = nullptr);
     TaskId Invoke(float delay, std::function<void()> fn, Component* owner = nullptr, bool realTime = false);
     // period <= 0 runs once.
@@ -51,7 +51,7 @@ public:
     // Called by the waits of a suspending routine.
     void Arm(RoutineState& state, RoutineWait wait);
 
-private:
+  private:
     struct Task;
     Task* Add(std::unique_ptr<Task> task);
     void Resume(Task& task);

@@ -10,9 +10,13 @@
 namespace engine {
 namespace {
 
-float SafeDiv(float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f; }
+float SafeDiv(float a, float b) {
+    return std::fabs(b) > 1e-12f ? a / b : 0.0f;
+}
 
-Vec3 Divide(Vec3 a, Vec3 b) { return {SafeDiv(a.x, b.x), SafeDiv(a.y, b.y), SafeDiv(a.z, b.z)}; }
+Vec3 Divide(Vec3 a, Vec3 b) {
+    return {SafeDiv(a.x, b.x), SafeDiv(a.y, b.y), SafeDiv(a.z, b.z)};
+}
 
 }  // namespace
 
@@ -30,7 +34,8 @@ void Transform::UpdateWorld() const {
         parent_->UpdateWorld();
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         worldScale_ = Scale(parent_->worldScale_, localScale_);
-        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * Scale(parent_->worldScale_, localPosition_);
+        worldPosition_ =
+            parent_->worldPosition_ + parent_->worldRotation_ * Scale(parent_->worldScale_, localPosition_);
     } else {
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
@@ -39,7 +44,9 @@ void Transform::UpdateWorld() const {
     worldDirty_ = false;
 }
 
-unsigned Transform::version() const { return version_; }
+unsigned Transform::version() const {
+    return version_;
+}
 
 void Transform::SetLocalPosition(Vec3 p) {
     if (p == localPosition_) return;
@@ -74,9 +81,13 @@ Vec3 Transform::lossyScale() const {
     return worldScale_;
 }
 
-void Transform::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
+void Transform::SetPosition(Vec3 p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
 
-void Transform::SetRotation(Quat r) { SetLocalRotation(parent_ ? parent_->rotation().Inverse() * r : r); }
+void Transform::SetRotation(Quat r) {
+    SetLocalRotation(parent_ ? parent_->rotation().Inverse() * r : r);
+}
 
 void Transform::LookAt(Vec3 worldTarget, Vec3 up) {
     const Vec3 dir = worldTarget - position();
@@ -194,9 +205,13 @@ void Transform::SetSiblingIndex(int index) {
     }
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->parent_)

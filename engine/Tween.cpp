@@ -34,20 +34,34 @@ constexpr float kBack = 1.70158f;
 float Evaluate(Ease ease, float t) {
     t = Clamp01(t);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-        case Ease::OutSine: return std::sin(t * kPi / 2);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
-        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
-        case Ease::InQuart: return t * t * t * t;
-        case Ease::OutQuart: return 1 - std::pow(1 - t, 4.0f);
-        case Ease::InOutQuart: return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
-        case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1 - std::cos(t * kPi / 2);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2);
+        case Ease::InOutSine:
+            return -(std::cos(kPi * t) - 1) / 2;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return 1 - std::pow(1 - t, 3.0f);
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+        case Ease::InQuart:
+            return t * t * t * t;
+        case Ease::OutQuart:
+            return 1 - std::pow(1 - t, 4.0f);
+        case Ease::InOutQuart:
+            return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
+        case Ease::InBack:
+            return (kBack + 1) * t * t * t - kBack * t * t;
         case Ease::OutBack: {
             const float u = t - 1;
             return 1 + (kBack + 1) * u * u * u + kBack * u * u;
@@ -57,9 +71,12 @@ float Evaluate(Ease ease, float t) {
             return t < 0.5f ? (std::pow(2 * t, 2.0f) * ((c + 1) * 2 * t - c)) / 2
                             : (std::pow(2 * t - 2, 2.0f) * ((c + 1) * (t * 2 - 2) + c) + 2) / 2;
         }
-        case Ease::InBounce: return 1 - OutBounce(1 - t);
-        case Ease::OutBounce: return OutBounce(t);
-        case Ease::InOutBounce: return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
+        case Ease::InBounce:
+            return 1 - OutBounce(1 - t);
+        case Ease::OutBounce:
+            return OutBounce(t);
+        case Ease::InOutBounce:
+            return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) / 2 : (1 + OutBounce(2 * t - 1)) / 2;
         case Ease::InElastic: {
             if (t <= 0 || t >= 1) return t;
             constexpr float c = 2 * kPi / 3;
@@ -75,7 +92,8 @@ float Evaluate(Ease ease, float t) {
 }
 
 EaseCurve::EaseCurve(std::vector<EaseKey> keys) : keys_(std::move(keys)) {
-    std::stable_sort(keys_.begin(), keys_.end(), [](const EaseKey& a, const EaseKey& b) { return a.time < b.time; });
+    std::stable_sort(keys_.begin(), keys_.end(),
+                     [](const EaseKey& a, const EaseKey& b) { return a.time < b.time; });
 }
 
 float EaseCurve::Evaluate(float t) const {
@@ -91,8 +109,8 @@ float EaseCurve::Evaluate(float t) const {
     const float u = (t - a.time) / dt;
     const float u2 = u * u;
     const float u3 = u2 * u;
-    return (2 * u3 - 3 * u2 + 1) * a.value + (u3 - 2 * u2 + u) * dt * a.outTangent + (-2 * u3 + 3 * u2) * b.value +
-           (u3 - u2) * dt * b.inTangent;
+    return (2 * u3 - 3 * u2 + 1) * a.value + (u3 - 2 * u2 + u) * dt * a.outTangent +
+           (-2 * u3 + 3 * u2) * b.value + (u3 - u2) * dt * b.inTangent;
 }
 
 Tween::Tween(TweenManager& manager, float duration)
@@ -247,7 +265,9 @@ float Tween::ElapsedPercentage(bool includeLoops) const {
     return Elapsed(false) / duration_;
 }
 
-float Tween::Eased(float t) const { return curve_.empty() ? Evaluate(ease_, t) : curve_.Evaluate(t); }
+float Tween::Eased(float t) const {
+    return curve_.empty() ? Evaluate(ease_, t) : curve_.Evaluate(t);
+}
 
 bool Tween::TargetAlive() const {
     if (!target_) return true;
@@ -392,7 +412,9 @@ Sequence& Sequence::AppendInterval(float seconds) {
     duration_ += std::max(0.0f, seconds);
     return *this;
 }
-Sequence& Sequence::AppendCallback(Callback cb) { return InsertCallback(duration_, std::move(cb)); }
+Sequence& Sequence::AppendCallback(Callback cb) {
+    return InsertCallback(duration_, std::move(cb));
+}
 Sequence& Sequence::InsertCallback(float atTime, Callback cb) {
     Item item;
     item.start = std::max(0.0f, atTime);
@@ -437,7 +459,9 @@ void Sequence::Render(float t) {
 
 TweenHandle::TweenHandle(Tween& tween) : manager_(&tween.manager_), id_(tween.id()) {}
 
-Tween* TweenHandle::Get() const { return manager_ ? manager_->Get(id_) : nullptr; }
+Tween* TweenHandle::Get() const {
+    return manager_ ? manager_->Get(id_) : nullptr;
+}
 
 void TweenHandle::Play() const {
     if (Tween* t = Get()) t->Play();
@@ -495,34 +519,39 @@ std::unique_ptr<Tween> TweenManager::Adopt(Tween& tween) {
     return nullptr;
 }
 
-ValueTween<float>& TweenManager::To(std::function<float()> getter, std::function<void(float)> setter, float to,
-                                    float duration, ObjectId target) {
-    auto& t = Own(std::make_unique<ValueTween<float>>(*this, std::move(getter), std::move(setter), to, duration));
+ValueTween<float>& TweenManager::To(std::function<float()> getter, std::function<void(float)> setter,
+                                    float to, float duration, ObjectId target) {
+    auto& t =
+        Own(std::make_unique<ValueTween<float>>(*this, std::move(getter), std::move(setter), to, duration));
     t.SetTarget(target);
     return t;
 }
 ValueTween<Vec2>& TweenManager::To(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 to,
                                    float duration, ObjectId target) {
-    auto& t = Own(std::make_unique<ValueTween<Vec2>>(*this, std::move(getter), std::move(setter), to, duration));
+    auto& t =
+        Own(std::make_unique<ValueTween<Vec2>>(*this, std::move(getter), std::move(setter), to, duration));
     t.SetTarget(target);
     return t;
 }
 ValueTween<Vec3>& TweenManager::To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 to,
                                    float duration, ObjectId target) {
-    auto& t = Own(std::make_unique<ValueTween<Vec3>>(*this, std::move(getter), std::move(setter), to, duration));
+    auto& t =
+        Own(std::make_unique<ValueTween<Vec3>>(*this, std::move(getter), std::move(setter), to, duration));
     t.SetTarget(target);
     return t;
 }
-ValueTween<Color>& TweenManager::To(std::function<Color()> getter, std::function<void(Color)> setter, Color to,
-                                    float duration, ObjectId target) {
-    auto& t = Own(std::make_unique<ValueTween<Color>>(*this, std::move(getter), std::move(setter), to, duration));
+ValueTween<Color>& TweenManager::To(std::function<Color()> getter, std::function<void(Color)> setter,
+                                    Color to, float duration, ObjectId target) {
+    auto& t =
+        Own(std::make_unique<ValueTween<Color>>(*this, std::move(getter), std::move(setter), to, duration));
     t.SetTarget(target);
     return t;
 }
 
 ValueTween<Vec3>& TweenManager::DOMove(Transform& tr, Vec3 to, float duration) {
     Transform* p = &tr;
-    return To([p] { return p->position(); }, [p](Vec3 v) { p->SetPosition(v); }, to, duration, tr.gameObject().id());
+    return To([p] { return p->position(); }, [p](Vec3 v) { p->SetPosition(v); }, to, duration,
+              tr.gameObject().id());
 }
 
 ValueTween<Vec3>& TweenManager::DOLocalMove(Transform& tr, Vec3 to, float duration) {
@@ -543,8 +572,8 @@ ValueTween<Vec3>& TweenManager::DOScale(Transform& tr, float to, float duration)
 
 ValueTween<Vec3>& TweenManager::DOLocalRotate(Transform& tr, Vec3 toEuler, float duration, bool beyond360) {
     Transform* p = &tr;
-    auto& t = To([p] { return p->localEulerAngles(); }, [p](Vec3 v) { p->SetLocalEulerAngles(v); }, toEuler, duration,
-                 tr.gameObject().id());
+    auto& t = To([p] { return p->localEulerAngles(); }, [p](Vec3 v) { p->SetLocalEulerAngles(v); }, toEuler,
+                 duration, tr.gameObject().id());
     if (!beyond360) {
         t.adjustTarget = [](Vec3 from, Vec3 to) {
             auto shortest = [](float a, float b) {
@@ -559,7 +588,9 @@ ValueTween<Vec3>& TweenManager::DOLocalRotate(Transform& tr, Vec3 toEuler, float
     return t;
 }
 
-Sequence& TweenManager::CreateSequence() { return Own(std::make_unique<Sequence>(*this)); }
+Sequence& TweenManager::CreateSequence() {
+    return Own(std::make_unique<Sequence>(*this));
+}
 
 int TweenManager::Kill(ObjectId target, bool complete) {
     int n = 0;
@@ -584,9 +615,8 @@ Tween* TweenManager::Get(TweenId id) const {
 }
 
 std::size_t TweenManager::activeCount() const {
-    return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const std::unique_ptr<Tween>& t) {
-        return t && !t->killed_;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        tweens_.begin(), tweens_.end(), [](const std::unique_ptr<Tween>& t) { return t && !t->killed_; }));
 }
 
 void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {

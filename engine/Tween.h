@@ -26,9 +26,27 @@ class Sequence;
 using TweenId = std::uint64_t;  // 0 = none
 
 enum class Ease {
-    Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic,
-    InQuart, OutQuart, InOutQuart, InBack, OutBack, InOutBack, InBounce, OutBounce, InOutBounce,
-    InElastic, OutElastic
+    Linear,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InQuart,
+    OutQuart,
+    InOutQuart,
+    InBack,
+    OutBack,
+    InOutBack,
+    InBounce,
+    OutBounce,
+    InOutBounce,
+    InElastic,
+    OutElastic
 };
 [[nodiscard]] float Evaluate(Ease ease, float t);
 
@@ -40,7 +58,7 @@ struct EaseKey {
     float outTangent = 0;
 };
 class EaseCurve {
-public:
+  public:
     EaseCurve() = default;
     explicit EaseCurve(std::vector<EaseKey> keys);
     // Linear 0..1 when there are no keys.
@@ -48,14 +66,14 @@ public:
     [[nodiscard]] bool empty() const { return keys_.empty(); }
     [[nodiscard]] const std::vector<EaseKey>& keys() const { return keys_; }
 
-private:
+  private:
     std::vector<EaseKey> keys_;
 };
 
 enum class LoopType { Restart, Yoyo };
 
 class Tween {
-public:
+  public:
     using Callback = std::function<void()>;
     virtual ~Tween();
     Tween(const Tween&) = delete;
@@ -108,7 +126,7 @@ public:
     [[nodiscard]] float ElapsedPercentage(bool includeLoops = true) const;
     [[nodiscard]] int CompletedLoops() const;
 
-protected:
+  protected:
     Tween(TweenManager& manager, float duration);
     // Shows the state at `t` (0..1 of one loop, already turned for yoyo), before easing.
     virtual void Render(float t) = 0;
@@ -119,7 +137,7 @@ protected:
     TweenManager& manager_;
     float duration_;
 
-private:
+  private:
     friend class TweenManager;
     friend class Sequence;
     friend class TweenHandle;
@@ -154,7 +172,7 @@ private:
 // Interpolates a value between a captured start and a target through getter and setter.
 template <class V>
 class ValueTween final : public Tween {
-public:
+  public:
     ValueTween(TweenManager& manager, std::function<V()> getter, std::function<void(V)> setter, V to,
                float duration)
         : Tween(manager, duration), getter_(std::move(getter)), setter_(std::move(setter)), to_(to) {}
@@ -167,7 +185,7 @@ public:
     // Shortest way for rotations given as Euler angles.
     std::function<V(V from, V to)> adjustTarget;
 
-protected:
+  protected:
     void Startup() override {
         if (!fromSet_ && getter_) from_ = getter_();
         if (adjustTarget) to_ = adjustTarget(from_, to_);
@@ -176,7 +194,7 @@ protected:
         if (setter_) setter_(Lerp(from_, to_, Eased(t)));
     }
 
-private:
+  private:
     std::function<V()> getter_;
     std::function<void(V)> setter_;
     V from_{};
@@ -186,7 +204,7 @@ private:
 
 // Tweens and callbacks on one timeline. Added tweens are taken over from the manager.
 class Sequence final : public Tween {
-public:
+  public:
     explicit Sequence(TweenManager& manager) : Tween(manager, 0) { SetEase(Ease::Linear); }
     Sequence& Append(Tween& tween);
     // Starts with the last appended or inserted tween.
@@ -196,10 +214,10 @@ public:
     Sequence& AppendCallback(Callback cb);
     Sequence& InsertCallback(float atTime, Callback cb);
 
-protected:
+  protected:
     void Render(float t) override;
 
-private:
+  private:
     struct Item {
         float start = 0;
         std::unique_ptr<Tween> tween;  // null for a callback
@@ -214,7 +232,7 @@ private:
 
 // A weak reference to a tween: every call is ignored once the tween is gone.
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
     TweenHandle(Tween& tween);  // NOLINT: implicit on purpose, handles are taken from fluent calls
     [[nodiscard]] Tween* Get() const;
@@ -231,13 +249,13 @@ public:
     [[nodiscard]] bool IsPlaying() const;
     [[nodiscard]] bool IsActive() const { return Get() != nullptr; }
 
-private:
+  private:
     TweenManager* manager_ = nullptr;
     TweenId id_ = 0;
 };
 
 class TweenManager {
-public:
+  public:
     explicit TweenManager(World& world);
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;
@@ -245,10 +263,10 @@ public:
 
     ValueTween<float>& To(std::function<float()> getter, std::function<void(float)> setter, float to,
                           float duration, ObjectId target = 0);
-    ValueTween<Vec2>& To(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 to, float duration,
-                         ObjectId target = 0);
-    ValueTween<Vec3>& To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 to, float duration,
-                         ObjectId target = 0);
+    ValueTween<Vec2>& To(std::function<Vec2()> getter, std::function<void(Vec2)> setter, Vec2 to,
+                         float duration, ObjectId target = 0);
+    ValueTween<Vec3>& To(std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 to,
+                         float duration, ObjectId target = 0);
     ValueTween<Color>& To(std::function<Color()> getter, std::function<void(Color)> setter, Color to,
                           float duration, ObjectId target = 0);
     ValueTween<Vec3>& DOMove(Transform& t, Vec3 to, float duration);
@@ -270,7 +288,7 @@ public:
 
     [[nodiscard]] World& world() const { return world_; }
 
-private:
+  private:
     friend class Sequence;
     template <class T>
     T& Own(std::unique_ptr<T> tween);

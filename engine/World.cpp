@@ -69,7 +69,8 @@ void Collect(GameObject& go, std::vector<GameObject*>& out) {
 void World::LogHookFailure(const Component& c, std::string_view hook, std::string_view what) noexcept {
     try {
         const std::string name = c.gameObject_ ? c.gameObject_->name() : std::string("?");
-        platform::LogError(std::string(hook) + " failed on '" + name + "' (" + TypeName(c) + "): " + std::string(what));
+        platform::LogError(std::string(hook) + " failed on '" + name + "' (" + TypeName(c) +
+                           "): " + std::string(what));
     } catch (...) {
         // Logging must not throw out of a frame.
     }
@@ -115,17 +116,37 @@ World::~World() {
     impl_->tweens->KillAll();
 }
 
-SceneManager& World::scenes() { return *impl_->scenes; }
-Resources& World::resources() { return *impl_->resources; }
-Input& World::input() { return *impl_->input; }
-Physics& World::physics() { return *impl_->physics; }
-TweenManager& World::tweens() { return *impl_->tweens; }
-Scheduler& World::scheduler() { return *impl_->scheduler; }
-ComponentRegistry& World::registry() { return impl_->registry; }
-platform::MainThreadQueue& World::mainQueue() { return impl_->mainQueue; }
-std::size_t World::objectCount() const { return impl_->objects.size(); }
+SceneManager& World::scenes() {
+    return *impl_->scenes;
+}
+Resources& World::resources() {
+    return *impl_->resources;
+}
+Input& World::input() {
+    return *impl_->input;
+}
+Physics& World::physics() {
+    return *impl_->physics;
+}
+TweenManager& World::tweens() {
+    return *impl_->tweens;
+}
+Scheduler& World::scheduler() {
+    return *impl_->scheduler;
+}
+ComponentRegistry& World::registry() {
+    return impl_->registry;
+}
+platform::MainThreadQueue& World::mainQueue() {
+    return impl_->mainQueue;
+}
+std::size_t World::objectCount() const {
+    return impl_->objects.size();
+}
 
-void World::PushEvent(PlatformEvent event) { impl_->events.push_back(std::move(event)); }
+void World::PushEvent(PlatformEvent event) {
+    impl_->events.push_back(std::move(event));
+}
 
 void World::Step(float realDt) {
     if (!std::isfinite(realDt) || realDt < 0) realDt = 0;
@@ -286,7 +307,9 @@ bool World::ParentActiveFor(const GameObject& go) const {
     return !go.held_ && go.scene_ && go.scene_->activated_;
 }
 
-void World::RefreshActive(GameObject& go) { Propagate(go, ParentActiveFor(go)); }
+void World::RefreshActive(GameObject& go) {
+    Propagate(go, ParentActiveFor(go));
+}
 
 void World::Propagate(GameObject& go, bool parentActive) {
     const bool now = parentActive && go.activeSelf_ && !go.destroyed_;
@@ -469,8 +492,8 @@ void World::DontDestroyOnLoad(GameObject& object) {
     GameObject* root = &object;
     while (root->transform_.parent_) root = &root->transform_.parent_->gameObject();
     if (root != &object)
-        platform::LogWarning("DontDestroyOnLoad: '" + object.name() + "' is not a root; its root '" + root->name() +
-                             "' is kept instead");
+        platform::LogWarning("DontDestroyOnLoad: '" + object.name() + "' is not a root; its root '" +
+                             root->name() + "' is kept instead");
     Scene& survive = impl_->scenes->surviveScene();
     if (root->scene_ == &survive) return;
     RemoveRoot(*root);

@@ -193,17 +193,27 @@ std::uint64_t DigitPair(std::uint32_t number) {
     return pair;
 }
 
-// Writes a number below 100000 without leading zeros and returns the digit count. The digits are
-// put together in a register and stored at once (8 chars of room needed): stores of mixed sizes
-// read back would stall, and the lengths of shown numbers are unpredictable, so there are no
-// branches on the length either.
-std::size_t WriteUpTo5Digits(char* out, std::uint32_t number) {
-    std::uint64_t digits = ('0' + number / 10000) | DigitPair(number / 100 % 100) << 8 | DigitPair(number % 100) << 24;
-    const std::size_t count = 1u + (number >= 10) + (number >= 100) + (number >= 1000) + (number >= 10000);
-    digits >>= 8 * (5 - count);
-    std::memcpy(out, &digits, 8);
-    return count;
-}
+// 0 to 999 written without leading zeros: the characters in the low three bytes, their count in
+// the top one.
+constexpr auto kShortNumbers = [] {
+    std::array<std::uint32_t, 1000> table{};
+    for (std::uint32_t n = 0; n < 1000; ++n) {
+        const std::uint32_t count = 1u + (n >= 10) + (n >= 100);
+        std::uint32_t chars = 0;
+        for (std::uint32_t i = 0, rest = n; i < count; ++i, rest /= 10) {
+            chars = chars << 8 | ('0' + rest % 10);
+        }
+        table[n] = chars | count << 24;
+    }
+    return table;
+}();
+
+// Characters that two fraction digits take once trailing zeros are dropped: ".5" or ".25".
+constexpr auto kCentsLength = [] {
+    std::array<std::uint8_t, 100> table{};
+    for (std::size_t c = 1; c < 100; ++c) table[c] = c % 10 == 0 ? 2 : 3;
+    return table;
+}();
 
 // FormatFixed without decimal text for the usual magnitudes; out needs kFastRoom chars. Written
 // digits can differ from the value only near a rounding half (15-digit rounding moves it by at
@@ -213,23 +223,42 @@ std::size_t WriteFast(char* out, double value, int fractionDigits) {
     const double scale = fractionDigits == 0 ? 1.0 : 100.0;
     const double scaled = std::fabs(value) * scale;
     if (!(scaled < 1e7)) return 0;
-    const auto whole = static_cast<std::uint32_t>(scaled);
-    const double fraction = scaled - whole;
-    // Unscaled, an exact half is a short decimal the text form also rounds away from zero.
-    const bool exactHalf = fractionDigits == 0 && fraction == 0.5;
-    if (!exactHalf && std::fabs(fraction - 0.5) < 1e-6) return 0;
-    const std::uint32_t rounded = whole + (fraction >= 0.5 ? 1u : 0u);
+    // Adding 1.5 x 2^52 rounds to a whole number (half to even) in the low bits of the sum.
+    constexpr double kRoundingShift = 6755399441055744.0;
+    const double shifted = scaled + kRoundingShift;
+    const double offset = scaled - (shifted - kRoundingShift);
+    auto rounded = static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(shifted));
+    if (std::fabs(offset) > 0.5 - 1e-6) {
+        // Unscaled, an exact half is a short decimal the text form rounds away from zero.
+        const bool exactHalf = fractionDigits == 0 && std::fabs(offset) == 0.5;
+        if (!exactHalf) return 0;
+        if (offset > 0) ++rounded;
+    }
 
     out[0] = '-';
-    std::size_t length = value < 0.0 && rounded != 0 ? 1 : 0;
+    const std::size_t sign = value < 0.0 && rounded != 0 ? 1 : 0;
     if (fractionDigits == 0) {
-        return static_cast<std::size_t>(std::to_chars(out + length, out + kFastRoom, rounded).ptr - out);
+        return static_cast<std::size_t>(std::to_chars(out + sign, out + kFastRoom, rounded).ptr - out);
     }
-    length += WriteUpTo5Digits(out + length, rounded / 100);
-    const std::uint32_t cents = rounded % 100;
-    const std::uint64_t pointAndCents = '.' | DigitPair(cents) << 8;
-    std::memcpy(out + length, &pointAndCents, 3);
-    return length + (cents == 0 ? 0 : cents % 10 == 0 ? 2 : 3);
+    // The digits, the point and the fraction digits are put together in a register and stored at
+    // once; shown numbers vary in length from call to call, so nothing branches on it.
+    const std::uint32_t number = rounded / 100;
+    const std::uint32_t cents = rounded - number * 100;
+    std::uint64_t word = 0;
+    std::size_t digits = 0;
+    if (number < 1000) {
+        const std::uint32_t entry = kShortNumbers[number];
+        digits = entry >> 24;
+        word = entry & 0xffffffu;
+    } else {
+        word = ('0' + number / 10000) | DigitPair(number / 100 % 100) << 8 | DigitPair(number % 100) << 24;
+        digits = 1u + (number >= 10000);
+        digits += 3;
+        word >>= 8 * (5 - digits);
+    }
+    word |= (std::uint64_t{'.'} | DigitPair(cents) << 8) << (8 * digits);
+    std::memcpy(out + sign, &word, 8);
+    return sign + digits + kCentsLength[cents];
 }
 
 // Writes the unit letters of a power of at least 3 to out (8 chars at least); returns their count.

@@ -1,9 +1,9 @@
 #include "platform/Json.h"
 
+#include "platform/Log.h"
+
 #include <cmath>
 #include <limits>
-
-#include "platform/Log.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
 #include "platform/KeyValueStore.h"
 
-#include <mutex>
-#include <utility>
-
 #include "platform/SqliteFile.h"
 #include "platform/StoreMap.h"
+
+#include <mutex>
+#include <utility>
 
 namespace platform {
 

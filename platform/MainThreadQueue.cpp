@@ -1,9 +1,9 @@
 #include "platform/MainThreadQueue.h"
 
+#include "platform/Log.h"
+
 #include <exception>
 #include <string>
-
-#include "platform/Log.h"
 
 namespace platform {
 

@@ -1,13 +1,13 @@
 #include "platform/Md5.h"
 
+#include "platform/Log.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include <openssl/evp.h>
-
-#include "platform/Log.h"
 
 namespace platform {
 

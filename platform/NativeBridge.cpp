@@ -1,13 +1,13 @@
 #include "platform/NativeBridge.h"
 
+#include "platform/Log.h"
+#include "platform/MainThreadQueue.h"
+
 #include <exception>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <sstream>
-
-#include "platform/Log.h"
-#include "platform/MainThreadQueue.h"
 
 namespace platform {
 

@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include "platform/Log.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -7,8 +9,6 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
-
-#include "platform/Log.h"
 
 namespace platform {
 

@@ -1,5 +1,8 @@
 #include "platform/SqliteFile.h"
 
+#include "platform/Clock.h"
+#include "platform/Log.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -7,9 +10,6 @@
 #include <system_error>
 
 #include <sqlite3.h>
-
-#include "platform/Clock.h"
-#include "platform/Log.h"
 
 namespace platform {
 

@@ -1,5 +1,8 @@
 #include "platform/WorkerTimers.h"
 
+#include "platform/Log.h"
+#include "platform/MainThreadQueue.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -8,9 +11,6 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
-
-#include "platform/Log.h"
-#include "platform/MainThreadQueue.h"
 
 namespace platform {
 

@@ -59,11 +59,18 @@ void Canvas::OnEnable() {
     if (!ui.raycasterInstalled) InstallUiRaycaster(world());
     PlaceOnScreen();
     if (auto* rt = gameObject().GetComponent<RectTransform>()) rt->Invalidate();
+    RectTransform::InvalidateChildren(transform());
 }
 
 void Canvas::OnDisable() {
     UiState& ui = GetUiState(world());
     std::erase(ui.canvases, this);
+}
+
+void Canvas::OnDestroy() {
+    OnDisable();
+    if (auto* rt = gameObject().GetComponent<RectTransform>()) rt->Invalidate();
+    RectTransform::InvalidateChildren(transform());
 }
 
 }  // namespace engine

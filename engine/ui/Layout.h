@@ -21,6 +21,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override { OnDisable(); }
     // Layout runs in the draw phase, before the first graphic of the frame.
     void Draw(DrawList& list) final;
     [[nodiscard]] bool IsDrawable() const final { return true; }

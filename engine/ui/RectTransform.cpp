@@ -129,17 +129,34 @@ Rect RectTransform::GetWorldRect() const {
     return world_;
 }
 
+void RectTransform::InvalidateChildren(const Transform& parent) {
+    for (const Transform* child : parent.children())
+        if (auto* rt = child->gameObject().GetComponent<RectTransform>()) rt->Invalidate();
+}
+
+void RectTransform::Awake() { InvalidateChildren(transform()); }
+
+void RectTransform::OnDestroy() {
+    // Children must not keep pointing at this component.
+    for (const Transform* child : transform().children())
+        if (auto* rt = child->gameObject().GetComponent<RectTransform>(); rt && rt->parentRect_ == this) rt->Invalidate();
+}
+
 RectTransform::ParentFrame RectTransform::ParentInfo() const {
     const Transform* parent = transform().parent();
-    if (!parent) return {};
-    const GameObject& go = parent->gameObject();
-    if (const auto* rt = go.GetComponent<RectTransform>()) {
-        rt->Refresh();
-        return {rt->local_, rt, rt->stamp_};
+    if (!parentCached_ || parentTransform_ != parent) {
+        parentCached_ = true;
+        parentTransform_ = parent;
+        parentRect_ = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+        parentRoot_ = parent && !parentRect_ ? ScreenRootCanvasOf(parent->gameObject()) : nullptr;
     }
-    if (Canvas* root = ScreenRootCanvasOf(go)) {
-        root->PlaceOnScreen();
-        return {ScreenLocalRect(), root, 0};
+    if (parentRect_) {
+        parentRect_->Refresh();
+        return {parentRect_->local_, parentRect_, parentRect_->stamp_};
+    }
+    if (parentRoot_) {
+        parentRoot_->PlaceOnScreen();
+        return {ScreenLocalRect(), parentRoot_, 0};
     }
     return {};
 }

@@ -11,6 +11,7 @@
 namespace engine {
 
 class GameObject;
+class Canvas;
 
 enum class RectAxis { Horizontal, Vertical };
 
@@ -48,8 +49,15 @@ public:
     [[nodiscard]] Rect GetWorldRect() const;
 
     // Forces recomputation on the next query (structure changed behind the cache's back).
-    void Invalidate() { ++revision_; }
+    void Invalidate() {
+        ++revision_;
+        parentCached_ = false;
+    }
+    // Tells the RectTransforms of the children to look up their parent again.
+    static void InvalidateChildren(const Transform& parent);
 
+    void Awake() override;
+    void OnDestroy() override;
     void Load(ComponentReader& reader) override;
 
 private:
@@ -75,6 +83,13 @@ private:
     mutable Vec2 anchoredPosition_;
     Vec2 sizeDelta_{100, 100};
     unsigned revision_ = 1;
+
+    // What the parent is: looked up again when the parent Transform changes or when a
+    // RectTransform or canvas comes or goes there.
+    mutable bool parentCached_ = false;
+    mutable const Transform* parentTransform_ = nullptr;
+    mutable const RectTransform* parentRect_ = nullptr;
+    mutable Canvas* parentRoot_ = nullptr;
 
     // Cache of the last computation; valid while every key matches.
     mutable bool cacheValid_ = false;

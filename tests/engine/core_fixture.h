@@ -21,7 +21,7 @@ using Log = std::vector<std::string>;
 
 // Records its lifecycle as "<Hook>:<object name>".
 class Recorder : public engine::Component {
-public:
+  public:
     explicit Recorder(Log* log = nullptr) : log_(log) {}
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
@@ -31,7 +31,7 @@ public:
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
 
-protected:
+  protected:
     void Note(const char* hook) {
         if (log_) log_->push_back(std::string(hook) + ":" + gameObject().name());
     }
@@ -40,7 +40,7 @@ protected:
 
 // Loaded from files: typed fields and references, checked in Awake.
 class Probe : public engine::Component {
-public:
+  public:
     std::string label;
     float speed = 1;
     engine::GameObject* target = nullptr;

@@ -24,7 +24,7 @@ struct FrameGuard {
 };
 
 class Runner : public engine::Component {
-public:
+  public:
     Log log;
     int released = 0;
 
@@ -129,7 +129,8 @@ TEST_F(RoutineTest, DestroyingTheOwnerReleasesItsFrames) {
 
 TEST_F(RoutineTest, InvokeRepeatingKeepsItsPeriodAndCanBeCancelled) {
     std::vector<std::uint64_t> frames;
-    const engine::TaskId id = r.InvokeRepeating(0.25f, 0.5f, [&] { frames.push_back(w.world->time().frameCount); });
+    const engine::TaskId id =
+        r.InvokeRepeating(0.25f, 0.5f, [&] { frames.push_back(w.world->time().frameCount); });
     w.Step(75);  // 1.25 s: fires at 0.25, 0.75, 1.25
     EXPECT_EQ(frames, (std::vector<std::uint64_t>{15, 45, 75}));
     r.CancelInvoke(id);

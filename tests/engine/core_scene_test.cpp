@@ -94,7 +94,8 @@ TEST_P(BadTemplates, AreLoggedWithTheirNameAndLoadNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BadTemplates,
     ::testing::Values(BadFile{"malformed_json", "Templates/Malformed", "malformed template"},
-                      BadFile{"wrong_shape", "Templates/BadShape", "root.children[0]: \"position\" must be [x, y, z]"},
+                      BadFile{"wrong_shape", "Templates/BadShape",
+                              "root.children[0]: \"position\" must be [x, y, z]"},
                       BadFile{"missing", "Templates/Nowhere", "template not found"},
                       BadFile{"escaping_path", "../engine/Templates/Turret", "refused data path"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -118,7 +119,7 @@ TEST(Templates, UnknownTypesAndBadFieldsAreLoggedAndTheRestLoads) {
 
 // Drives a held load the way a loading page does.
 class Loader : public engine::Component {
-public:
+  public:
     std::shared_ptr<engine::AsyncOperation> op;
     std::vector<float> seen;
     bool allow = false;
@@ -212,7 +213,8 @@ TEST_P(BadScenes, AreLoggedWithTheirNameAndLoadNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BadScenes,
                          ::testing::Values(BadFile{"malformed_json", "Broken", "malformed scene"},
-                                           BadFile{"wrong_shape", "WrongShape", "\"components\" must be a list"},
+                                           BadFile{"wrong_shape", "WrongShape",
+                                                   "\"components\" must be a list"},
                                            BadFile{"missing", "Nowhere", "Scene not found"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

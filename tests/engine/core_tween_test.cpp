@@ -28,17 +28,14 @@ TEST_P(Easing, CurvesPassThroughKnownPoints) {
     EXPECT_NEAR(engine::Evaluate(GetParam().ease, GetParam().t), GetParam().expected, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, Easing,
-                         ::testing::Values(EaseCase{Ease::Linear, 0.3f, 0.3f}, EaseCase{Ease::InQuad, 0.5f, 0.25f},
-                                           EaseCase{Ease::OutQuad, 0.5f, 0.75f},
-                                           EaseCase{Ease::InOutCubic, 0.25f, 0.0625f},
-                                           EaseCase{Ease::InOutCubic, 0.5f, 0.5f},
-                                           EaseCase{Ease::OutCubic, 0.5f, 0.875f},
-                                           EaseCase{Ease::InOutSine, 0.5f, 0.5f},
-                                           EaseCase{Ease::OutBack, 1.0f, 1.0f},
-                                           EaseCase{Ease::OutBack, 0.7f, 1.0802f},  // overshoots
-                                           EaseCase{Ease::OutBounce, 0.5f, 0.765625f},
-                                           EaseCase{Ease::OutBounce, 1.0f, 1.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Points, Easing,
+    ::testing::Values(EaseCase{Ease::Linear, 0.3f, 0.3f}, EaseCase{Ease::InQuad, 0.5f, 0.25f},
+                      EaseCase{Ease::OutQuad, 0.5f, 0.75f}, EaseCase{Ease::InOutCubic, 0.25f, 0.0625f},
+                      EaseCase{Ease::InOutCubic, 0.5f, 0.5f}, EaseCase{Ease::OutCubic, 0.5f, 0.875f},
+                      EaseCase{Ease::InOutSine, 0.5f, 0.5f}, EaseCase{Ease::OutBack, 1.0f, 1.0f},
+                      EaseCase{Ease::OutBack, 0.7f, 1.0802f},  // overshoots
+                      EaseCase{Ease::OutBounce, 0.5f, 0.765625f}, EaseCase{Ease::OutBounce, 1.0f, 1.0f}));
 
 TEST(EaseCurve, KeyframesInterpolateAndClamp) {
     const engine::EaseCurve curve({{0, 0}, {0.5f, 1}, {1, 1}});

@@ -23,14 +23,14 @@ using engine::Vec3;
 
 // Every phase of a frame writes into the log.
 class PhaseProbe : public Recorder {
-public:
+  public:
     using Recorder::Recorder;
     void Start() override {
         Recorder::Start();
         StartRoutine(EveryFrame());
         StartRoutine(AtEndOfFrame());
         world().tweens().To([] { return 0.0f; }, [this](float) { log_->push_back("tween"); }, 1, 10,
-                             gameObject().id());
+                            gameObject().id());
     }
     bool IsDrawable() const override { return true; }
     void Draw(engine::DrawList& list) override {
@@ -44,7 +44,7 @@ public:
         list.Add(early);
     }
 
-private:
+  private:
     engine::Routine EveryFrame() {
         for (;;) {
             co_await engine::NextFrame();
@@ -108,14 +108,14 @@ TEST(Lifecycle, AwakeOnceStartBeforeFirstUpdateEnableOnEveryActivation) {
 
 // Adds a Recorder to its object during its first Update.
 class Spawner : public engine::Component {
-public:
+  public:
     explicit Spawner(Log* log) : log_(log) {}
     void Update() override {
         if (!spawned_) gameObject().AddComponent<Recorder>(log_);
         spawned_ = true;
     }
 
-private:
+  private:
     Log* log_;
     bool spawned_ = false;
 };
@@ -214,7 +214,7 @@ TEST(Lifecycle, WorldShutdownDestroysObjectsBeforeTheSlots) {
 }
 
 class Thrower : public engine::Component {
-public:
+  public:
     int updates = 0;
     void Update() override {
         ++updates;
@@ -332,7 +332,7 @@ TEST(TransformTree, CyclesAreRefusedAndPathsWalkTheTree) {
 }
 
 class AppProbe : public engine::Component {
-public:
+  public:
     Log* log = nullptr;
     void OnApplicationPause(bool paused) override { log->push_back(paused ? "pause" : "resume"); }
     void OnApplicationQuit() override { log->push_back("quit"); }

@@ -1,11 +1,10 @@
 #include "platform/Json.h"
+#include "platform/Log.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include "platform/Log.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,6 @@
 #include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "tests/platform/TempDir.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +14,6 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
-#include "platform/Log.h"
-#include "tests/platform/TempDir.h"
 
 namespace platform {
 namespace {

@@ -1,3 +1,8 @@
+#include "platform/Log.h"
+#include "platform/Md5.h"
+#include "platform/Random.h"
+#include "tests/platform/TempDir.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -5,11 +10,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include "platform/Log.h"
-#include "platform/Md5.h"
-#include "platform/Random.h"
-#include "tests/platform/TempDir.h"
 
 namespace platform {
 namespace {

@@ -1,3 +1,5 @@
+#include "platform/Log.h"
+#include "platform/MainThreadQueue.h"
 #include "platform/NativeBridge.h"
 
 #include <stdexcept>
@@ -6,9 +8,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include "platform/Log.h"
-#include "platform/MainThreadQueue.h"
 
 namespace platform {
 namespace {

@@ -1,13 +1,13 @@
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "tests/platform/TempDir.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
-
-#include "platform/Log.h"
-#include "platform/Paths.h"
-#include "tests/platform/TempDir.h"
 
 namespace platform {
 namespace {

@@ -1,17 +1,16 @@
 // The store against a process killed while it writes: whole frames survive, never half ones.
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "platform/KeyValueStore.h"
+#include "tests/platform/TempDir.h"
 
 #include <cerrno>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
-
-#include "platform/KeyValueStore.h"
-#include "tests/platform/TempDir.h"
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {

@@ -1,3 +1,5 @@
+#include "platform/Log.h"
+#include "platform/MainThreadQueue.h"
 #include "platform/WorkerTimers.h"
 
 #include <chrono>
@@ -8,9 +10,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include "platform/Log.h"
-#include "platform/MainThreadQueue.h"
 
 namespace platform {
 namespace {
