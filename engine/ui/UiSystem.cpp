@@ -56,6 +56,30 @@ GameObject* Visit(const Transform& t, const Canvas& root, Vec2 p, bool blocks) {
     return nullptr;
 }
 
+UiState::ChainNode ChainNodeOf(UiState& ui, const Transform& t) {
+    if (auto it = ui.drawChains.find(&t); it != ui.drawChains.end()) return it->second;
+    UiState::ChainNode node = t.parent() ? ChainNodeOf(ui, *t.parent()) : UiState::ChainNode{};
+    const GameObject& go = t.gameObject();
+    if (const auto* g = go.GetComponent<CanvasGroup>(); g && g->enabled()) {
+        if (g->ignoreParentGroups) {
+            node.alpha = g->alpha;
+            node.interactable = g->interactable;
+            node.blocksRaycasts = g->blocksRaycasts;
+        } else {
+            node.alpha *= g->alpha;
+            node.interactable = node.interactable && g->interactable;
+            node.blocksRaycasts = node.blocksRaycasts && g->blocksRaycasts;
+        }
+    }
+    if (auto* c = go.GetComponent<Canvas>()) {
+        if (!c->enabled()) node.visible = false;
+        if (c->overrideSorting) node.overriding = c;
+        if (!node.top) node.top = c;
+    }
+    ui.drawChains.emplace(&t, node);
+    return node;
+}
+
 }  // namespace
 
 UiState& GetUiState(World& world) { return world.Slot<UiState>(); }
@@ -147,6 +171,7 @@ UiDrawContext BeginUiDraw(Component& drawable, DrawList& list) {
         ui.drawList = &list;
         ui.drawCounter = 0;
         ui.clips.clear();
+        ui.drawChains.clear();
         EnsureUiLayout(world);
         for (Canvas* c : ui.canvases) c->PlaceOnScreen();
     }
@@ -161,11 +186,12 @@ UiDrawContext BeginUiDraw(Component& drawable, DrawList& list) {
     }
     if (!ui.clips.empty()) ctx.clip = ui.clips.back().rect;
 
-    const UiChain chain = ResolveUiChain(drawable.gameObject());
-    if (!chain.canvas) return ctx;
-    ctx.group = chain.canvas->drawGroup();
-    ctx.visible = chain.visible;
-    ctx.alpha = chain.alpha;
+    const UiState::ChainNode node = ChainNodeOf(ui, drawable.transform());
+    Canvas* canvas = node.overriding ? node.overriding : node.top;
+    if (!canvas) return ctx;
+    ctx.group = canvas->drawGroup();
+    ctx.visible = node.visible;
+    ctx.alpha = node.alpha;
     return ctx;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Backend.h"
@@ -53,6 +54,16 @@ struct UiState {
     const DrawList* drawList = nullptr;
     float drawCounter = 0;
     std::vector<OpenClip> clips;
+    // What each object's ancestors say, worked out once per frame while drawing.
+    struct ChainNode {
+        Canvas* overriding = nullptr;  // nearest canvas at or above that sorts on its own
+        Canvas* top = nullptr;         // outermost canvas
+        bool visible = true;
+        float alpha = 1;
+        bool interactable = true;
+        bool blocksRaycasts = true;
+    };
+    std::unordered_map<const Transform*, ChainNode> drawChains;
 
     std::vector<LayoutController*> layouts;
     std::uint64_t layoutFrame = ~0ull;
