@@ -109,14 +109,35 @@ int BinaryExponent(double positive) {
     return static_cast<int>((std::bit_cast<std::uint64_t>(positive) >> 52) & 0x7ff) - 1023;
 }
 
+// kStepsBelow[e] counts the steps at or below 2^e. A binary octave holds at most one step (they
+// are a factor of ten apart), so one comparison finishes the count without a branch.
+constexpr auto kStepsBelow = [] {
+    std::array<std::uint8_t, kDigitSteps * 4> table{};
+    for (std::size_t e = 0; e < table.size(); ++e) {
+        double octave = 1.0;
+        for (std::size_t i = 0; i < e; ++i) octave *= 2.0;
+        std::uint8_t steps = 0;
+        while (steps < kDigitSteps && kDigitStep[steps + 1] <= octave) ++steps;
+        table[e] = steps;
+    }
+    return table;
+}();
+static_assert([] {
+    double octave = 1.0;
+    for (std::size_t e = 0; e < kStepsBelow.size(); ++e, octave *= 2.0) {
+        if (kDigitStep[kStepsBelow[e] + 2 <= kDigitSteps + 1 ? kStepsBelow[e] + 2 : kDigitSteps + 1] < octave * 2.0) {
+            return false;
+        }
+    }
+    return true;
+}(), "two digit steps in one binary octave");
+
 [[gnu::always_inline]] inline int FastIntegerDigits(double value) {
     const double magnitude = std::fabs(value);
     if (!(magnitude >= kDigitStep[1])) return 1;
     if (magnitude >= kDigitStep[kDigitSteps]) return hugefloat_text::IntegerDigits(value);
-    // floor(e2 * log10(2)) from below, then step up over the thresholds it passes.
-    int steps = (BinaryExponent(magnitude) * 1233) >> 12;
-    while (magnitude >= kDigitStep[steps + 1]) ++steps;
-    return steps + 1;
+    const int below = kStepsBelow[static_cast<std::size_t>(BinaryExponent(magnitude))];
+    return below + 1 + (magnitude >= kDigitStep[below + 1] ? 1 : 0);
 }
 
 struct ArithmeticDigits {
@@ -152,7 +173,7 @@ template <class DigitRule>
 }
 
 template <class DigitRule>
-void AddWith(HugeFloat& value, const HugeFloat& other) {
+[[gnu::always_inline]] inline void AddWith(HugeFloat& value, const HugeFloat& other) {
     // A zero has power 0, which would make a tiny partner look negligible beside it.
     if (other.theDecimal == 0.0) {
         NormalizeWith<DigitRule>(value);
@@ -177,7 +198,7 @@ void AddWith(HugeFloat& value, const HugeFloat& other) {
 }
 
 template <class DigitRule>
-void MultiplyWith(HugeFloat& value, const HugeFloat& other) {
+[[gnu::always_inline]] inline void MultiplyWith(HugeFloat& value, const HugeFloat& other) {
     value.theDecimal *= other.theDecimal;
     value.thePow += other.thePow;
     NormalizeWith<DigitRule>(value);

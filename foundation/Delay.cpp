@@ -1,0 +1,18 @@
+#include "foundation/Delay.h"
+
+#include "engine/ComponentReader.h"
+#include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
+
+namespace game {
+
+void Delay::OnEnable() {
+    if (isInit) return;
+    isInit = true;
+    for (engine::ParticleSystem* system : gameObject().GetComponentsInChildren<engine::ParticleSystem>(true))
+        system->startDelay += delayTime;
+}
+
+void Delay::Load(engine::ComponentReader& reader) { delayTime = reader.Float("delayTime", delayTime); }
+
+}  // namespace game

@@ -1,0 +1,85 @@
+#include "ui/BaseUIForm.h"
+
+#include <string>
+
+#include "engine/ComponentReader.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "ui/UIManager.h"
+#include "ui/UiHooks.h"
+
+namespace game {
+
+void BaseUIForm::Init() {
+    if (isInited) return;
+    isInited = true;
+    DOInit();
+}
+
+void BaseUIForm::Show() {
+    gameObject().SetActive(true);
+    UIManager* manager = Manager();
+    if (manager) manager->SetCurrentPage(this);
+    Refresh();
+    RegisterTimeRefresh();
+    ui_hooks::PauseGame(world());
+    if (isMainPage) ui_hooks::ContinueGame(world());
+    transform().SetAsLastSibling();
+}
+
+void BaseUIForm::Hide() {
+    gameObject().SetActive(false);
+    if (UIManager* manager = Manager()) manager->HidePage(this);
+    RemoveTimeRefresh();
+}
+
+void BaseUIForm::Close() {
+    if (closeSound) ui_hooks::PlayUiSound(world(), "Click_2");
+    gameObject().SetActive(false);
+    UIManager* manager = Manager();
+    if (manager) manager->ClosePage(this);
+    RemoveTimeRefresh();
+    if (manager) manager->ShowPrevPage();
+}
+
+bool BaseUIForm::IsVisible() const { return gameObject().activeInHierarchy(); }
+
+void BaseUIForm::Load(engine::ComponentReader& reader) { LoadBase(reader); }
+
+void BaseUIForm::LoadBase(engine::ComponentReader& reader) {
+    const platform::Json& type = reader.Json("pageType");
+    if (type.is_string()) {
+        const std::string name = type.get<std::string>();
+        if (name == "Main")
+            pageType = PageType::Main;
+        else if (name == "Popup")
+            pageType = PageType::Popup;
+        else if (name == "System")
+            pageType = PageType::System;
+        else
+            reader.Error("pageType", "unknown value \"" + name + "\"");
+    } else if (!type.is_null()) {
+        const int v = reader.Int("pageType", 0);
+        if (v >= 0 && v < kPageLayerCount)
+            pageType = static_cast<PageType>(v);
+        else
+            reader.Error("pageType", "expected Main, Popup or System");
+    }
+    isCanClick = reader.Bool("isCanClick", isCanClick);
+    isMainPage = reader.Bool("isMainPage", isMainPage);
+    closeSound = reader.Bool("closeSound", closeSound);
+}
+
+void BaseUIForm::RegisterTimeRefresh() {
+    if (UiHooks& h = UiHooks::Of(world()); h.registerTimeRefresh)
+        h.registerTimeRefresh(Callback::Of(this, &BaseUIForm::TimeRefresh));
+}
+
+void BaseUIForm::RemoveTimeRefresh() {
+    if (UiHooks& h = UiHooks::Of(world()); h.removeTimeRefresh)
+        h.removeTimeRefresh(Callback::Of(this, &BaseUIForm::TimeRefresh));
+}
+
+UIManager* BaseUIForm::Manager() const { return UIManager::Instance(world()); }
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#include "ui/UiHooks.h"
+
+#include "engine/World.h"
+
+namespace game {
+
+UiHooks& UiHooks::Of(engine::World& world) { return world.Slot<UiHooks>(); }
+
+namespace ui_hooks {
+
+void PauseGame(engine::World& world) {
+    UiHooks& h = UiHooks::Of(world);
+    if (h.pauseGame)
+        h.pauseGame();
+    else
+        world.SetTimeScale(0);
+}
+
+void ContinueGame(engine::World& world) {
+    UiHooks& h = UiHooks::Of(world);
+    if (h.continueGame)
+        h.continueGame();
+    else
+        world.SetTimeScale(1);
+}
+
+void PlayUiSound(engine::World& world, std::string_view effect) {
+    if (UiHooks& h = UiHooks::Of(world); h.playUiSound) h.playUiSound(effect);
+}
+
+std::string Translate(engine::World& world, std::string_view key) {
+    if (key.empty()) return {};
+    UiHooks& h = UiHooks::Of(world);
+    return h.translate ? h.translate(key) : std::string(key);
+}
+
+bool IsEnglish(engine::World& world) {
+    UiHooks& h = UiHooks::Of(world);
+    return h.isEnglish ? h.isEnglish() : true;
+}
+
+void SetTimeRefreshFlag(engine::World& world, bool on) {
+    if (UiHooks& h = UiHooks::Of(world); h.setTimeRefreshFlag) h.setTimeRefreshFlag(on);
+}
+
+}  // namespace ui_hooks
+
+}  // namespace game

@@ -1,0 +1,71 @@
+#pragma once
+// Calls from the pages into the battle, audio, checkpoint and services layers. Those layers
+// fill the hooks they own when they start; an empty hook is skipped (or falls back to the
+// default named beside it), so the pages work headless and before those layers exist.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "foundation/Callback.h"
+#include "foundation/config/Enums.h"
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+struct UiHooks {
+    // FightingManager.PauseGame / ContinueGame. Empty: the time scale goes to 0 / 1.
+    std::function<void()> pauseGame;
+    std::function<void()> continueGame;
+    // GameAudioManager.PlaySound(UIEffect) by effect name ("Click_1", "Click_2", ...).
+    std::function<void(std::string_view)> playUiSound;
+
+    // BattleScene.
+    std::function<void()> clearScene;
+    std::function<void()> initScene;
+    std::function<void(bool)> doLocked;
+    // FightingManager.StartGame, and isFirst = isNeedLock = true before it after a chapter change.
+    std::function<void()> startGame;
+    std::function<void()> markFirstAndNeedLock;
+    // Obtains GameAudioManager and ImageManager (creating them when needed).
+    std::function<void()> prepareManagers;
+    // Shows the main page. Empty: the page template "MainPage" by name.
+    std::function<void()> showMainPage;
+
+    // CheckPointDataManager: scene of the current chapter; switching the level type.
+    std::function<std::string()> curChapterScene;
+    std::function<void(LEVEL_TYPE)> switchLevelType;
+    std::function<bool()> isNormalLevel;  // empty: true
+    std::function<void(bool)> setLevelSuccess;
+    // SDKManager level-end log (success, revives).
+    std::function<void(bool, int)> sendLevelEndLog;
+    // Achievement and daily task FinishMission + 1.
+    std::function<void()> countFinishedMission;
+
+    // TimeManager: the once-per-second list and the refresh switch.
+    std::function<void(const Callback&)> registerTimeRefresh;
+    std::function<void(const Callback&)> removeTimeRefresh;
+    std::function<void(bool)> setTimeRefreshFlag;
+
+    // LanguageManager. Empty translate: the key itself; empty isEnglish: true.
+    std::function<std::string(std::string_view)> translate;
+    std::function<bool()> isEnglish;
+
+    // The hooks of `world` (one set per world).
+    static UiHooks& Of(engine::World& world);
+};
+
+// The hook calls with their fallbacks.
+namespace ui_hooks {
+void PauseGame(engine::World& world);
+void ContinueGame(engine::World& world);
+void PlayUiSound(engine::World& world, std::string_view effect);
+[[nodiscard]] std::string Translate(engine::World& world, std::string_view key);
+[[nodiscard]] bool IsEnglish(engine::World& world);
+void SetTimeRefreshFlag(engine::World& world, bool on);
+}  // namespace ui_hooks
+
+}  // namespace game
