@@ -41,6 +41,7 @@ engine::SystemLanguage LanguageFromLocale() {
         const std::string s(value);
         if (s.starts_with("zh_TW") || s.starts_with("zh_HK") || s.starts_with("zh_MO")) return engine::SystemLanguage::ChineseTraditional;
         if (s.starts_with("zh")) return engine::SystemLanguage::ChineseSimplified;
+        if (s.starts_with("ja")) return engine::SystemLanguage::Japanese;
         if (s.starts_with("en") || s == "C" || s.starts_with("C.") || s == "POSIX") return engine::SystemLanguage::English;
         return engine::SystemLanguage::Other;
     }

@@ -43,7 +43,7 @@ struct Time {
     std::uint64_t frameCount = 0;
 };
 
-enum class SystemLanguage { English, ChineseSimplified, ChineseTraditional, Other };
+enum class SystemLanguage { English, ChineseSimplified, ChineseTraditional, Japanese, Other };
 
 struct WorldConfig {
     std::string dataDir;                              // root of shipped data ("data/")

@@ -238,12 +238,14 @@ constexpr auto kCentsLength = [] {
 
 // FormatFixed without decimal text for the usual magnitudes; out needs kFastRoom chars. Written
 // digits can differ from the value only near a rounding half (15-digit rounding moves it by at
-// most 5.2e-15 of itself); for those, and for large values, it writes nothing and returns 0.
+// most 5.2e-15 of itself, less than 5e-8 here); for those, and for large values, it writes
+// nothing and returns 0.
 constexpr std::size_t kFastRoom = 12;
 std::size_t WriteFast(char* out, double value, int fractionDigits) {
     const double scale = fractionDigits == 0 ? 1.0 : 100.0;
     const double scaled = std::fabs(value) * scale;
-    if (!(scaled < 1e7)) return 0;
+    // Below 9 x 10^6 the rounded number has at most five digits before two fraction digits.
+    if (!(scaled < 9e6)) return 0;
     // Adding 1.5 x 2^52 rounds to a whole number (half to even) in the low bits of the sum.
     constexpr double kRoundingShift = 6755399441055744.0;
     const double shifted = scaled + kRoundingShift;
@@ -273,8 +275,7 @@ std::size_t WriteFast(char* out, double value, int fractionDigits) {
         word = entry & 0xffffffu;
     } else {
         word = ('0' + number / 10000) | DigitPair(number / 100 % 100) << 8 | DigitPair(number % 100) << 24;
-        digits = 1u + (number >= 10000);
-        digits += 3;
+        digits = number >= 10000 ? 5 : 4;
         word >>= 8 * (5 - digits);
     }
     word |= (std::uint64_t{'.'} | DigitPair(cents) << 8) << (8 * digits);
@@ -440,9 +441,23 @@ std::string HugeFloat::ToString() const {
 
 int HugeFloat::IntegerDigits(double value) { return FastIntegerDigits(value); }
 
-HugeFloat operator+(const HugeFloat& a, const HugeFloat& b) { return HugeFloat::Copy(a).Add(b); }
+// The operators inline the in-place work rather than calling it, so a + b is one straight run.
+HugeFloat operator+(const HugeFloat& a, const HugeFloat& b) {
+    HugeFloat result = a;
+    NormalizeWith<ArithmeticDigits>(result);
+    AddWith<ArithmeticDigits>(result, b);
+    return result;
+}
+
 HugeFloat operator-(const HugeFloat& a, const HugeFloat& b) { return HugeFloat::Copy(a).Minus(b); }
-HugeFloat operator*(const HugeFloat& a, const HugeFloat& b) { return HugeFloat::Copy(a).Multiply(b); }
+
+HugeFloat operator*(const HugeFloat& a, const HugeFloat& b) {
+    HugeFloat result = a;
+    NormalizeWith<ArithmeticDigits>(result);
+    MultiplyWith<ArithmeticDigits>(result, b);
+    return result;
+}
+
 HugeFloat operator*(const HugeFloat& a, float b) { return HugeFloat::Copy(a).Multiply(b); }
 HugeFloat operator/(const HugeFloat& a, const HugeFloat& b) { return HugeFloat::Copy(a).Divide(b); }
 HugeFloat operator/(const HugeFloat& a, float b) { return HugeFloat::Copy(a).Divide(b); }

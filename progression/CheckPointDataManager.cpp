@@ -20,7 +20,9 @@ constexpr int kBossEvery = 5;
 constexpr int kBatchBlock = 10;
 constexpr int kBucketCount = 10;
 
-bool IsBossLevel(int level) { return level % kBossEvery == 0; }
+bool IsBossLevel(int level) {
+    return level % kBossEvery == 0;
+}
 
 struct HookSlot {
     CheckPointHooks hooks;
@@ -45,8 +47,9 @@ CheckPointDataManager::CheckPointDataManager() : world_(CurrentWorld()), store_(
     platform::LogInfo("curLevelRecorder==" + std::to_string(curLevelRecorder));
     PassLevel = store_->GetInt(RecorderKey::CHECKPOINT_PASS_KEY, 1);
     if (PassLevel < CurLevel) {
-        platform::LogError("CHECKPOINT_PASS_KEY holds " + std::to_string(PassLevel) + ", below the current level " +
-                           std::to_string(CurLevel) + "; the current level is used");
+        platform::LogError("CHECKPOINT_PASS_KEY holds " + std::to_string(PassLevel) +
+                           ", below the current level " + std::to_string(CurLevel) +
+                           "; the current level is used");
         PassLevel = CurLevel;
     }
     nowLevelTpye = LEVEL_TYPE::Normal;
@@ -178,13 +181,15 @@ void CheckPointDataManager::LevelUp() {
 void CheckPointDataManager::NormalLevelUp() {
     std::optional<CheckPointData> next = GetChapter(LEVEL_TYPE::Normal, CurLevel + 1);
     if (!next) {
-        platform::LogError("No chapter covers level " + std::to_string(CurLevel + 1) + ": the level does not advance");
+        platform::LogError("No chapter covers level " + std::to_string(CurLevel + 1) +
+                           ": the level does not advance");
         return;
     }
     std::optional<CheckPointData> current = GetChapter(LEVEL_TYPE::Normal, CurLevel);
     if (current && next->chapter > current->chapter) {
         if (TowerDataManage* towers = TowerDataManage::Instance()) towers->SaveChapterTowerLevel();
-        if (CheckPointHooks* hooks = Hooks(); hooks && hooks->chapterFinished) hooks->chapterFinished(current->chapter);
+        if (CheckPointHooks* hooks = Hooks(); hooks && hooks->chapterFinished)
+            hooks->chapterFinished(current->chapter);
     }
     SetOverWorldPeoplePercent(CurLevel);
     if (store_->GetInt(isFailed, 0) == 0) ++CurLevel;
@@ -245,8 +250,8 @@ void CheckPointDataManager::GoToLevelByLevelType(LEVEL_TYPE type) {
     if (hooks && hooks->showBattleLoading)
         hooks->showBattleLoading();
     else
-        platform::LogError("No battle loading page is wired: the level of mode " + std::string(EnumName(type)) +
-                           " is not loaded");
+        platform::LogError("No battle loading page is wired: the level of mode " +
+                           std::string(EnumName(type)) + " is not loaded");
 }
 
 std::optional<GameLevelData> CheckPointDataManager::GetEnemyLevelData(LEVEL_TYPE type, int levelID) {
@@ -300,8 +305,8 @@ std::optional<GameLevelData> CheckPointDataManager::EndlessLevelData(int levelID
     return data;
 }
 
-const GameLevelBatchData* CheckPointDataManager::ChooseBatch(const std::vector<const GameLevelBatchData*>& rows,
-                                                             int levelID) {
+const GameLevelBatchData* CheckPointDataManager::ChooseBatch(
+    const std::vector<const GameLevelBatchData*>& rows, int levelID) {
     const bool blockStart = (levelID - (Constant::MAX_LEVEL + 1)) % kBatchBlock == 0;
     if (recordeBatchLevel_ != -1 && !(blockStart && recordeBatchLevel_ < levelID)) {
         for (const GameLevelBatchData* row : rows)
@@ -309,7 +314,8 @@ const GameLevelBatchData* CheckPointDataManager::ChooseBatch(const std::vector<c
         // A stored pair from another block (or an edited table): draw again rather than leave
         // the level without waves.
         platform::LogWarning("recordeBatchIndex " + std::to_string(recordeBatchIndex_) +
-                             " is not a batch of level " + std::to_string(levelID) + "; a new batch is drawn");
+                             " is not a batch of level " + std::to_string(levelID) +
+                             "; a new batch is drawn");
     }
     const int pick = world_->random().RandomInt(0, static_cast<int>(rows.size()));
     const GameLevelBatchData* row = rows[static_cast<std::size_t>(pick)];
@@ -346,14 +352,16 @@ std::optional<GameLevelData> CheckPointDataManager::EndlessBossLevel(int levelID
     return data;
 }
 
-platform::DateTime CheckPointDataManager::Now() const { return world_->clock().Now(); }
+platform::DateTime CheckPointDataManager::Now() const {
+    return world_->clock().Now();
+}
 
 int CheckPointDataManager::ReadPercent() const {
     const int stored = store_->GetInt(kPercentKey, kPercentMin);
     const int percent = std::clamp(stored, kPercentMin, kPercentMax);
     if (percent != stored)
-        platform::LogError("OVERWORLDPERSON_PERCENT holds " + std::to_string(stored) + ", outside 25 to 95; " +
-                           std::to_string(percent) + " is used");
+        platform::LogError("OVERWORLDPERSON_PERCENT holds " + std::to_string(stored) +
+                           ", outside 25 to 95; " + std::to_string(percent) + " is used");
     return percent;
 }
 
@@ -362,7 +370,8 @@ platform::DateTime CheckPointDataManager::ReadNextCheckTime() const {
     const std::string text = store_->GetString(kNextCheckTimeKey, largest.ToString());
     std::optional<platform::DateTime> parsed = platform::DateTime::Parse(text);
     if (!parsed) {
-        platform::LogError("OVERWORLDPERSON_NEXTCHECKTIME holds \"" + text + "\", which is no date; read as the largest date");
+        platform::LogError("OVERWORLDPERSON_NEXTCHECKTIME holds \"" + text +
+                           "\", which is no date; read as the largest date");
         return largest;
     }
     return *parsed;

@@ -35,7 +35,7 @@ struct CheckPointHooks {
 };
 
 class CheckPointDataManager : public DataManagerBase<CheckPointDataManager> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "CheckPointDataManager";
     // Store key of the lost-boss flag (int 0 or 1).
     static constexpr std::string_view isFailed = "isFailed";
@@ -96,11 +96,12 @@ public:
     // In normal mode only: writes the current and the passed level.
     void Save();
 
-private:
+  private:
     void NormalLevelUp();
     [[nodiscard]] std::optional<GameLevelData> EndlessLevelData(int levelID);
     [[nodiscard]] std::optional<GameLevelData> EndlessBossLevel(int levelID, int k) const;
-    [[nodiscard]] const GameLevelBatchData* ChooseBatch(const std::vector<const GameLevelBatchData*>& rows, int levelID);
+    [[nodiscard]] const GameLevelBatchData* ChooseBatch(const std::vector<const GameLevelBatchData*>& rows,
+                                                        int levelID);
     [[nodiscard]] int ReadPercent() const;
     [[nodiscard]] platform::DateTime ReadNextCheckTime() const;
     [[nodiscard]] platform::DateTime Now() const;

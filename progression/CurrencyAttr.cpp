@@ -28,8 +28,12 @@ void CurrencyAttr::Reduce(int count) {
     Refresh();
 }
 
-void CurrencyAttr::Load() { saveData = PlayerSaveTool::LoadData<CurrencySaveData>(kSaveKey, id); }
+void CurrencyAttr::Load() {
+    saveData = PlayerSaveTool::LoadData<CurrencySaveData>(kSaveKey, id);
+}
 
-void CurrencyAttr::Save() const { PlayerSaveTool::SaveData(kSaveKey, id, saveData); }
+void CurrencyAttr::Save() const {
+    PlayerSaveTool::SaveData(kSaveKey, id, saveData);
+}
 
 }  // namespace game

@@ -12,7 +12,7 @@
 namespace game {
 
 class CurrencyAttr final : public IReward {
-public:
+  public:
     static constexpr std::string_view kSaveKey = "CURRENCY_DATA_KEY";
 
     // `cfg` is the table record of `id` (owned by the configuration manager).

@@ -14,7 +14,7 @@
 namespace game {
 
 class CurrencyDataManage : public DataManagerBase<CurrencyDataManage> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "CurrencyDataManage";
     static constexpr int kStartingGold = 100;
 
@@ -36,7 +36,8 @@ public:
     // `callback` with the result (also returned). Price kind ADS plays a rewarded video at
     // placement `reduceNum` instead and deducts nothing; its answer may come later, so the
     // return value is false for it. `itemfor` is accepted and not used.
-    bool ReduceData(CurrencyType type, int reduceNum, std::function<void(bool)> callback = {}, int itemfor = 0);
+    bool ReduceData(CurrencyType type, int reduceNum, std::function<void(bool)> callback = {},
+                    int itemfor = 0);
 
     // The services manager plays the videos of ADS prices; set when it is wired into the world.
     static void SetRewardedVideo(RewardedVideo video);

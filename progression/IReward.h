@@ -5,7 +5,7 @@ namespace game {
 // Anything an item id can pay into: currencies, cards, tech debris, store
 // purchases, skills, tool cards. DataManager::GetItemData resolves an id to one.
 class IReward {
-public:
+  public:
     virtual ~IReward() = default;
     virtual void GetReward(int count) = 0;
 };

@@ -9,7 +9,7 @@
 namespace game {
 
 class NumberOfItemDataManger : public DataManagerBase<NumberOfItemDataManger> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "NumberOfItemDataManger";
 
     // The numberOfItems record keyed by the decimal id; nullptr (logged) when there is none.

@@ -71,13 +71,14 @@ void BaseUIForm::LoadBase(engine::ComponentReader& reader) {
 }
 
 void BaseUIForm::RegisterTimeRefresh() {
-    if (UiHooks& h = UiHooks::Of(world()); h.registerTimeRefresh)
-        h.registerTimeRefresh(Callback::Of(this, &BaseUIForm::TimeRefresh));
+    const Callback refresh = Callback::Of(this, &BaseUIForm::TimeRefresh);
+    // Shown again while already shown: still one entry in the clock's list.
+    ui_hooks::RemoveTimeRefresh(world(), refresh);
+    ui_hooks::RegisterTimeRefresh(world(), refresh);
 }
 
 void BaseUIForm::RemoveTimeRefresh() {
-    if (UiHooks& h = UiHooks::Of(world()); h.removeTimeRefresh)
-        h.removeTimeRefresh(Callback::Of(this, &BaseUIForm::TimeRefresh));
+    ui_hooks::RemoveTimeRefresh(world(), Callback::Of(this, &BaseUIForm::TimeRefresh));
 }
 
 UIManager* BaseUIForm::Manager() const { return UIManager::Instance(world()); }

@@ -45,12 +45,12 @@ struct UiHooks {
     // Achievement and daily task FinishMission + 1.
     std::function<void()> countFinishedMission;
 
-    // TimeManager: the once-per-second list and the refresh switch.
+    // The once-per-second list and the refresh switch. Empty: TimeManager.
     std::function<void(const Callback&)> registerTimeRefresh;
     std::function<void(const Callback&)> removeTimeRefresh;
     std::function<void(bool)> setTimeRefreshFlag;
 
-    // LanguageManager. Empty translate: the key itself; empty isEnglish: true.
+    // Language. Empty: LanguageManager.Translate and its current language.
     std::function<std::string(std::string_view)> translate;
     std::function<bool()> isEnglish;
 
@@ -66,6 +66,8 @@ void PlayUiSound(engine::World& world, std::string_view effect);
 [[nodiscard]] std::string Translate(engine::World& world, std::string_view key);
 [[nodiscard]] bool IsEnglish(engine::World& world);
 void SetTimeRefreshFlag(engine::World& world, bool on);
+void RegisterTimeRefresh(engine::World& world, const Callback& refresh);
+void RemoveTimeRefresh(engine::World& world, const Callback& refresh);
 }  // namespace ui_hooks
 
 }  // namespace game

@@ -13,6 +13,10 @@ namespace game {
 std::string FileUtils::ReadText(const std::string& filename) {
     std::error_code ec;
     if (filename.empty() || !std::filesystem::exists(filename, ec)) return {};
+    if (!std::filesystem::is_regular_file(filename, ec)) {
+        platform::LogError("ReadText: \"" + filename + "\" is not a file");
+        return {};
+    }
     std::ifstream in(filename, std::ios::binary);
     if (!in) {
         platform::LogError("ReadText: cannot open \"" + filename + "\"");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "platform/Log.h"
@@ -57,6 +58,12 @@ int SdlMixer::LoadClip(std::string_view path) {
     const std::string full = dataDir_.empty() ? key : dataDir_ + "/" + key;
     Clip clip;
     if (open_) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(full, ec)) {
+            platform::LogError("SdlBackend: cannot load clip \"" + key + "\": no file " + full);
+            handles_.emplace(key, -1);
+            return -1;
+        }
         clip.chunk = Mix_LoadWAV(full.c_str());
         if (!clip.chunk) {
             platform::LogError("SdlBackend: cannot load clip \"" + key + "\": " + Mix_GetError());

@@ -42,6 +42,10 @@ std::vector<float> Breaks(float a, float b, float start, float span, bool repeat
     return out;
 }
 
+// SDL refuses a whole draw when any texture coordinate strays outside 0..1, as rounding
+// does at cell edges.
+SDL_FPoint Uv(float u, float v) { return {std::clamp(u, 0.0f, 1.0f), std::clamp(v, 0.0f, 1.0f)}; }
+
 // Whole turns to subtract so a cell's coordinates land in 0..1.
 float CellOf(float u0, float u1) { return std::floor((u0 + u1) * 0.5f); }
 
@@ -49,6 +53,31 @@ bool NeedsRepeat(const Rect& uv) {
     const float u0 = std::min(uv.x, uv.x + uv.w), u1 = std::max(uv.x, uv.x + uv.w);
     const float v0 = std::min(uv.y, uv.y + uv.h), v1 = std::max(uv.y, uv.y + uv.h);
     return u0 < -1e-4f || v0 < -1e-4f || u1 > 1 + 1e-4f || v1 > 1 + 1e-4f;
+}
+
+// Corners of a rectangle with its sides along the window axes (no turn, no perspective).
+bool IsUpright(const std::array<SDL_FPoint, 4>& c) {
+    const auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    return same(c[0].y, c[1].y) && same(c[2].y, c[3].y) && same(c[1].x, c[2].x) && same(c[0].x, c[3].x);
+}
+
+// Moves the breaks of [from, to] onto whole pixels, dropping cells that shrink to nothing;
+// `pixels` gets the snapped coordinates.
+void Snap(std::vector<float>& breaks, float from, float to, std::vector<float>& pixels) {
+    std::vector<float> kept;
+    pixels.clear();
+    const float span = to - from;
+    for (float b : breaks) {
+        const float px = std::round(from + span * b);
+        if (!pixels.empty() && px == pixels.back()) continue;
+        pixels.push_back(px);
+        kept.push_back(std::fabs(span) > 1e-6f ? (px - from) / span : b);
+    }
+    if (kept.size() < 2) {  // thinner than a pixel: keep it, unsnapped
+        pixels = {from + span * breaks.front(), from + span * breaks.back()};
+        kept = {breaks.front(), breaks.back()};
+    }
+    breaks = std::move(kept);
 }
 
 }  // namespace
@@ -153,8 +182,16 @@ void SdlPainter::Flush(SDL_Texture* texture) {
 void SdlPainter::Patch(const Corners& c, const Rect& uv, bool textured, SDL_Color color, float s0, float s1, float t0,
                        float t1, int subdivisions) {
     const bool repeat = textured && NeedsRepeat(uv);
-    const std::vector<float> ss = Breaks(s0, s1, uv.x, uv.w, repeat, subdivisions);
-    const std::vector<float> ts = Breaks(t0, t1, uv.y, uv.h, repeat, subdivisions);
+    std::vector<float> ss = Breaks(s0, s1, uv.x, uv.w, repeat, subdivisions);
+    std::vector<float> ts = Breaks(t0, t1, uv.y, uv.h, repeat, subdivisions);
+    // An upright rectangle has its cell edges put on whole pixels: software renderers draw
+    // such cells as separate blits, and edges rounded apart would leave seams between them.
+    const bool upright = IsUpright(c);
+    std::vector<float> xs, ys;
+    if (upright) {
+        Snap(ss, c[0].x, c[1].x, xs);
+        Snap(ts, c[0].y, c[3].y, ys);
+    }
     for (std::size_t j = 0; j + 1 < ts.size(); ++j) {
         const float ta = ts[j], tb = ts[j + 1];
         const float va = uv.y + uv.h * ta, vb = uv.y + uv.h * tb;
@@ -163,12 +200,15 @@ void SdlPainter::Patch(const Corners& c, const Rect& uv, bool textured, SDL_Colo
             const float sa = ss[i], sb = ss[i + 1];
             const float ua = uv.x + uv.w * sa, ub = uv.x + uv.w * sb;
             const float cu = repeat ? CellOf(ua, ub) : 0;
-            // Texture rows run top-down in SDL; uv v runs bottom-up.
-            const auto vert = [&](float s, float t, float u, float v) {
-                return SDL_Vertex{Bilinear(c, s, t), color, {u - cu, 1.0f - (v - cv)}};
+            const auto at = [&](std::size_t si, std::size_t ti) {
+                return upright ? SDL_FPoint{xs[si], ys[ti]} : Bilinear(c, ss[si], ts[ti]);
             };
-            const SDL_Vertex ll = vert(sa, ta, ua, va), lr = vert(sb, ta, ub, va);
-            const SDL_Vertex ur = vert(sb, tb, ub, vb), ul = vert(sa, tb, ua, vb);
+            // Texture rows run top-down in SDL; uv v runs bottom-up.
+            const auto vert = [&](std::size_t si, std::size_t ti, float u, float v) {
+                return SDL_Vertex{at(si, ti), color, Uv(u - cu, 1.0f - (v - cv))};
+            };
+            const SDL_Vertex ll = vert(i, j, ua, va), lr = vert(i + 1, j, ub, va);
+            const SDL_Vertex ur = vert(i + 1, j + 1, ub, vb), ul = vert(i, j + 1, ua, vb);
             vertices_.insert(vertices_.end(), {ll, lr, ur, ll, ur, ul});
         }
     }
@@ -176,7 +216,7 @@ void SdlPainter::Patch(const Corners& c, const Rect& uv, bool textured, SDL_Colo
 
 void SdlPainter::Fan(const Corners& c, const Rect& uv, SDL_Color color, const std::vector<SDL_FPoint>& ring) {
     const auto vert = [&](SDL_FPoint st) {
-        return SDL_Vertex{Bilinear(c, st.x, st.y), color, {uv.x + uv.w * st.x, 1.0f - (uv.y + uv.h * st.y)}};
+        return SDL_Vertex{Bilinear(c, st.x, st.y), color, Uv(uv.x + uv.w * st.x, 1.0f - (uv.y + uv.h * st.y))};
     };
     const SDL_Vertex centre = vert({0.5f, 0.5f});
     for (std::size_t i = 0; i + 1 < ring.size(); ++i) vertices_.insert(vertices_.end(), {centre, vert(ring[i]), vert(ring[i + 1])});
@@ -292,10 +332,10 @@ void SdlPainter::Polyline(const DrawCommand& cmd) {
         walked += (pts[i + 1] - pts[i]).Length();
         const float u1 = cmd.uv.x + cmd.uv.w * walked / total;
         const float vb = 1.0f - cmd.uv.y, vt = 1.0f - (cmd.uv.y + cmd.uv.h);
-        const SDL_Vertex r0{ToWindow(pts[i] - offsets[i]), color, {u0, vb}};
-        const SDL_Vertex r1{ToWindow(pts[i + 1] - offsets[i + 1]), color, {u1, vb}};
-        const SDL_Vertex l1{ToWindow(pts[i + 1] + offsets[i + 1]), color, {u1, vt}};
-        const SDL_Vertex l0{ToWindow(pts[i] + offsets[i]), color, {u0, vt}};
+        const SDL_Vertex r0{ToWindow(pts[i] - offsets[i]), color, Uv(u0, vb)};
+        const SDL_Vertex r1{ToWindow(pts[i + 1] - offsets[i + 1]), color, Uv(u1, vb)};
+        const SDL_Vertex l1{ToWindow(pts[i + 1] + offsets[i + 1]), color, Uv(u1, vt)};
+        const SDL_Vertex l0{ToWindow(pts[i] + offsets[i]), color, Uv(u0, vt)};
         vertices_.insert(vertices_.end(), {r0, r1, l1, r0, l1, l0});
     }
     Flush(tex);
@@ -305,8 +345,11 @@ void SdlPainter::Quad(const DrawCommand& cmd) {
     if (cmd.points.size() < 4) return;
     SDL_Texture* tex = textures_.Get(cmd.texture);
     const Corners c{ToWindow(cmd.points[0]), ToWindow(cmd.points[1]), ToWindow(cmd.points[2]), ToWindow(cmd.points[3])};
-    // A textured quad seen in perspective warps less when cut into a grid.
-    Patch(c, cmd.uv, tex != nullptr, ToSdl(cmd.color), 0, 1, 0, 1, tex ? 4 : 1);
+    // A textured quad seen in perspective warps less when cut into a grid; a parallelogram
+    // (a mirrored or turned billboard) maps exactly as it is.
+    const bool parallelogram = std::fabs(c[0].x + c[2].x - c[1].x - c[3].x) < 0.5f &&
+                               std::fabs(c[0].y + c[2].y - c[1].y - c[3].y) < 0.5f;
+    Patch(c, cmd.uv, tex != nullptr, ToSdl(cmd.color), 0, 1, 0, 1, tex && !parallelogram ? 4 : 1);
     Flush(tex);
 }
 

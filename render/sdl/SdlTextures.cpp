@@ -24,12 +24,18 @@ bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
 }
 
 // Rasterises SVG text from `rw` with its longest side at `size` pixels, keeping its aspect.
+// Small icons are drawn at `size` at least; full-screen art keeps its own, larger size so
+// backgrounds and doors stay sharp.
 SDL_Surface* RasteriseSvg(SDL_RWops* rw, int size) {
+    constexpr int kMaxSvgSize = 1280;
     int w = size, h = 0;
     if (SDL_Surface* natural = IMG_LoadSVG_RW(rw)) {
+        const int longest = std::clamp(std::max(natural->w, natural->h), size, kMaxSvgSize);
         if (natural->h > natural->w) {
             w = 0;
-            h = size;
+            h = longest;
+        } else {
+            w = longest;
         }
         SDL_FreeSurface(natural);
     }

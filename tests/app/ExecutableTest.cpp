@@ -101,7 +101,7 @@ TEST_F(ExecutableTest, CommandLineAnswers) {
         {"--headless --frames 1 --screenshot x.png", 2, "--screenshot needs a window"},
     };
     for (const Case& c : cases) {
-        const RunResult run = Launch(c.args + " " + Common());
+        const RunResult run = Launch(Common() + " " + c.args);  // a trailing flag has nothing after it
         EXPECT_EQ(run.exitCode, c.exitCode) << c.args << "\n" << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
     }

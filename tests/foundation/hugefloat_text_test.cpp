@@ -44,6 +44,10 @@ TEST(HugeFloatToString, FieldsAsStored) {
         {-4.0, -2, "0"},      {1, -3, "0"},         {9.99, -2, "0"},    {0, 0, "0"},
         // 1.005 and 2.675 are stored just below the half; 15-digit text puts them on it.
         {1.005, 3, "1.01K"},  {2.675, 3, "2.68K"},  {1.005, 0, "1"},    {-2.675, 9, "-2.68B"},
+        // Mantissas left unnormalised by hand still print every digit.
+        {12345.678, 3, "12345.68K"}, {99999.999, 3, "100000K"}, {-9999999.5, 0, "-10000000"},
+        // Dividing by the single-precision 10^-1, just above 0.1.
+        {123456789.0, 1, "1234567872"},
     };
     for (const Case& c : cases) {
         HugeFloat v;

@@ -8,6 +8,7 @@
 #include "render/null/NullAudio.h"
 #include "render/null/NullRenderer.h"
 #include "tests/platform/TempDir.h"
+#include "tests/render/WavFixture.h"
 
 namespace {
 
@@ -84,37 +85,10 @@ TEST(NullRenderer, PresentKeepsTheLastListAndScreenshotsFail) {
     EXPECT_TRUE(log.Contains("/tmp/never.png"));
 }
 
-// A PCM WAV of `seconds` of 16-bit mono at 8 kHz, with an extra chunk before the data.
-std::string MakeWav(double seconds) {
-    const std::uint32_t rate = 8000, byteRate = rate * 2;
-    const auto dataSize = static_cast<std::uint32_t>(seconds * byteRate);
-    std::string w;
-    const auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) w += static_cast<char>((v >> (8 * i)) & 0xFF); };
-    const auto u16 = [&](std::uint16_t v) { w += static_cast<char>(v & 0xFF); w += static_cast<char>(v >> 8); };
-    w += "RIFF";
-    u32(4 + 8 + 16 + 8 + 3 + 1 + 8 + dataSize);
-    w += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(byteRate);
-    u16(2);
-    u16(16);
-    w += "LIST";
-    u32(3);  // odd size: padded to an even boundary
-    w += "abc";
-    w += '\0';
-    w += "data";
-    u32(dataSize);
-    w.append(dataSize, '\0');
-    return w;
-}
-
 TEST(NullAudio, LoopsPlayUntilStoppedAndOneShotsEndAtOnce) {
     platform::test::TempDir dir;
     std::filesystem::create_directories(dir.path() / "Sounds");
-    platform::test::WriteFile(dir.File("Sounds/merge.wav"), MakeWav(0.5));
+    platform::test::WriteFile(dir.File("Sounds/merge.wav"), render_test::MakeWav(0.5));
     platform::test::WriteFile(dir.File("Sounds/bad.wav"), "RIFF garbage");
     render::NullAudio audio(dir.path().string());
 

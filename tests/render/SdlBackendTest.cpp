@@ -14,6 +14,7 @@
 #include "render/sdl/SdlPainter.h"
 #include "render/sdl/SdlTextures.h"
 #include "tests/platform/TempDir.h"
+#include "tests/render/WavFixture.h"
 
 namespace {
 
@@ -36,10 +37,15 @@ constexpr int kWindowH = 640;
 class SdlBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        std::filesystem::create_directories(dir_.path() / "Art");
+        Open(false);
+    }
+
+    void Open(bool audio) {
+        backend_.reset();
         // Off-screen and software: no display needed, same pixels everywhere.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::filesystem::create_directories(dir_.path() / "Art");
         render::SdlOptions options;
         options.dataDir = dir_.path().string();
         options.iconSetPath = std::string(MD_SOURCE_DIR) + "/node_modules/@iconify-json/fluent-emoji-flat/icons.json";
@@ -47,7 +53,7 @@ protected:
         options.windowHeight = kWindowH;
         options.hidden = true;
         options.software = true;
-        options.audio = false;
+        options.audio = audio;
         std::string error;
         backend_ = render::SdlBackend::Create(options, &error);
         if (!backend_) GTEST_SKIP() << "no SDL video driver here: " << error;
@@ -133,6 +139,10 @@ TEST_F(SdlBackendTest, ShapesLandWhereTheCanvasSaysWithBarsAndClip) {
     DrawCommand turned = Shape(DrawKind::Rect, {300, 500, 100, 100}, Color(1, 0, 1));
     turned.rotation = 45;
     list.Add(turned);
+    // Counter-clockwise: the bar's right end rises.
+    DrawCommand bar = Shape(DrawKind::Rect, {500, 500, 200, 20}, Color(0, 1, 1));
+    bar.rotation = 30;
+    list.Add(bar);
     // A later group draws over an earlier one even when submitted first.
     DrawCommand top = Shape(DrawKind::Rect, {150, 150, 20, 20}, Color(0, 0, 0));
     top.group = 100;
@@ -153,6 +163,8 @@ TEST_F(SdlBackendTest, ShapesLandWhereTheCanvasSaysWithBarsAndClip) {
     EXPECT_RGB(At(600, 300), 0, 0, 128);                // clipped away
     EXPECT_RGB(At(350, 595), 255, 0, 255);              // diamond's top tip region
     EXPECT_RGB(At(305, 595), 0, 0, 128);                // unrotated corner is empty
+    EXPECT_RGB(At(600 + 69, 510 + 40), 0, 255, 255);    // turned bar, right end up
+    EXPECT_RGB(At(600 + 69, 510 - 40), 0, 0, 128);
 }
 
 TEST_F(SdlBackendTest, SpriteUvFlipsAndRepeatsPastTheEdge) {
@@ -182,6 +194,14 @@ TEST_F(SdlBackendTest, SpriteUvFlipsAndRepeatsPastTheEdge) {
         EXPECT_RGB(At(200, 300), c.left.r, c.left.g, c.left.b);
         EXPECT_RGB(At(400, 300), c.right.r, c.right.g, c.right.b);
     }
+    // Off the pixel grid, edges snap to whole pixels; the draw must not be refused for it.
+    engine::DrawList list;
+    DrawCommand s = Shape(DrawKind::Sprite, {100.6f, 99.1f, 401.0f, 401.9f}, Color::White());
+    s.texture = tex;
+    list.Add(s);
+    Shoot(list);
+    EXPECT_RGB(At(200, 300), 255, 0, 0);
+    EXPECT_RGB(At(400, 300), 0, 255, 0);
 }
 
 TEST_F(SdlBackendTest, ImageFillsCoverTheirShare) {
@@ -284,6 +304,20 @@ TEST_F(SdlBackendTest, MissingTexturesAreLoggedOnceAndDrawPlain) {
     EXPECT_RGB(At(200, 200), 0, 255, 255);
 }
 
+TEST_F(SdlBackendTest, SvgFilesRasteriseAtTheirAspect) {
+    platform::test::WriteFile(dir_.File("Art/wide.svg"),
+                              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"32\" viewBox=\"0 0 64 32\">"
+                              "<rect width=\"64\" height=\"32\" fill=\"#ff0000\"/></svg>");
+    platform::test::WriteFile(dir_.File("Art/broken.svg"), "<svg");
+    const int wide = backend_->LoadTexture("Art/wide.svg");
+    ASSERT_GE(wide, 0);
+    EXPECT_EQ(backend_->GetTextureInfo(wide).width, render::SdlTextures::kSvgSize);
+    EXPECT_EQ(backend_->GetTextureInfo(wide).height, render::SdlTextures::kSvgSize / 2);
+    platform::LogCapture log;
+    EXPECT_EQ(backend_->LoadTexture("Art/broken.svg"), -1);
+    EXPECT_TRUE(log.Contains("Art/broken.svg"));
+}
+
 TEST_F(SdlBackendTest, IconsComeFromTheEmojiSet) {
     const std::string set = std::string(MD_SOURCE_DIR) + "/node_modules/@iconify-json/fluent-emoji-flat/icons.json";
     if (!std::filesystem::exists(set)) GTEST_SKIP() << "icon set not installed";
@@ -349,6 +383,37 @@ TEST_F(SdlBackendTest, PointerEventsMapThroughTheLetterbox) {
     EXPECT_NEAR(events[0].position.y, 200, 1);
     EXPECT_EQ(events[1].position.x, 0);
     EXPECT_EQ(events[3].key, engine::Key::Back);
+}
+
+TEST_F(SdlBackendTest, VoicesAreChannelsAndStaleIdsStopNothing) {
+    Open(true);
+    if (!backend_) GTEST_SKIP() << "no SDL video driver here";
+    if (!backend_->audioOpen()) GTEST_SKIP() << "the dummy audio driver did not open";
+    std::filesystem::create_directories(dir_.path() / "Sounds");
+    platform::test::WriteFile(dir_.File("Sounds/hum.wav"), render_test::MakeWav(0.5));
+    const int clip = backend_->LoadClip("Sounds/hum.wav");
+    ASSERT_GE(clip, 0);
+    EXPECT_NEAR(backend_->ClipLength(clip), 0.5f, 0.01f);
+    EXPECT_EQ(backend_->LoadClip("Sounds/none.wav"), -1);
+
+    const int first = backend_->Play(clip, 1, true, 1);
+    ASSERT_GE(first, 0);
+    EXPECT_TRUE(backend_->IsPlaying(first));
+    backend_->Stop(first);
+    EXPECT_FALSE(backend_->IsPlaying(first));
+    // The next sound takes the freed channel; the old id must not reach it.
+    const int second = backend_->Play(clip, 0.5f, true, 1);
+    ASSERT_GE(second, 0);
+    EXPECT_NE(second, first);
+    backend_->Stop(first);
+    backend_->SetVolume(first, 0);
+    EXPECT_TRUE(backend_->IsPlaying(second));
+    EXPECT_FALSE(backend_->IsPlaying(first));
+    backend_->PauseAll(true);
+    EXPECT_TRUE(backend_->IsPlaying(second));  // paused, not ended
+    backend_->PauseAll(false);
+    backend_->Stop(second);
+    EXPECT_FALSE(backend_->IsPlaying(second));
 }
 
 TEST(RadialFillRing, SweepsThroughTheCornersInItsDirection) {

@@ -1,0 +1,495 @@
+#include "battle/Tower.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "battle/EffectsManager.h"
+#include "battle/Platform.h"
+#include "battle/PlatformMgr.h"
+#include "battle/Trash.h"
+#include "engine/Animation.h"
+#include "engine/Camera.h"
+#include "engine/ComponentReader.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Physics.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "foundation/config/ConfigMgr.h"
+#include "foundation/config/Constant.h"
+#include "platform/Log.h"
+#include "progression/DataManager.h"
+#include "progression/TowerAttr.h"
+#include "progression/TowerDataManage.h"
+#include "ui/TowerLevelTxt.h"
+#include "ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+// Badge colours by level: one step of the ramp per level, repeating every ten.
+constexpr std::array<engine::Color, 10> kLevelColors = {{
+    {0.62f, 0.66f, 0.70f, 0.9f},  // grey
+    {0.36f, 0.78f, 0.36f, 0.9f},  // green
+    {0.25f, 0.62f, 0.95f, 0.9f},  // blue
+    {0.66f, 0.40f, 0.95f, 0.9f},  // purple
+    {0.98f, 0.62f, 0.16f, 0.9f},  // orange
+    {0.95f, 0.30f, 0.30f, 0.9f},  // red
+    {0.20f, 0.85f, 0.85f, 0.9f},  // cyan
+    {0.98f, 0.45f, 0.75f, 0.9f},  // pink
+    {0.98f, 0.86f, 0.20f, 0.9f},  // gold
+    {1.00f, 1.00f, 1.00f, 0.9f},  // white
+}};
+
+int BuyLevel() {
+    const TowerDataManage* cards = TowerDataManage::Instance();
+    return cards ? cards->GetTowerLevel() : 1;
+}
+
+void PlayBoardSound(engine::World& world, std::string_view clip) {
+    const BoardHooks& hooks = BoardHooks::Of(world);
+    if (hooks.playSound) hooks.playSound(clip);
+}
+
+bool Hook(const std::function<bool()>& f) { return f && f(); }
+void Hook(const std::function<void()>& f) {
+    if (f) f();
+}
+
+}  // namespace
+
+void Tower::Load(engine::ComponentReader& reader) {
+    const std::string type = reader.String("tType");
+    if (!type.empty()) {
+        if (auto value = ParseEnumName<TOWER_TYPE>(type, reader.file() + ": Tower.tType")) tType = *value;
+    }
+    reader.TransformRef("look", look_);
+    reader.ComponentRef("badge", badge_);
+}
+
+void Tower::Awake() {
+    collider_ = gameObject().GetComponent<engine::SphereCollider>();
+    if (!look_) look_ = transform().Find("Look");
+    animation_ = look_ ? look_->gameObject().GetComponent<engine::Animation>()
+                       : gameObject().GetComponentInChildren<engine::Animation>(true);
+    if (!badge_)
+        if (engine::Transform* b = transform().Find("Badge")) badge_ = b->gameObject().GetComponent<engine::ShapeRenderer>();
+    SetPhysicsLayer();
+}
+
+void Tower::OnDestroy() {
+    RemoveLabel();
+    if (listening_)
+        if (PlatformMgr* board = PlatformMgr::Existing()) board->RemoveTower(this);
+    listening_ = false;
+    PoolObject::OnDestroy();
+}
+
+void Tower::SetPhysicsLayer() { gameObject().SetLayer(PhysicsLayer::TOWER); }
+
+Tower& Tower::Init(TowerAttr* card, int level, int starValue) {
+    baseAttr = card;
+    level_ = std::max(1, level);
+    star = std::max(1, starValue);
+    hit = false;
+    onMouseDown = false;
+    doubleAtk_ = false;
+    CaculateAttr();
+    if (!listening_) {
+        if (PlatformMgr* board = PlatformMgr::Existing()) {
+            board->RegistTower(this, [this](EnemyBase* enemy) { OnEnemyDie(enemy); });
+            listening_ = true;
+        }
+    }
+    RemoveLabel();
+    if (UIManager* ui = UIManager::Instance()) {
+        levelTxt = ui->CreatTowerLvTxt();
+        labelId_ = levelTxt ? levelTxt->gameObject().id() : 0;
+    }
+    ShowLevelLabel(false);
+    SetPointerEnabled(true);
+    RefreshBadge();
+    DoIdle();
+    return *this;
+}
+
+const TowerData* Tower::Config() const {
+    if (baseAttr && baseAttr->cfg) return baseAttr->cfg;
+    const ConfigMgr* config = ConfigMgr::Instance();
+    return config ? config->FindTower(tType) : nullptr;
+}
+
+float Tower::BornLength() const {
+    const float l = animation_ ? animation_->GetClipLength(kBornClip) : 0;
+    return l > 0 ? l : kDefaultBornLength;
+}
+
+float Tower::MergeLength() const {
+    const float l = animation_ ? animation_->GetClipLength(kMergeClip) : 0;
+    return l > 0 ? l : kDefaultMergeLength;
+}
+
+TowerLevelTxt* Tower::Label() const {
+    if (!levelTxt || labelId_ == 0) return nullptr;
+    engine::GameObject* go = world().Find(labelId_);
+    return go && !go->IsDestroyed() ? levelTxt : nullptr;
+}
+
+void Tower::ShowLevelLabel(bool show) {
+    if (TowerLevelTxt* label = Label()) label->SetState(show, transform().position(), level_);
+}
+
+void Tower::RemoveLabel() {
+    if (TowerLevelTxt* label = Label()) label->DestoryThis();
+    levelTxt = nullptr;
+    labelId_ = 0;
+}
+
+void Tower::RefreshBadge() {
+    if (!badge_) return;
+    badge_->color = kLevelColors[static_cast<size_t>((level_ - 1) % static_cast<int>(kLevelColors.size()))];
+}
+
+void Tower::SetPointerEnabled(bool on) {
+    if (collider_) collider_->SetEnabled(on);
+}
+
+// ----- actions -----
+
+void Tower::PlayAction(std::string_view clip, float speed, float length) {
+    CancelInvoke(actionTask_);
+    actionTask_ = 0;
+    if (animation_) {
+        if (engine::AnimationState* state = animation_->GetState(clip)) {
+            state->speed = speed;
+            state->time = speed < 0 ? state->length() : 0;
+            animation_->Play(clip);
+        }
+    }
+    currentClip_ = std::string(clip);
+    currentSpeed_ = speed;
+    actionTask_ = Invoke(length, [this] { EndAction(); });
+}
+
+void Tower::EndAction() {
+    actionTask_ = 0;
+    if (currentClip_ != kIdleClip && currentSpeed_ != -1) DoIdle();
+    if (onActionOver_) {
+        std::function<void()> callback = std::move(onActionOver_);
+        onActionOver_ = nullptr;
+        callback();
+    }
+}
+
+void Tower::DoIdle() {
+    currentClip_ = std::string(kIdleClip);
+    currentSpeed_ = 1;
+    if (animation_ && animation_->GetState(kIdleClip)) animation_->Play(kIdleClip);
+}
+
+void Tower::DoBorn() {
+    PlayBoardSound(world(), "born");
+    PlayAction(kBornClip, 1, BornLength());
+}
+
+void Tower::DoMerge() {
+    PlayBoardSound(world(), "merge");
+    PlayAction(kMergeClip, 1, MergeLength());
+}
+
+void Tower::MergeStart() {
+    ShowLevelLabel(false);
+    PlayAction(kMergeClip, -1, MergeLength());
+}
+
+void Tower::OnActionCallback(std::function<void()> callback) { onActionOver_ = std::move(callback); }
+
+// ----- placing -----
+
+void Tower::GotoPlatform() {
+    if (!relactivePlatform) return;
+    transform().SetParent(&relactivePlatform->transform(), true);
+    transform().SetPosition(relactivePlatform->transform().position());
+    transform().SetRotation(engine::Quat::Identity());
+    SetCanShoot(relactivePlatform->inBattle);
+    ShowLevelLabel(true);
+}
+
+Tower* Tower::ChangePlatform(Platform* platform) {
+    if (!platform) {
+        if (relactivePlatform && relactivePlatform->RelativeTower() == this) relactivePlatform->SetRelativeTower(nullptr);
+        relactivePlatform = nullptr;
+        SetCanShoot(false);
+        if (listening_)
+            if (PlatformMgr* board = PlatformMgr::Existing()) board->RemoveTower(this);
+        listening_ = false;
+        RemoveLabel();
+        gameObject().SetActive(false);
+        world().Destroy(gameObject());
+        return nullptr;
+    }
+    relactivePlatform = platform;
+    platform->SetRelativeTower(this);
+    if (platform->inBattle) SetCanShoot(true);
+    return this;
+}
+
+void Tower::LevelUp() {
+    ++level_;
+    CaculateAttr();
+    RefreshBadge();
+    ShowLevelLabel(true);
+    if (DataManager* data = DataManager::Instance()) data->MergeTowerCall(level_);
+    if (EffectsManager* effects = EffectsManager::Instance()) effects->GetMergeEffect(transform().position());
+    Platform* platform = relactivePlatform;
+    if (!platform) return;
+    if (platform->inBattle) {
+        platform->OnSelected(false);
+    } else {
+        platform->OnSelected(true);
+        OnActionCallback([this, platform] {
+            if (relactivePlatform == platform) platform->OnSelected(false);
+        });
+        DoMerge();
+    }
+    platform->Save();
+}
+
+void Tower::ResetLevelAndStar() {
+    const TowerDataManage* cards = TowerDataManage::Instance();
+    if (!cards) return;
+    const int cardLevel = cards->GetTowerLevel();
+    const int cardStar = cards->GetTowerStar(tType);
+    if (level_ == cardLevel && star == cardStar) return;
+    if (level_ < cardLevel) {
+        level_ = cardLevel;
+        RefreshBadge();
+        ShowLevelLabel(true);
+        if (EffectsManager* effects = EffectsManager::Instance()) effects->GetMergeEffect(transform().position());
+        if (relactivePlatform) relactivePlatform->Save();
+    }
+    if (star < cardStar) star = cardStar;
+    CaculateAttr();
+}
+
+void Tower::ReturnToPool() {
+    CancelInvoke(actionTask_);
+    actionTask_ = 0;
+    onActionOver_ = nullptr;
+    RemoveLabel();
+    SetCanShoot(false);
+    if (listening_)
+        if (PlatformMgr* board = PlatformMgr::Existing()) board->RemoveTower(this);
+    listening_ = false;
+    hit = false;
+    onMouseDown = false;
+    relactivePlatform = nullptr;
+    PoolObject::ReturnToPool();
+}
+
+// ----- pointer -----
+
+bool Tower::CastBoard(engine::Vec2 screen, int mask, engine::RaycastHit& out) const {
+    const engine::Camera* cam = world().mainCamera();
+    if (!cam) return false;
+    return world().physics().SphereCast(cam->ScreenPointToRay(screen), kCastRadius, out, kRayLength, mask);
+}
+
+Platform* Tower::PlatformUnder(engine::Vec2 screen) const {
+    engine::RaycastHit h;
+    if (!CastBoard(screen, engine::LayerMask(PhysicsLayer::PLATFORM), h) || !h.gameObject()) return nullptr;
+    return h.gameObject()->GetComponentInParent<Platform>();
+}
+
+void Tower::OnPointerDown(const engine::PointerEvent&) {
+    onMouseDown = false;
+    const BoardHooks& hooks = BoardHooks::Of(world());
+    const bool paused = hooks.isPaused ? hooks.isPaused() : world().time().timeScale == 0;
+    if (paused || !relactivePlatform || relactivePlatform->Selected()) return;
+    relactivePlatform->OnSelected(true);
+    Hook(hooks.hideGuideHints);
+    hit = true;
+    onMouseDown = true;
+    SetCanShoot(false);
+    ShowLevelLabel(true);
+    if (PlatformMgr* board = PlatformMgr::Existing()) board->CanMerge(tType, level_);
+    PlayBoardSound(world(), "pickup");
+}
+
+void Tower::OnPointerDrag(const engine::PointerEvent& ev) {
+    if (!hit) return;
+    const engine::Camera* cam = world().mainCamera();
+    if (!cam) return;
+    const engine::Ray ray = cam->ScreenPointToRay(ev.position);
+    engine::Physics& physics = world().physics();
+    engine::RaycastHit ground;
+    if (physics.Raycast(ray, ground, kRayLength, engine::LayerMask(PhysicsLayer::PLANE))) {
+        transform().SetPosition(ground.point);
+        ShowLevelLabel(true);
+    }
+
+    PlatformMgr* board = PlatformMgr::Existing();
+    EffectsManager* effects = EffectsManager::Instance();
+    Trash* trash = Trash::Instance();
+    engine::RaycastHit h;
+    const int mask = engine::LayerMask(PhysicsLayer::PLATFORM) | engine::LayerMask(PhysicsLayer::TRASH);
+    if (physics.SphereCast(ray, kCastRadius, h, kRayLength, mask) && h.gameObject()) {
+        if (h.gameObject()->layer() == PhysicsLayer::TRASH) {
+            if (trash && trash->State() != TrashState::OPEN) trash->Open();
+            if (board) board->RaycastPlatform(nullptr);
+            if (effects) effects->HideTowerRange();
+            return;
+        }
+        Platform* platform = h.gameObject()->GetComponentInParent<Platform>();
+        if (platform && platform->State() != PlatformState::Locked && platform->inBattle) {
+            if (effects)
+                if (engine::GameObject* circle = effects->GetTowerRange(range))
+                    circle->transform().SetPosition(platform->transform().position());
+        } else if (effects) {
+            // Bench and locked cells show no range: their towers do not shoot.
+            effects->HideTowerRange();
+        }
+        if (board) board->RaycastPlatform(platform);
+    } else {
+        if (effects) effects->HideTowerRange();
+        if (board) board->RaycastPlatform(nullptr);
+    }
+    if (trash && trash->State() == TrashState::OPEN) trash->Close();
+}
+
+void Tower::OnPointerUp(const engine::PointerEvent& ev) {
+    if (!hit) return;
+    Drop(ev.position);
+}
+
+void Tower::SendBack() { GotoPlatform(); }
+
+void Tower::Drop(engine::Vec2 screen) {
+    hit = false;
+    onMouseDown = false;
+    Platform* own = relactivePlatform;
+    if (!own) return;
+    own->OnSelected(false);
+    PlayBoardSound(world(), "takeDown");
+    PlatformMgr* board = PlatformMgr::Existing();
+    if (EffectsManager* effects = EffectsManager::Instance()) effects->HideTowerRange();
+    if (board) {
+        board->RaycastPlatform(nullptr);
+        board->HideMerge();
+    }
+    const BoardHooks& hooks = BoardHooks::Of(world());
+    const bool mergeGuide = Hook(hooks.inMergeGuide);
+    const bool battleGuide = Hook(hooks.inBattleGuide);
+
+    if (Trash* trash = Trash::Instance(); trash && trash->InTrash()) {
+        if (mergeGuide || battleGuide) {
+            SendBack();
+            trash->Close();
+            Hook(mergeGuide ? hooks.showMergeGuide : hooks.showBattleGuide);
+            return;
+        }
+        if (level_ <= BuyLevel()) {
+            Sell();
+            return;
+        }
+        UIManager* ui = UIManager::Instance();
+        if (!ui) {
+            Sell();
+            return;
+        }
+        // The cell stays busy while the question is open, so nothing else lands on it.
+        own->OnSelected(true);
+        const engine::ObjectId self = gameObject().id();
+        auto alive = [this, self, own] {
+            engine::GameObject* go = world().Find(self);
+            return go && !go->IsDestroyed() && relactivePlatform == own && own->RelativeTower() == this;
+        };
+        ui->DestoryTowerPop(
+            [this, own, alive] {
+                if (!alive()) return;
+                own->OnSelected(false);
+                Sell();
+            },
+            [this, own, alive] {
+                if (!alive()) return;
+                own->OnSelected(false);
+                SendBack();
+                if (Trash* t = Trash::Instance()) t->Close();
+            });
+        return;
+    }
+
+    Platform* target = PlatformUnder(screen);
+    if (!target) {
+        SendBack();
+        if (mergeGuide) Hook(hooks.showMergeGuide);
+        if (battleGuide) Hook(hooks.showBattleGuide);
+        return;
+    }
+    if (target->Selected()) {
+        SendBack();
+        return;
+    }
+    if (target->State() == PlatformState::Locked) {
+        SendBack();
+        if (mergeGuide) Hook(hooks.showMergeGuide);
+        return;
+    }
+    Tower* other = target->RelativeTower();
+    if (other && other != this) {
+        if (other->tType == tType && other->Level() == level_) {
+            other->LevelUp();
+            own->SetRelativeTower(nullptr);
+            ChangePlatform(nullptr);
+            if (mergeGuide) Hook(hooks.endMergeGuide);
+        } else {
+            other->ChangePlatform(own);
+            other->GotoPlatform();
+            ChangePlatform(target);
+            GotoPlatform();
+        }
+    } else {
+        if (mergeGuide) {
+            Hook(hooks.showMergeGuide);
+            SendBack();
+            return;
+        }
+        own->SetRelativeTower(nullptr);
+        ChangePlatform(target);
+        GotoPlatform();
+        if (battleGuide) Hook(hooks.endBattleGuide);
+    }
+    if (board) board->Save();
+}
+
+void Tower::Sell() {
+    Platform* own = relactivePlatform;
+    if (own) own->SetRelativeTower(nullptr);
+    ReturnToPool();
+    if (Trash* trash = Trash::Instance()) trash->Close();
+    if (DataManager* data = DataManager::Instance()) data->SellTower();
+    if (PlatformMgr* board = PlatformMgr::Existing()) board->Save();
+}
+
+// ----- combat -----
+
+void Tower::CaculateAttr() {
+    doubleAtk_ = false;
+    const TowerData* cfg = Config();
+    range = cfg ? cfg->range : range;
+}
+
+void Tower::SetCanShoot(bool on) { canShoot_ = on; }
+
+void Tower::DoubleAttack(bool on) { doubleAtk_ = on; }
+
+void Tower::CheckVIP() {}
+
+void Tower::SetAimPoint(engine::Vec3 point) { aimPoint_ = point; }
+
+void Tower::OnEnemyDie(EnemyBase*) {}
+
+}  // namespace game

@@ -1,0 +1,101 @@
+#pragma once
+// A headless world on the shipped data with a battle scene loaded and its board built, and
+// pointer helpers that press, drag and release at the screen points of board objects.
+
+#include <memory>
+#include <string>
+
+#include "battle/BattleComponents.h"
+#include "battle/Platform.h"
+#include "battle/PlatformMgr.h"
+#include "battle/Tower.h"
+#include "battle/Trash.h"
+#include "engine/Camera.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "foundation/FoundationComponents.h"
+#include "foundation/Singleton.h"
+#include "platform/Clock.h"
+#include "platform/KeyValueStore.h"
+#include "progression/CurrencyDataManage.h"
+#include "progression/DataManager.h"
+#include "ui/UiPageComponents.h"
+
+namespace board_test {
+
+inline constexpr float kFrame = 1.0f / 60.0f;
+
+struct BoardWorld {
+    explicit BoardWorld(std::unique_ptr<platform::KeyValueStore> kept = nullptr)
+        : store(kept ? std::move(kept) : platform::MakeMemoryStore()), clock({2024, 5, 1, 12, 0, 0}) {
+        engine::WorldConfig cfg;
+        cfg.dataDir = MD_DATA_DIR;
+        cfg.store = store.get();
+        cfg.clock = &clock;
+        world = std::make_unique<engine::World>(cfg);
+        scope = std::make_unique<game::WorldScope>(*world);
+        game::RegisterFoundationComponents(world->registry());
+        game::RegisterDataManagerComponents(world->registry());
+        game::RegisterUiPageComponents(world->registry());
+        game::RegisterBattleComponents(world->registry());
+    }
+    ~BoardWorld() {
+        world.reset();
+        scope.reset();
+    }
+
+    // Loads the scene and builds its board (as the level flow does), births included.
+    void LoadBoard(const std::string& scene = "YongChi_1") {
+        world->scenes().LoadScene(scene);
+        Step();
+        board().InitPlatformMgr();
+        Seconds(0.6f);
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world->Step(kFrame);
+    }
+    void Seconds(float s) { Step(static_cast<int>(s / kFrame + 0.999f)); }
+
+    game::PlatformMgr& board() { return *game::PlatformMgr::Instance(); }
+    game::Platform& P(int index) { return *board().FindPlatform(index); }
+    [[nodiscard]] int Stored(int index) const { return store->GetInt("Platform" + std::to_string(index), 0); }
+    void Store(int index, game::TOWER_TYPE type, int level) {
+        store->SetInt("Platform" + std::to_string(index), game::Platform::Pack(type, level));
+    }
+    float Gold() { return game::CurrencyDataManage::Instance()->GetCount(game::CurrencyType::Coin); }
+
+    engine::Vec2 Screen(engine::Vec3 p) const {
+        const engine::Vec3 s = world->mainCamera()->WorldToScreenPoint(p);
+        return {s.x, s.y};
+    }
+    // A tower is picked at its body, a cell at its top, the trash at its middle.
+    engine::Vec2 TowerPoint(int index) { return Screen(P(index).transform().position() + engine::Vec3{0, 0.6f, 0}); }
+    engine::Vec2 CellPoint(int index) { return Screen(P(index).transform().position() + engine::Vec3{0, 0.2f, 0}); }
+    engine::Vec2 TrashPoint() { return Screen(game::Trash::Instance()->transform().position() + engine::Vec3{0, 0.8f, 0}); }
+
+    void Push(engine::PlatformEventKind kind, engine::Vec2 at) {
+        engine::PlatformEvent e;
+        e.kind = kind;
+        e.position = at;
+        world->PushEvent(e);
+        Step();
+    }
+    // Press on the tower of `from`, move over `to` for a few frames, release there.
+    void Drag(int from, engine::Vec2 to) {
+        Push(engine::PlatformEventKind::PointerDown, TowerPoint(from));
+        Push(engine::PlatformEventKind::PointerMove, to);
+        Step(2);
+        Push(engine::PlatformEventKind::PointerUp, to);
+    }
+    void DragTo(int from, int to) { Drag(from, CellPoint(to)); }
+
+    std::unique_ptr<platform::KeyValueStore> store;
+    platform::FixedClock clock;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<game::WorldScope> scope;
+};
+
+}  // namespace board_test

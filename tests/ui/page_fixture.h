@@ -1,0 +1,104 @@
+#pragma once
+// A headless world with the game's data, the page manager's components registered, and
+// helpers to step it and to click controls through pointer events.
+
+#include <memory>
+#include <string>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Selectable.h"
+#include "foundation/FoundationComponents.h"
+#include "foundation/Singleton.h"
+#include "platform/Clock.h"
+#include "platform/KeyValueStore.h"
+#include "ui/BaseUIForm.h"
+#include "ui/UIManager.h"
+#include "ui/UiHooks.h"
+#include "ui/UiPageComponents.h"
+
+namespace ui_pages_test {
+
+inline constexpr float kFrame = 1.0f / 60.0f;
+
+// A page that counts what the manager asks of it.
+class CountingPage : public game::BaseUIForm {
+public:
+    int inits = 0;
+    int refreshes = 0;
+    int shows = 0;
+    void DOInit() override { ++inits; }
+    void Refresh() override { ++refreshes; }
+    void Show() override {
+        ++shows;
+        BaseUIForm::Show();
+    }
+};
+
+struct PageWorld {
+    explicit PageWorld(platform::KeyValueStore* sharedStore = nullptr, std::string dataDir = MD_DATA_DIR)
+        : ownStore(sharedStore ? nullptr : platform::MakeMemoryStore()),
+          store(sharedStore ? sharedStore : ownStore.get()),
+          clock({2024, 5, 1, 12, 0, 0}) {
+        engine::WorldConfig cfg;
+        cfg.dataDir = std::move(dataDir);
+        cfg.store = store;
+        cfg.clock = &clock;
+        world = std::make_unique<engine::World>(cfg);
+        scope = std::make_unique<game::WorldScope>(*world);
+        game::RegisterFoundationComponents(world->registry());
+        game::RegisterUiPageComponents(world->registry());
+    }
+    // The world goes first: its components' shutdown still resolves through it.
+    ~PageWorld() {
+        world.reset();
+        scope.reset();
+    }
+
+    game::UIManager& ui() { return *game::UIManager::Instance(*world); }
+    game::UiHooks& hooks() { return game::UiHooks::Of(*world); }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world->Step(kFrame);
+    }
+    void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
+
+    void Push(engine::PlatformEventKind kind, engine::Vec2 at) {
+        engine::PlatformEvent ev;
+        ev.kind = kind;
+        ev.position = at;
+        world->PushEvent(ev);
+    }
+    // A press and release at the centre of the control's screen rectangle, a frame each.
+    void Click(const engine::Component& control) {
+        const auto* rt = control.gameObject().GetComponent<engine::RectTransform>();
+        const engine::Rect r = rt ? rt->GetWorldRect() : engine::Rect{};
+        const engine::Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
+        Push(engine::PlatformEventKind::PointerDown, at);
+        Step();
+        Push(engine::PlatformEventKind::PointerUp, at);
+        Step();
+    }
+
+    // A page of our own, registered with the manager as a scene's page would be.
+    CountingPage& AddCountingPage(const std::string& name, game::PageType layer, bool isMain) {
+        engine::GameObject& go = engine::CreateUiObject(*world, name, nullptr);
+        auto& page = go.AddComponent<CountingPage>();
+        page.pageType = layer;
+        page.isMainPage = isMain;
+        go.SetActive(false);
+        ui().AddPage(name, page);
+        return page;
+    }
+
+    std::unique_ptr<platform::KeyValueStore> ownStore;
+    platform::KeyValueStore* store;
+    platform::FixedClock clock;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<game::WorldScope> scope;
+};
+
+}  // namespace ui_pages_test

@@ -1,0 +1,520 @@
+#!/usr/bin/env python3
+"""Writes the battle scenes, the tower templates and the board's manager templates.
+
+    python3 tools/gen_scenes.py           # writes data/Scenes/*.json, data/Tower/*.json,
+                                          # data/EffectsManager.json, data/PlatformMgr.json
+    python3 tools/gen_scenes.py --check   # fails (and names the file) when a written file differs
+
+Pictures come from data/Art/icons.json when it names them; otherwise plain shapes are drawn.
+Every battle scene has the same board plan (bench of 8, 10 battle platforms, paths 0 and 1 on
+the ground and 2 in the air), laid out for the 720 x 1280 portrait screen under a tilted
+camera, with its own ground, path, colours and decorations. Some chapters mirror the plan.
+"""
+
+import json
+import math
+import os
+import random
+import sys
+import tempfile
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+DATA = os.path.join(ROOT, "data")
+
+TOWER_TYPES = [
+    "GuangFa", "BingNv", "HuoNv", "ZhouSi", "XiaoNaJia", "LianJinDaShi", "NiuTou", "FuWang",
+    "XiaoPao", "HuoQiangShou", "XiaoHei", "MeiDuSha", "ChenMoShuShi", "SiLingFaShi", "XiaoY", "TongKuNvWang",
+]
+
+# Physics layers (foundation/config/Constant.h).
+LAYER_PLATFORM, LAYER_TRASH, LAYER_TOWER, LAYER_PLANE = 9, 10, 11, 12
+
+# Camera: fits the board between the top and bottom interface strips (about 190 px each).
+CAMERA = {"position": [0, 28, -12], "rotation": [64, 0, 0], "fieldOfView": 40}
+
+# ----- art lookup -----------------------------------------------------------------------------
+
+_ICONS = None
+
+
+def icons():
+    global _ICONS
+    if _ICONS is None:
+        path = os.path.join(DATA, "Art", "icons.json")
+        try:
+            with open(path, encoding="utf-8") as f:
+                _ICONS = json.load(f).get("icons", {})
+        except (OSError, ValueError):
+            _ICONS = {}
+    return _ICONS
+
+
+def art(name, fallback=""):
+    """The data-relative picture of a logical art name, or `fallback` when there is none."""
+    path = icons().get(name)
+    if path and os.path.exists(os.path.join(DATA, path)):
+        return path
+    return fallback
+
+
+def art_file(path, fallback=""):
+    return path if os.path.exists(os.path.join(DATA, path)) else fallback
+
+
+# ----- object helpers -------------------------------------------------------------------------
+
+def r2(v):
+    return round(v, 3)
+
+
+def node(name, position=None, components=None, children=None, **extra):
+    n = {"name": name}
+    n.update(extra)
+    if position is not None:
+        n["position"] = [r2(c) for c in position]
+    if components:
+        n["components"] = components
+    if children:
+        n["children"] = children
+    return n
+
+
+def rect(size, color, sprite="", order=0):
+    c = {"type": "ShapeRenderer", "shape": "Rect", "size": [r2(size[0]), r2(size[1])], "color": color,
+         "sortingOrder": order}
+    if sprite:
+        c["sprite"] = sprite
+    return c
+
+
+def billboard(sprite, size, color="#ffffff", pivot=(0.5, 0.0), order=0):
+    c = {"type": "SpriteRenderer", "sprite": sprite, "size": [r2(size[0]), r2(size[1])],
+         "pivot": [r2(pivot[0]), r2(pivot[1])], "color": color}
+    if order:
+        c["sortingOrder"] = order
+    return c
+
+
+def burst(color, count=14, speed=(1.5, 3.0), life=(0.35, 0.6), size=(0.18, 0.32), loop=False,
+          rate=0.0, duration=0.6, shape="Sphere", radius=0.35, gravity=0.0, play=False, texture=""):
+    c = {"type": "ParticleSystem", "duration": duration, "loop": loop, "playOnAwake": play,
+         "startLifetime": list(life), "startSpeed": list(speed), "startSize": list(size),
+         "startColor": color, "colorOverLifetimeStart": "#ffffffff", "colorOverLifetimeEnd": "#ffffff00",
+         "sizeOverLifetimeStart": 1, "sizeOverLifetimeEnd": 0.4, "rateOverTime": rate,
+         "shape": shape, "shapeRadius": radius, "gravityModifier": gravity, "simulationSpace": "World",
+         "sortingOrder": 20}
+    if count:
+        c["bursts"] = [{"time": 0, "count": count}]
+    if texture:
+        c["texture"] = texture
+    return c
+
+
+def scale_clip(name, keys, length, wrap="Once"):
+    return {"name": name, "length": length, "wrapMode": wrap,
+            "curves": [{"property": "localScale", "keys": [{"time": t, "value": [s, s, s]} for t, s in keys]}]}
+
+
+# ----- board plan -----------------------------------------------------------------------------
+# World x-z; z grows up the screen. Enemies enter at the top, wind down and leave at the right.
+
+PATH0 = [(-5.2, 13.0), (-5.2, 8.2), (4.2, 8.2), (4.2, 4.2), (-4.2, 4.2), (-4.2, 0.4), (5.8, 0.4)]
+PATH1 = [(5.4, 13.0), (5.4, 10.4), (0.2, 10.4), (0.2, 8.2), (4.2, 8.2), (4.2, 4.2), (-4.2, 4.2), (-4.2, 0.4),
+         (5.8, 0.4)]
+# The air path: enemies vanish into the clouds after the first point and come out 1.2 s later.
+PATH2 = [((0.0, 13.5), True, 1.0), ((-1.6, 10.0), False, 1.2), ((-1.6, 6.0), True, 1.0),
+         ((1.6, 2.3), True, 1.0), ((5.8, 0.4), True, 1.0)]
+
+BENCH_Z = (-2.95, -4.6)
+BENCH_X = (-4.35, -2.8, -1.25, 0.3)
+TRASH_POS = (2.75, -3.8)
+# Battle platforms by index, in the gaps between the path legs.
+BATTLE = {
+    8: (-3.4, 10.3), 9: (-1.7, 10.3),
+    10: (-2.7, 6.2), 11: (-0.9, 6.2), 12: (0.9, 6.2), 13: (2.7, 6.2),
+    14: (-2.4, 2.3), 15: (-0.6, 2.3), 16: (1.2, 2.3), 17: (3.0, 2.3),
+}
+# The first three open from the start (the level flow drops them from the lock list); then one
+# more every five levels.
+LEVEL_POS_ID = [15, 16, 14, 17, 12, 11, 13, 10, 9, 8]
+# Bench platforms the slot tool card opens, one per card level above 1.
+IDLE_POS_ID = [4, 5, 6, 7]
+PLATFORM_SIZE = 1.25
+PATH_WIDTH = 1.0
+
+
+def mirror_pt(p, m):
+    return (-p[0], p[1]) if m else p
+
+
+# ----- scene themes ---------------------------------------------------------------------------
+
+THEMES = {
+    "YongChi_1": {"sky": "#7cc0e8", "ground": "#6dbb5a", "path": "#e2c68c", "mirror": False,
+                  "deco": ["tree", "bush", "flower", "rock", "pine"]},
+    "BingYuan": {"sky": "#b9d9f0", "ground": "#e8f2fa", "path": "#9fc3dc", "mirror": True,
+                 "deco": ["snowPine", "snowRock", "crystal"]},
+    "GongChang": {"sky": "#55606b", "ground": "#8a8f96", "path": "#c9a35a", "mirror": False,
+                  "deco": ["gear", "barrel", "crate"]},
+    "TaiKong": {"sky": "#151a33", "ground": "#2d2f55", "path": "#7a6fc0", "mirror": True,
+                "deco": ["asteroid", "planet", "crystal"]},
+    "JiaoWai": {"sky": "#9fd6f0", "ground": "#9ccf62", "path": "#d8b877", "mirror": False,
+                "deco": ["haystack", "fence", "tree", "flower"]},
+    "Orgrimmar1": {"sky": "#e0a060", "ground": "#c98f4a", "path": "#f0cf7a", "mirror": True,
+                   "deco": ["goldPile", "torch", "rock"]},
+    "Orgrimmar2": {"sky": "#3a1c1c", "ground": "#5a2e26", "path": "#b8572e", "mirror": False,
+                   "deco": ["lavaRock", "torch", "rock"]},
+    "JinBiGuan": {"sky": "#f0d890", "ground": "#d8b45a", "path": "#fff0b0", "mirror": True,
+                  "deco": ["goldPile", "crate", "torch"]},
+}
+DECO_SIZE = {"tree": 1.6, "pine": 1.7, "snowPine": 1.7, "bush": 0.9, "flower": 0.6, "rock": 0.9, "snowRock": 0.9,
+             "crystal": 1.0, "gear": 1.1, "barrel": 0.9, "crate": 0.9, "asteroid": 1.0, "planet": 1.4,
+             "haystack": 1.1, "fence": 1.0, "goldPile": 1.0, "torch": 1.1, "lavaRock": 1.0}
+
+
+def camera_node(sky):
+    c = {"type": "Camera", "fieldOfView": CAMERA["fieldOfView"], "backgroundColor": sky, "farClip": 200}
+    return node("Main Camera", CAMERA["position"], [c], tag="MainCamera", rotation=CAMERA["rotation"])
+
+
+def ground_node(scene, color):
+    """The ground picture in tiles (the art repeats seamlessly) and the drag plane collider."""
+    tile = art("ground/" + scene)
+    size = 4.0
+    tiles = []
+    for iz in range(-3, 5):
+        for ix in range(-3, 3):
+            x, z = ix * size + size / 2, iz * size + size / 2
+            tiles.append(node("Tile_%d_%d" % (ix + 3, iz + 3), (x, 0, z),
+                              [rect((size + 0.02, size + 0.02), "#ffffff" if tile else color, tile, -20)]))
+    collider = {"type": "BoxCollider", "size": [48, 0.1, 56], "center": [0, -0.05, 2]}
+    return node("Ground", (0, 0, 0), [collider], tiles, layer=LAYER_PLANE)
+
+
+def path_tiles(points, color, sprite, name):
+    """Square path pieces along every leg of a polyline."""
+    pieces = []
+    for a, b in zip(points, points[1:]):
+        length = math.dist(a, b)
+        steps = max(1, int(round(length / PATH_WIDTH)))
+        for i in range(steps + 1):
+            t = i / steps
+            x, z = a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
+            key = (round(x, 2), round(z, 2))
+            pieces.append(key)
+    seen, out = set(), []
+    for k in pieces:
+        if k in seen:
+            continue
+        seen.add(k)
+        out.append(node("%s_%d" % (name, len(out)), (k[0], 0.005, k[1]),
+                        [rect((PATH_WIDTH + 0.06, PATH_WIDTH + 0.06), "#ffffff" if sprite else color, sprite, -10)]))
+    return out
+
+
+def paths_node(m, theme, scene):
+    sprite = art("path/" + scene)
+    tiles = []
+    tiles += path_tiles([mirror_pt(p, m) for p in PATH0], theme["path"], sprite, "P0")
+    tiles += path_tiles([mirror_pt(p, m) for p in PATH1[:4]], theme["path"], sprite, "P1")
+    visuals = node("PathTiles", (0, 0, 0), children=tiles)
+
+    def point_nodes(pts, prefix):
+        return [node("%s_%d" % (prefix, i), (p[0], 0, p[1]), [{"type": "PathPoint"}]) for i, p in enumerate(pts)]
+
+    p0 = node("Path0", (0, 0, 0), [{"type": "Path", "pathType": "Surficial"}],
+              point_nodes([mirror_pt(p, m) for p in PATH0], "Point"))
+    p1 = node("Path1", (0, 0, 0), [{"type": "Path", "pathType": "Surficial"}],
+              point_nodes([mirror_pt(p, m) for p in PATH1], "Point"))
+    air = []
+    for i, (p, link, delay) in enumerate(PATH2):
+        q = mirror_pt(p, m)
+        comp = {"type": "PathPoint"}
+        if not link:
+            comp["linkToNext"] = False
+            comp["delay"] = delay
+        air.append(node("Point_%d" % i, (q[0], 1.6, q[1]), [comp]))
+    p2 = node("Path2", (0, 0, 0), [{"type": "Path", "pathType": "Aerial"}], air)
+    paths = node("Paths", (0, 0, 0), [{"type": "ScenePaths", "scenePaths": ["Path0", "Path1", "Path2"]}],
+                 [p0, p1, p2])
+
+    # Where the enemies come from and where they must not get to.
+    gate_sprite = art_file("Art/icons/castle.svg", "icon:castle")
+    end = mirror_pt(PATH0[-1], m)
+    cloud = mirror_pt(PATH2[1][0], m)
+    marks = [node("Goal", (end[0] + (0.1 if not m else -0.1), 0, end[1] + 0.5), [billboard(gate_sprite, (1.5, 1.5))])]
+    cloud_sprite = art_file("Art/icons/cloud.svg", "icon:cloud")
+    marks.append(node("Clouds", (cloud[0], 1.2, cloud[1] - 1.8), [billboard(cloud_sprite, (1.6, 1.2), "#ffffffdd")]))
+    return [visuals, paths, node("Landmarks", (0, 0, 0), children=marks)]
+
+
+def platform_node(index, pos, battle):
+    tile = art("board/platformBattle" if battle else "board/platformBench")
+    lock = art("board/platformLocked")
+    comps = [
+        {"type": "Platform", "index": index, "inBattle": battle, "lockTag": "Lock"},
+        {"type": "BoxCollider", "size": [PLATFORM_SIZE - 0.05, 0.2, PLATFORM_SIZE - 0.05], "center": [0, 0.1, 0]},
+        rect((PLATFORM_SIZE, PLATFORM_SIZE), "#ffffff" if tile else ("#8fb3d9" if battle else "#b0875a"), tile, 2),
+    ]
+    children = [node("Lock", (0, 0.01, 0), [rect((PLATFORM_SIZE, PLATFORM_SIZE), "#ffffff" if lock else "#444444cc",
+                                                  lock, 3)], active=False)]
+    if not battle:
+        comps[0]["fullEffect"] = "FullEffect"
+        children.append(node("FullEffect", (0, 0.3, 0), [burst("#ff5050", count=16, speed=(1.2, 2.4))]))
+    return node("Platform_%d" % index, (pos[0], 0, pos[1]), comps, children, layer=LAYER_PLATFORM)
+
+
+def board_node(m):
+    bench, battle = [], []
+    idx = 0
+    for z in BENCH_Z:
+        for x in BENCH_X:
+            bench.append(platform_node(idx, mirror_pt((x, z), False), False))
+            idx += 1
+    for index in sorted(BATTLE):
+        battle.append(platform_node(index, mirror_pt(BATTLE[index], m), True))
+    comp = {"type": "ScenePlatforms",
+            "platformsIlde": ["Bench/" + b["name"] for b in bench],
+            "platformsBattle": ["Battle/" + b["name"] for b in battle],
+            "levelPosID": LEVEL_POS_ID, "idlePosIDArr": IDLE_POS_ID,
+            "mergePlatFrom": 1, "mergePlatTo": 0, "battlePlatTo": 16}
+    return node("Board", (0, 0, 0), [comp], [node("Bench", (0, 0, 0), children=bench),
+                                              node("Battle", (0, 0, 0), children=battle)])
+
+
+def trash_node():
+    body = art("board/trashBody")
+    lid = art("board/trashLid")
+    clip = {"name": "open", "length": 0.25,
+            "curves": [{"path": "Lid", "property": "localPosition",
+                        "keys": [{"time": 0, "value": [0, 1.1, 0]}, {"time": 0.25, "value": [0.45, 1.5, 0]}]}]}
+    animator = {"type": "Animator", "clips": [clip],
+                "parameters": [{"name": "PlaySpeed", "type": "Float", "default": -1}],
+                "states": [{"name": "open", "clip": "open", "speedParameter": "PlaySpeed"}],
+                "defaultState": "open"}
+    comps = [{"type": "Trash"}, animator,
+             {"type": "BoxCollider", "size": [1.5, 1.6, 1.5], "center": [0, 0.8, 0]}]
+    children = [
+        node("Body", (0, 0, 0), [billboard(body or "", (1.3, 1.14), "#ffffff" if body else "#4a4f57", order=1)]),
+        node("Lid", (0, 1.1, 0), [billboard(lid or "", (1.36, 0.34), "#ffffff" if lid else "#2d3035", order=2)]),
+        node("Shadow", (0, 0.01, 0), [{"type": "ShapeRenderer", "shape": "Circle", "radius": 0.7,
+                                        "color": "#00000040", "sortingOrder": 1}]),
+    ]
+    return node("Trash", (TRASH_POS[0], 0, TRASH_POS[1]), comps, children, layer=LAYER_TRASH)
+
+
+def free_spot(x, z, m):
+    """True when a decoration at (x, z) stays clear of paths, platforms, the bench and the trash."""
+    def near_polyline(pts, d):
+        for a, b in zip(pts, pts[1:]):
+            ax, az = a
+            bx, bz = b
+            vx, vz = bx - ax, bz - az
+            L = vx * vx + vz * vz
+            t = 0 if L == 0 else max(0, min(1, ((x - ax) * vx + (z - az) * vz) / L))
+            if math.dist((x, z), (ax + vx * t, az + vz * t)) < d:
+                return True
+        return False
+
+    if near_polyline([mirror_pt(p, m) for p in PATH0], 1.2) or near_polyline([mirror_pt(p, m) for p in PATH1], 1.2):
+        return False
+    for p in BATTLE.values():
+        if math.dist((x, z), mirror_pt(p, m)) < 1.3:
+            return False
+    if z < -1.4:  # the bench and the trash
+        return False
+    return True
+
+
+def deco_node(theme, m, seed):
+    rng = random.Random(seed)
+    items = []
+    tries = 0
+    while len(items) < 16 and tries < 400:
+        tries += 1
+        x, z = rng.uniform(-6.5, 6.5), rng.uniform(-1.2, 12.5)
+        if not free_spot(x, z, m) or any(math.dist((x, z), (i[0], i[1])) < 1.2 for i in items):
+            continue
+        items.append((x, z, rng.choice(theme["deco"])))
+    nodes = []
+    for i, (x, z, kind) in enumerate(sorted(items, key=lambda t: -t[1])):
+        sprite = art("deco/" + kind)
+        s = DECO_SIZE.get(kind, 1.0) * rng.uniform(0.85, 1.15)
+        nodes.append(node("%s_%d" % (kind, i), (x, 0, z), [billboard(sprite, (s, s * 1.1),
+                                                                       "#ffffff" if sprite else "#55774488")]))
+    return node("Decorations", (0, 0, 0), children=nodes)
+
+
+def battle_scene(name):
+    theme = THEMES[name]
+    m = theme["mirror"]
+    objects = [camera_node(theme["sky"]), ground_node(name, theme["ground"])]
+    objects += paths_node(m, theme, name)
+    objects += [board_node(m), trash_node(), deco_node(theme, m, sum(map(ord, name))),
+                node("SkillPoint", (0, 0, 5.2))]
+    return {"name": name, "objects": objects}
+
+
+def empty_scene():
+    """The backdrop loaded before the first chapter: camera and ground only, no board."""
+    objects = [camera_node("#7cc0e8"), ground_node("YongChi_1", "#6dbb5a")]
+    return {"name": "BattleEmpty", "objects": objects}
+
+
+# ----- templates ------------------------------------------------------------------------------
+
+def tower_template(t):
+    sprite = art("tower/" + t) or art(t)
+    look_clips = [
+        scale_clip("born", [(0, 0.2), (0.25, 1.15), (0.4, 1.0)], 0.4),
+        scale_clip("merge", [(0, 1.0), (0.15, 1.35), (0.35, 1.0)], 0.35),
+        {"name": "idle", "length": 1.6, "wrapMode": "Loop",
+         "curves": [{"property": "localScale", "keys": [{"time": 0, "value": [1, 1, 1]},
+                                                         {"time": 0.8, "value": [1, 1.04, 1]},
+                                                         {"time": 1.6, "value": [1, 1, 1]}]}]},
+    ]
+    look = node("Look", (0, 0, 0), [
+        billboard(sprite or "", (1.3, 1.43), "#ffffff" if sprite else "#e0e0e0", pivot=(0.5, 7.0 / 44.0), order=5),
+        {"type": "Animation", "clip": "idle", "clips": look_clips},
+    ])
+    badge = node("Badge", (0, 0.02, 0), [{"type": "ShapeRenderer", "shape": "Ring", "radius": 0.56,
+                                          "thickness": 0.09, "color": "#9ea8b3e6", "sortingOrder": 4}])
+    shadow = node("Shadow", (0, 0.015, 0), [{"type": "ShapeRenderer", "shape": "Circle", "radius": 0.5,
+                                             "color": "#00000038", "sortingOrder": 3}])
+    return node("Tower_" + t, (0, 0, 0), [
+        {"type": "Tower", "tType": t, "look": "Look", "badge": "Badge"},
+        {"type": "SphereCollider", "radius": 0.55, "center": [0, 0.6, 0]},
+    ], [shadow, badge, look], layer=LAYER_TOWER)
+
+
+def marker(name, sprite_name, color, pulse=False):
+    sprite = art(sprite_name)
+    comps = [{"type": "PoolObject"}, rect((PLATFORM_SIZE, PLATFORM_SIZE), "#ffffff" if sprite else color, sprite, 3)]
+    if pulse:
+        comps.append({"type": "Animation", "clip": "pulse", "clips": [
+            scale_clip("pulse", [(0, 0.92), (0.4, 1.06), (0.8, 0.92)], 0.8, "Loop")]})
+    return node(name, (0, 0, 0), comps)
+
+
+def status_particle(name, color, texture=""):
+    return node(name, (0, 0, 0), [{"type": "PoolObject"},
+                                  burst(color, count=0, rate=14, loop=True, duration=1, speed=(0.3, 0.8),
+                                        life=(0.5, 0.9), size=(0.15, 0.3), radius=0.3, play=True, texture=texture)])
+
+
+def effects_manager():
+    flash = art("effect/mergeFlash")
+    templates = [
+        marker("PlatformEmpty", "board/markerEmpty", "#ffffff40"),
+        marker("PlatformRaycasted", "board/markerRaycasted", "#ffe26080"),
+        marker("PlatformCanMerge", "board/markerCanMerge", "#60ff8080", pulse=True),
+        node("MergeFlash", (0, 0, 0), [
+            {"type": "PoolObject"},
+            burst("#ffe070", count=22, speed=(2.0, 3.6), life=(0.3, 0.55), play=True),
+            {"type": "Animation", "clip": "flash", "clips": [
+                {"name": "flash", "length": 0.5, "curves": [
+                    {"path": "Glow", "property": "localScale",
+                     "keys": [{"time": 0, "value": [0.4, 0.4, 0.4]}, {"time": 0.5, "value": [1.6, 1.6, 1.6]}]},
+                    {"path": "Glow", "property": "alpha",
+                     "keys": [{"time": 0, "value": [1]}, {"time": 0.5, "value": [0]}]}]}]},
+        ], [node("Glow", (0, 0.6, 0), [billboard(flash or "", (1.4, 1.4), "#ffffff" if flash else "#fff2a0",
+                                                 pivot=(0.5, 0.5), order=30)])]),
+        status_particle("FreezeParticle", "#9fe3ff", art("effect/freeze")),
+        status_particle("ParalysisParticle", "#fff36a", art("effect/paralysis")),
+        status_particle("PoisonParticle", "#8be05a", art("effect/poison")),
+        status_particle("FireParticle", "#ff7a2a", art("effect/fire")),
+        node("ThunderEffect", (0, 0, 0), [{"type": "PoolObject"},
+                                          billboard(art("effect/lightning") or "", (0.9, 2.0), "#ffffff", order=30)]),
+        node("SlowEffect", (0, 0, 0), [{"type": "PoolObject"},
+                                       rect((1.1, 1.1), "#ffffff" if art("effect/slowRing") else "#7ab8ff80",
+                                            art("effect/slowRing"), 6)]),
+    ]
+    ring = art("board/rangeRing")
+    range_comp = (rect((2, 2), "#ffffff", ring, 8) if ring else
+                  {"type": "ShapeRenderer", "shape": "Ring", "radius": 1, "thickness": 0.05,
+                   "color": "#ffffffb0", "sortingOrder": 8})
+    pools = {
+        "freezeParticlePool": ("FreezeParticle", "Particles", 2, False, 0),
+        "paralysisParticlePool": ("ParalysisParticle", "Particles", 2, False, 0),
+        "poisonParticlePool": ("PoisonParticle", "Particles", 2, False, 0),
+        "fireParticlePool": ("FireParticle", "Particles", 2, False, 0),
+        "thunderEffectPool": ("ThunderEffect", "Particles", 2, True, 0.4),
+        "slowEffectPool": ("SlowEffect", "Particles", 2, False, 0),
+        "platformEmpty": ("PlatformEmpty", "Markers", 10, False, 0),
+        "platformRaycasted": ("PlatformRaycasted", "Markers", 1, False, 0),
+        "platformCanMerge": ("PlatformCanMerge", "Markers", 4, False, 0),
+        "mergeEffectPool": ("MergeFlash", "Particles", 2, True, 0.8),
+    }
+    comp = {"type": "EffectsManager", "towerRange": "TowerRange", "towerHitEffectRoot": "HitEffects",
+            "fireSkillEffect": "FireSkill", "thunderSkillEffect": "ThunderSkill"}
+    for key, (template, parent, num, auto, delay) in pools.items():
+        comp[key] = {"defaultNum": num, "autoReturn": auto, "autoDelay": delay}
+        comp[key + "Template"] = "Templates/" + template
+        comp[key + "Parent"] = parent
+    children = [
+        node("Templates", (0, 0, 0), children=templates, active=False),
+        node("Markers", (0, 0, 0)),
+        node("Particles", (0, 0, 0)),
+        node("HitEffects", (0, 0, 0)),
+        node("TowerRange", (0, 0.03, 0), [range_comp], active=False),
+        node("FireSkill", (0, 0.5, 0), [burst("#ff6a20", count=60, speed=(2, 5), life=(0.6, 1.1), size=(0.3, 0.6),
+                                              radius=2.0, gravity=-0.2, duration=1.0,
+                                              texture=art("effect/fire"))]),
+        node("ThunderSkill", (0, 4, 0), [burst("#fff6a0", count=50, speed=(4, 8), life=(0.25, 0.5),
+                                               size=(0.2, 0.45), shape="Cone", radius=3.0, gravity=2.0,
+                                               texture=art("effect/lightning"))], rotation=[90, 0, 0]),
+    ]
+    return node("EffectsManager", (0, 0, 0), [comp], children)
+
+
+def platform_mgr():
+    return node("PlatformMgr", (0, 0, 0), [{"type": "PlatformMgr", "mergePlatFrom": 1, "mergePlatTo": 0,
+                                            "battlePlatTo": 16}])
+
+
+# ----- output ---------------------------------------------------------------------------------
+
+def outputs():
+    files = {}
+    for name in THEMES:
+        files["Scenes/%s.json" % name] = battle_scene(name)
+    files["Scenes/BattleEmpty.json"] = empty_scene()
+    for t in TOWER_TYPES:
+        files["Tower/%s.json" % t] = tower_template(t)
+    files["EffectsManager.json"] = effects_manager()
+    files["PlatformMgr.json"] = platform_mgr()
+    return files
+
+
+def text_of(obj):
+    return json.dumps(obj, ensure_ascii=False, indent=1) + "\n"
+
+
+def main(argv):
+    check = "--check" in argv
+    bad = []
+    for rel, obj in outputs().items():
+        path = os.path.join(DATA, rel)
+        text = text_of(obj)
+        if check:
+            try:
+                with open(path, encoding="utf-8") as f:
+                    same = f.read() == text
+            except OSError:
+                same = False
+            if not same:
+                bad.append(rel)
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with tempfile.NamedTemporaryFile("w", encoding="utf-8", dir=os.path.dirname(path), delete=False) as f:
+            f.write(text)
+        os.replace(f.name, path)
+    if bad:
+        for rel in bad:
+            print("gen_scenes: data/%s differs from its description; run tools/gen_scenes.py" % rel, file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,38 @@
+#pragma once
+// The level label that floats above a tower: follows the tower's world point through the
+// battle camera while shown.
+
+#include <string_view>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+class TowerLevelTxt : public engine::Component {
+public:
+    static constexpr std::string_view kTypeName = "TowerLevelTxt";
+
+    engine::Text* levelTxt = nullptr;
+    engine::Vec2 screenOffset{0, 60};  // above the tower's foot point
+
+    // Shows "Lv.<level>" over `pos` (world space), or hides the label.
+    void SetState(bool isShow, engine::Vec3 pos, int level);
+    // Removes the label for good.
+    void DestoryThis();
+    [[nodiscard]] int level() const { return level_; }
+
+    void LateUpdate() override;
+    void Load(engine::ComponentReader& reader) override;
+
+private:
+    void Place();
+    engine::Vec3 worldPos_;
+    int level_ = 0;
+};
+
+}  // namespace game
