@@ -139,7 +139,8 @@ TowerLevelTxt* Tower::Label() const {
 }
 
 void Tower::ShowLevelLabel(bool show) {
-    if (TowerLevelTxt* label = Label()) label->SetState(show, transform().position(), level_);
+    // Over the head of the picture, not its foot, so the number does not hide the tower.
+    if (TowerLevelTxt* label = Label()) label->SetState(show, transform().position() + kLabelLift, level_);
 }
 
 void Tower::RemoveLabel() {

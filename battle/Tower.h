@@ -39,6 +39,7 @@ public:
     static constexpr float kDefaultMergeLength = 0.35f;
     static constexpr float kRayLength = 10000;
     static constexpr float kCastRadius = 0.1f;
+    static constexpr engine::Vec3 kLabelLift{0, 1.0f, 0};
 
     // ----- board -----
 

@@ -9,6 +9,7 @@
 #include "foundation/save/PlayerSaveTool.h"
 #include "foundation/save/RecorderKey.h"
 #include "platform/Clock.h"
+#include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 
 namespace game {

@@ -118,12 +118,12 @@ def scale_clip(name, keys, length, wrap="Once"):
 # ----- board plan -----------------------------------------------------------------------------
 # World x-z; z grows up the screen. Enemies enter at the top, wind down and leave at the right.
 
-PATH0 = [(-5.2, 13.0), (-5.2, 8.2), (4.2, 8.2), (4.2, 4.2), (-4.2, 4.2), (-4.2, 0.4), (5.8, 0.4)]
+PATH0 = [(-5.2, 13.0), (-5.2, 8.2), (4.2, 8.2), (4.2, 4.2), (-4.2, 4.2), (-4.2, 0.4), (5.3, 0.4)]
 PATH1 = [(5.4, 13.0), (5.4, 10.4), (0.2, 10.4), (0.2, 8.2), (4.2, 8.2), (4.2, 4.2), (-4.2, 4.2), (-4.2, 0.4),
-         (5.8, 0.4)]
+         (5.3, 0.4)]
 # The air path: enemies vanish into the clouds after the first point and come out 1.2 s later.
 PATH2 = [((0.0, 13.5), True, 1.0), ((-1.6, 10.0), False, 1.2), ((-1.6, 6.0), True, 1.0),
-         ((1.6, 2.3), True, 1.0), ((5.8, 0.4), True, 1.0)]
+         ((1.6, 2.3), True, 1.0), ((5.3, 0.4), True, 1.0)]
 
 BENCH_Z = (-2.95, -4.6)
 BENCH_X = (-4.35, -2.8, -1.25, 0.3)
@@ -242,9 +242,9 @@ def paths_node(m, theme, scene):
     gate_sprite = art_file("Art/icons/castle.svg", "icon:castle")
     end = mirror_pt(PATH0[-1], m)
     cloud = mirror_pt(PATH2[1][0], m)
-    marks = [node("Goal", (end[0] + (0.1 if not m else -0.1), 0, end[1] + 0.5), [billboard(gate_sprite, (1.5, 1.5))])]
+    marks = [node("Goal", (end[0] + (-0.3 if not m else 0.3), 0, end[1] + 0.6), [billboard(gate_sprite, (1.5, 1.5))])]
     cloud_sprite = art_file("Art/icons/cloud.svg", "icon:cloud")
-    marks.append(node("Clouds", (cloud[0], 1.2, cloud[1] - 1.8), [billboard(cloud_sprite, (1.6, 1.2), "#ffffffdd")]))
+    marks.append(node("Clouds", (cloud[0], 2.0, cloud[1] - 2.4), [billboard(cloud_sprite, (1.6, 1.2), "#ffffffdd")]))
     return [visuals, paths, node("Landmarks", (0, 0, 0), children=marks)]
 
 
@@ -287,7 +287,7 @@ def trash_node():
     lid = art("board/trashLid")
     clip = {"name": "open", "length": 0.25,
             "curves": [{"path": "Lid", "property": "localPosition",
-                        "keys": [{"time": 0, "value": [0, 1.1, 0]}, {"time": 0.25, "value": [0.45, 1.5, 0]}]}]}
+                        "keys": [{"time": 0, "value": [0, 1.3, 0]}, {"time": 0.25, "value": [0.5, 1.75, 0]}]}]}
     animator = {"type": "Animator", "clips": [clip],
                 "parameters": [{"name": "PlaySpeed", "type": "Float", "default": -1}],
                 "states": [{"name": "open", "clip": "open", "speedParameter": "PlaySpeed"}],
@@ -295,10 +295,10 @@ def trash_node():
     comps = [{"type": "Trash"}, animator,
              {"type": "BoxCollider", "size": [1.5, 1.6, 1.5], "center": [0, 0.8, 0]}]
     children = [
-        node("Body", (0, 0, 0), [billboard(body or "", (1.3, 1.14), "#ffffff" if body else "#4a4f57", order=1)]),
-        node("Lid", (0, 1.1, 0), [billboard(lid or "", (1.36, 0.34), "#ffffff" if lid else "#2d3035", order=2)]),
-        node("Shadow", (0, 0.01, 0), [{"type": "ShapeRenderer", "shape": "Circle", "radius": 0.7,
-                                        "color": "#00000040", "sortingOrder": 1}]),
+        node("Body", (0, 0, 0), [billboard(body or "", (1.55, 1.36), "#ffffff" if body else "#4a4f57", order=1)]),
+        node("Lid", (0, 1.3, 0), [billboard(lid or "", (1.62, 0.4), "#ffffff" if lid else "#2d3035", order=2)]),
+        node("Shadow", (0, 0.01, 0), [{"type": "ShapeRenderer", "shape": "Circle", "radius": 0.6,
+                                        "color": "#00000030", "sortingOrder": 1}]),
     ]
     return node("Trash", (TRASH_POS[0], 0, TRASH_POS[1]), comps, children, layer=LAYER_TRASH)
 
@@ -374,7 +374,7 @@ def tower_template(t):
                                                          {"time": 1.6, "value": [1, 1, 1]}]}]},
     ]
     look = node("Look", (0, 0, 0), [
-        billboard(sprite or "", (1.3, 1.43), "#ffffff" if sprite else "#e0e0e0", pivot=(0.5, 7.0 / 44.0), order=5),
+        billboard(sprite or "", (1.55, 1.7), "#ffffff" if sprite else "#e0e0e0", pivot=(0.5, 7.0 / 44.0), order=5),
         {"type": "Animation", "clip": "idle", "clips": look_clips},
     ])
     badge = node("Badge", (0, 0.02, 0), [{"type": "ShapeRenderer", "shape": "Ring", "radius": 0.56,

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "battle/BattleComponents.h"
+#include "battle/EffectsManager.h"
 #include "battle/Platform.h"
 #include "battle/PlatformMgr.h"
 #include "battle/Tower.h"
 #include "battle/Trash.h"
 #include "engine/Camera.h"
+#include "engine/ParticleSystem.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"

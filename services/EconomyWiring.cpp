@@ -1,0 +1,40 @@
+#include "services/EconomyWiring.h"
+
+#include "engine/World.h"
+#include "foundation/Singleton.h"
+#include "platform/Log.h"
+#include "progression/AchievementReports.h"
+#include "progression/ActivityDataManager.h"
+#include "progression/BoxDataManager.h"
+#include "progression/DailyAwardSystem.h"
+#include "progression/DailyTaskManage.h"
+#include "progression/TimeItemManage.h"
+#include "services/SDKManager.h"
+
+namespace game {
+
+namespace {
+
+struct Wired {
+    bool done = false;
+};
+
+}  // namespace
+
+void RegisterEconomyComponents(engine::ComponentRegistry& registry) { RegisterServicesComponents(registry); }
+
+void WireEconomy(engine::World& world) {
+    Wired& wired = world.Slot<Wired>();
+    if (wired.done) return;
+    wired.done = true;
+    if (CurrentWorld() != &world) platform::LogError("WireEconomy: the world is not current; hooks go to the current one");
+    DailyAwardSystem::Wire(world);
+    TimeItemManage::Wire(world);
+    DailyTaskManage::Wire(world);
+    SDKManager::Wire(world);
+    ActivityDataManager::Wire(world);
+    BoxDataManager::Wire(world);
+    WireProgressReports(world);
+}
+
+}  // namespace game
