@@ -11,8 +11,10 @@
 #include <string>
 #include <thread>
 
+#include "app/Autoplay.h"
 #include "app/StartScene.h"
 #include "engine/World.h"
+#include "foundation/Singleton.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
@@ -160,8 +162,13 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
 
     int exitCode = kExitOk;
     {
-        engine::World world(config);
+        auto worldOwner = std::make_unique<engine::World>(config);
+        engine::World& world = *worldOwner;
+        // Every manager resolves through the current world; the scope outlives the world, whose
+        // components still resolve through it while they shut down.
+        game::WorldScope scope(world);
         LoadStartScene(world);
+        if (options.autoplay) Autoplay::Attach(world, options.levels ? static_cast<int>(*options.levels) : 0);
         if (options.headless)
             RunHeadless(options, world);
         else
@@ -182,6 +189,7 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
             world.PushEvent(quit);
             world.Step(0);
         }
+        worldOwner.reset();
     }
     store->Flush();
     platform::SetLogFile({});

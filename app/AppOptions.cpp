@@ -24,6 +24,8 @@ std::string UsageText() {
            "  --save-dir DIR      folder of the save file and log (default: $XDG_DATA_HOME/merge-defense)\n"
            "  --seed N            seed of the shared random generator\n"
            "  --device            run the Android code paths against the simulated device\n"
+           "  --autoplay          let a simple player play through the input (buys, merges, places towers)\n"
+           "  --levels N          with --autoplay: stop after N won levels\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
 }
@@ -53,13 +55,16 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         } else if (flag == "--device") {
             noValue();
             o.device = true;
+        } else if (flag == "--autoplay") {
+            noValue();
+            o.autoplay = true;
         } else if (flag == "--help" || flag == "-h") {
             noValue();
             o.help = true;
         } else if (flag == "--version") {
             noValue();
             o.version = true;
-        } else if (flag == "--frames" || flag == "--seed") {
+        } else if (flag == "--frames" || flag == "--seed" || flag == "--levels") {
             const auto v = value();
             if (!v) break;
             std::uint64_t n = 0;
@@ -67,7 +72,7 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
                 result.error = flag + " wants a whole number, not \"" + *v + "\"";
                 break;
             }
-            (flag == "--frames" ? o.frames : o.seed) = n;
+            (flag == "--frames" ? o.frames : flag == "--seed" ? o.seed : o.levels) = n;
         } else if (flag == "--screenshot" || flag == "--data-dir" || flag == "--save-dir") {
             const auto v = value();
             if (!v) break;
@@ -83,6 +88,7 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
             result.error = "unknown option \"" + args[i] + "\"";
         }
     }
+    if (result.error.empty() && o.levels && !o.autoplay) result.error = "--levels needs --autoplay";
     return result;
 }
 

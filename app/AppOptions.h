@@ -16,6 +16,8 @@ struct AppOptions {
     std::optional<std::string> saveDir;
     std::optional<std::uint64_t> seed;
     bool device = false;                  // Android code paths against the simulated device
+    bool autoplay = false;                // a simple player of our own plays through the input
+    std::optional<std::uint64_t> levels;  // with autoplay: stop after N won levels
     bool help = false;
     bool version = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// What the executable shows first. For now the demo scene; the game's start-up takes this
-// place when it lands.
+// What the executable shows first: the start scene with its loading screen, which loads the
+// battle and hands over to the main page and the first level. Also the wiring of every
+// layer's components and hooks into the one world.
 
 namespace engine {
 class World;
@@ -9,11 +10,13 @@ class ComponentRegistry;
 
 namespace app {
 
-inline constexpr const char* kStartSceneName = "Demo";
+inline constexpr const char* kStartSceneName = "Start";
 
-// The executable's own components (the demo's walker and controller).
+// Every layer's components, by the type names the scenes and templates use.
 void RegisterAppComponents(engine::ComponentRegistry& registry);
-// Loads the first scene; false (logged) when it cannot, leaving an empty world running.
+// The hooks between the layers; before any manager is resolved. The world must be current.
+void WireGame(engine::World& world);
+// Registers, wires and loads the first scene; false (logged) when it cannot be loaded.
 bool LoadStartScene(engine::World& world);
 
 }  // namespace app

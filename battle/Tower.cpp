@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
+#include "battle/ActionController.h"
 #include "battle/EffectsManager.h"
+#include "battle/ShootController.h"
+#include "battle/TowerBullet.h"
+#include "battle/TowerDot.h"
 #include "battle/Platform.h"
 #include "battle/PlatformMgr.h"
 #include "battle/Trash.h"
@@ -14,13 +19,17 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Physics.h"
+#include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "foundation/config/ConfigMgr.h"
 #include "foundation/config/Constant.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "progression/DataManager.h"
+#include "progression/PlayerDataManage.h"
+#include "progression/TechnologyDataManage.h"
 #include "progression/TowerAttr.h"
 #include "progression/TowerDataManage.h"
 #include "ui/TowerLevelTxt.h"
@@ -68,6 +77,7 @@ void Tower::Load(engine::ComponentReader& reader) {
     }
     reader.TransformRef("look", look_);
     reader.ComponentRef("badge", badge_);
+    LoadCombat(reader);
 }
 
 void Tower::Awake() {
@@ -78,6 +88,7 @@ void Tower::Awake() {
     if (!badge_)
         if (engine::Transform* b = transform().Find("Badge")) badge_ = b->gameObject().GetComponent<engine::ShapeRenderer>();
     SetPhysicsLayer();
+    AwakeCombat();
 }
 
 void Tower::OnDestroy() {
@@ -98,6 +109,7 @@ Tower& Tower::Init(TowerAttr* card, int level, int starValue) {
     onMouseDown = false;
     doubleAtk_ = false;
     CaculateAttr();
+    InitCombat();
     if (!listening_) {
         if (PlatformMgr* board = PlatformMgr::Existing()) {
             board->RegistTower(this, [this](EnemyBase* enemy) { OnEnemyDie(enemy); });
@@ -477,20 +489,194 @@ void Tower::Sell() {
 
 // ----- combat -----
 
-void Tower::CaculateAttr() {
-    doubleAtk_ = false;
-    const TowerData* cfg = Config();
-    range = cfg ? cfg->range : range;
+void Tower::LoadCombat(engine::ComponentReader& reader) {
+    const std::string damageName = reader.String("damageType");
+    if (!damageName.empty())
+        if (auto v = ParseEnumName<TowerDamageType>(damageName, reader.file() + ": Tower.damageType")) damageType = *v;
+    const std::string dotName = reader.String("dotType");
+    if (!dotName.empty())
+        if (auto v = ParseEnumName<DotType>(dotName, reader.file() + ": Tower.dotType")) dotType = *v;
+    dDuration = reader.Float("dDuration", dDuration);
+    dInterval = reader.Float("dInterval", dInterval);
+    dUserData = reader.Float("dUserData", dUserData);
+    bulletTemplate = reader.String("bulletTemplate", bulletTemplate);
+    reader.TransformRef("firePoint", firePoint);
+    anchorSelf = reader.Bool("anchorSelf", anchorSelf);
+    bulletDelay = reader.Float("bulletDelay", bulletDelay);
+    if (bulletDelay < 0) {
+        reader.Error("bulletDelay", "a shot cannot leave before it starts; using 0");
+        bulletDelay = 0;
+    }
 }
 
-void Tower::SetCanShoot(bool on) { canShoot_ = on; }
+void Tower::AwakeCombat() {
+    shootController = gameObject().GetComponent<ShootController>();
+    actionController = gameObject().GetComponent<ActionController>();
+    if (shootController) shootController->tower = this;
+    if (actionController) actionController->tower = this;
+    RefreshFirePosition();
+}
 
-void Tower::DoubleAttack(bool on) { doubleAtk_ = on; }
+void Tower::InitCombat() {
+    if (shootController) shootController->Init(attackInterval, range);
+    if (actionController) actionController->tower = this;
+    RefreshFirePosition();
+    if (!bullet && !bulletTemplate.empty()) {
+        engine::Transform* muzzle = firePoint ? firePoint : &transform();
+        if (engine::GameObject* made = world().resources().Instantiate(bulletTemplate, muzzle)) {
+            made->transform().SetPosition(muzzle->position());
+            made->transform().SetRotation(muzzle->rotation());
+            bullet = made->GetComponent<TowerBullet>();
+            if (!bullet) {
+                platform::LogError("Tower: \"" + bulletTemplate + "\" is no projectile template");
+                world().Destroy(*made);
+            }
+        }
+    }
+    if (bullet) {
+        bullet->Init(*this);
+        bullet->Hide();
+    }
+}
 
-void Tower::CheckVIP() {}
+engine::Vec2 Tower::HorizontalPosition() const {
+    const engine::Vec3 p = transform().position();
+    return {p.x, p.z};
+}
 
-void Tower::SetAimPoint(engine::Vec3 point) { aimPoint_ = point; }
+void Tower::RefreshFirePosition() { firePosition_ = firePoint ? firePoint->position() : transform().position(); }
 
-void Tower::OnEnemyDie(EnemyBase*) {}
+bool Tower::Critical() const { return world().random().RandomFloat(0, 1) < criticalProb; }
+
+void Tower::CaculateDamage(const TowerData& cfg, int level, int starValue, HugeFloat& outDamage,
+                           HugeFloat& outLastDamage) {
+    const float x1 = static_cast<float>(level - 1) / Constant::LOG_1P5_TO_10;
+    HugeFloat growth = HugeFloat::Pow10(x1);
+    if (cfg.increasePercent != 0) {
+        // L = log base (1 + increasePercent) of 10.
+        const float base = 1.0f + cfg.increasePercent;
+        const float l = std::log(10.0f) / std::log(base);
+        growth.Multiply(HugeFloat::Pow10(static_cast<float>(starValue - 1) / l));
+    }
+    outDamage = growth * static_cast<float>(cfg.damage);
+    outLastDamage = growth * static_cast<float>(cfg.lastDamage);
+}
+
+void Tower::CaculateAttr() {
+    doubleAtk_ = false;
+    vipApplied_ = false;
+    const TowerData* cfg = Config();
+    if (cfg) {
+        attackInterval = cfg->attackInterval;
+        range = cfg->range;
+        bulletRange = static_cast<float>(cfg->bulletRange);
+        criticalProb = cfg->criticalProb;
+        criticalPercent = cfg->criticalPercent;
+        HugeFloat d, ld;
+        CaculateDamage(*cfg, level_, star, d, ld);
+        damage = d;
+        // New objects: effects already running keep the numbers they were made with.
+        lastDamage = std::make_shared<HugeFloat>(ld);
+    } else {
+        lastDamage = std::make_shared<HugeFloat>(*lastDamage);
+    }
+    CaculateTechnology();
+    CaculateExtra();
+    damageCritical = damage * criticalPercent;
+    lastdamageCritical = std::make_shared<HugeFloat>(*lastDamage * criticalPercent);
+    const PlayerDataManage* player = PlayerDataManage::Instance();
+    DoubleAttack(player && player->IsDoubleDamage());
+    CheckVIP();
+    // The search radius and timer follow the new numbers; a running countdown goes on.
+    if (shootController) shootController->SetAttributes(attackInterval, range);
+}
+
+void Tower::CaculateTechnology() {
+    const TechnologyDataManage* tech = TechnologyDataManage::Instance();
+    if (!tech) return;
+    criticalPercent += tech->GetTechnology(Technology::CriticalDamage);
+    range += tech->GetTechnology(Technology::TowerRange);
+    const float boost = 1.0f + tech->GetTechnology(Technology::Damage);
+    damage.Multiply(boost);
+    lastDamage->Multiply(boost);
+    criticalProb += tech->GetTechnology(Technology::CriticalProbability);
+}
+
+void Tower::CaculateExtra() {
+    const TowerData* cfg = Config();
+    if (!cfg) return;
+    const size_t n = std::min({cfg->extraUnlockLevel.size(), cfg->extraAttr.size(), cfg->extraValue.size()});
+    for (size_t i = 0; i < n; ++i) {
+        // By the card star, not the merge level.
+        if (star < cfg->extraUnlockLevel[i]) continue;
+        const float value = cfg->extraValue[i];
+        switch (static_cast<TOWER_EXTRA>(cfg->extraAttr[i])) {
+            case TOWER_EXTRA::Damage:
+                damage.Multiply(1.0f + value);
+                lastDamage->Multiply(1.0f + value);
+                break;
+            case TOWER_EXTRA::Crit: criticalProb += value; break;
+            case TOWER_EXTRA::Range: range *= 1.0f + value; break;
+            case TOWER_EXTRA::CriticalDamage: criticalPercent += value; break;
+            case TOWER_EXTRA::BulletRange: bulletRange *= 1.0f + value; break;
+            default: break;
+        }
+    }
+}
+
+void Tower::ApplyDamageFactor(float factor) {
+    damage.Multiply(factor);
+    lastDamage->Multiply(factor);
+    damageCritical.Multiply(factor);
+    lastdamageCritical->Multiply(factor);
+}
+
+void Tower::DoubleAttack(bool on) {
+    if (on == doubleAtk_) return;
+    doubleAtk_ = on;
+    ApplyDamageFactor(on ? 2.0f : 0.5f);
+}
+
+void Tower::CheckVIP() {
+    const DataManagerHooks* hooks = DataManager::Hooks();
+    const bool vip = hooks && hooks->isVip && hooks->isVip();
+    if (vip == vipApplied_) return;
+    vipApplied_ = vip;
+    ApplyDamageFactor(vip ? 2.0f : 0.5f);
+}
+
+std::unique_ptr<TowerDot> Tower::GetDot() const {
+    switch (dotType) {
+        case DotType::Slow:
+            return TowerDot::GetDot(DotType::Slow, tType, dDuration, dInterval, false,
+                                    std::make_shared<HugeFloat>(dUserData, 0));
+        case DotType::Freeze:
+            return TowerDot::GetDot(DotType::Freeze, tType, dDuration, std::make_shared<HugeFloat>(dUserData, 0));
+        case DotType::Paralysis: return TowerDot::GetDot(DotType::Paralysis, tType, dDuration, nullptr);
+        case DotType::Poison:
+        case DotType::Fire: {
+            auto dot = TowerDot::GetDot(dotType, tType, dDuration, dInterval, true, lastDamage);
+            dot->UserData2(lastdamageCritical).UserData3(criticalProb);
+            return dot;
+        }
+        case DotType::None: break;
+    }
+    return nullptr;
+}
+
+void Tower::SetCanShoot(bool on) {
+    canShoot_ = on;
+    if (shootController) shootController->SetCanShoot(on);
+    // Off the battle row (or lifted) the turret faces forward again.
+    if (!on && actionController) actionController->Reset();
+}
+
+void Tower::SetAimPoint(engine::Vec3 point) {
+    if (actionController) actionController->SetTargetPoint(point);
+}
+
+void Tower::OnEnemyDie(EnemyBase* enemy) {
+    if (shootController && enemy && shootController->target == enemy) shootController->TargetDie();
+}
 
 }  // namespace game

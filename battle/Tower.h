@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "foundation/HugeFloat.h"
 #include "foundation/Pool.h"
 #include "foundation/config/Enums.h"
 
@@ -27,6 +29,10 @@ class Platform;
 class TowerAttr;
 class TowerLevelTxt;
 class EnemyBase;
+class ActionController;
+class ShootController;
+class TowerBullet;
+class TowerDot;
 struct TowerData;
 
 class Tower : public PoolObject {
@@ -90,15 +96,59 @@ public:
     void OnDestroy() override;
 
     // ----- combat -----
-    // Only the switches the board drives live here until the attack side joins them.
+    // Attributes from card, level, star, technology, star extras and the boosts; the attack
+    // parts (shoot controller, action controller, projectile) and the enemy-death listener.
+
+    static constexpr float kDefaultCriticalProb = 0.05f;
+    static constexpr float kDefaultCriticalPercent = 1.5f;
+
+    float attackInterval = 1;
+    float criticalProb = kDefaultCriticalProb;
+    float criticalPercent = kDefaultCriticalPercent;
+    float bulletRange = 0;
+    TowerDamageType damageType = TowerDamageType::Normal;  // set on the template
+    DotType dotType = DotType::None;                       // set on the template
+    float dDuration = 0;
+    float dInterval = 0;
+    float dUserData = 0;
+    std::string bulletTemplate;  // template path of the projectile
+    engine::Transform* firePoint = nullptr;
+    bool anchorSelf = false;
+    float bulletDelay = 0;
+    TowerBullet* bullet = nullptr;
+    ShootController* shootController = nullptr;
+    ActionController* actionController = nullptr;
+    HugeFloat damage{1, 0};
+    // Shared with the damage-over-time effects made from them (see GetDot).
+    std::shared_ptr<HugeFloat> lastDamage = std::make_shared<HugeFloat>(1, 0);
+    HugeFloat damageCritical{1, 0};
+    std::shared_ptr<HugeFloat> lastdamageCritical = std::make_shared<HugeFloat>(1, 0);
+
+    [[nodiscard]] const HugeFloat& Damage() const { return damage; }
+    [[nodiscard]] const HugeFloat& LastDamage() const { return *lastDamage; }
+    [[nodiscard]] const HugeFloat& DamageCritical() const { return damageCritical; }
+    [[nodiscard]] const HugeFloat& LastdamageCritical() const { return *lastdamageCritical; }
+    [[nodiscard]] engine::Vec3 FirePosition() const { return firePosition_; }
+    [[nodiscard]] engine::Vec2 HorizontalPosition() const;
+    [[nodiscard]] bool DoubleAtk() const { return doubleAtk_; }
+    // A fresh roll each time: uniform 0..1 below criticalProb.
+    [[nodiscard]] bool Critical() const;
 
     void SetCanShoot(bool on);
     [[nodiscard]] bool CanShoot() const { return canShoot_; }
     void DoubleAttack(bool on);
+    // Doubles the four damage values while VIP is owned: once per attribute computation.
     void CheckVIP();
     void SetAimPoint(engine::Vec3 point);
     void OnEnemyDie(EnemyBase* enemy);
     void CaculateAttr();
+    static void CaculateDamage(const TowerData& cfg, int level, int star, HugeFloat& damage, HugeFloat& lastDamage);
+    void CaculateTechnology();
+    void CaculateExtra();
+    // A new effect for one hit, or nullptr when the tower applies none.
+    [[nodiscard]] std::unique_ptr<TowerDot> GetDot() const;
+    [[nodiscard]] bool HasDot() const { return dotType != DotType::None; }
+    void RefreshFirePosition();
 
 private:
     // board
@@ -127,9 +177,15 @@ private:
     bool listening_ = false;
 
     // combat
+    void LoadCombat(engine::ComponentReader& reader);
+    void AwakeCombat();
+    void InitCombat();
+    void ApplyDamageFactor(float factor);
+
     bool canShoot_ = false;
     bool doubleAtk_ = false;
-    engine::Vec3 aimPoint_;
+    bool vipApplied_ = false;
+    engine::Vec3 firePosition_;
 };
 
 }  // namespace game

@@ -33,6 +33,8 @@ function(md_link_game_layers)
     target_link_libraries(md_game INTERFACE md_${folder})
     get_target_property(kind md_${folder} TYPE)
     if(kind STREQUAL "STATIC_LIBRARY")
+      # The cycle is long: repeat it often enough that every layer reaches every other.
+      set_target_properties(md_${folder} PROPERTIES LINK_INTERFACE_MULTIPLICITY 8)
       foreach(other IN LISTS ARGN)
         if(NOT other STREQUAL folder)
           target_link_libraries(md_${folder} PUBLIC md_${other})

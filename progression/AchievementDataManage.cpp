@@ -14,16 +14,25 @@ namespace game {
 namespace {
 
 int Stage(const std::vector<int>& list, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)] : 0;
+    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)]
+                                                                       : 0;
 }
 
 }  // namespace
 
-int AchievementAttr::TargetNum() const { return cfg ? Stage(cfg->targetNum, saveData.list) : 0; }
-int AchievementAttr::RewardID() const { return cfg ? Stage(cfg->rewardID, saveData.list) : 0; }
-int AchievementAttr::RewardNum() const { return cfg ? Stage(cfg->rewardNum, saveData.list) : 0; }
+int AchievementAttr::TargetNum() const {
+    return cfg ? Stage(cfg->targetNum, saveData.list) : 0;
+}
+int AchievementAttr::RewardID() const {
+    return cfg ? Stage(cfg->rewardID, saveData.list) : 0;
+}
+int AchievementAttr::RewardNum() const {
+    return cfg ? Stage(cfg->rewardNum, saveData.list) : 0;
+}
 
-void AchievementAttr::Save() const { PlayerSaveTool::SaveData(RecorderKey::ACHIEVEMENT_DATA_KEY, id, saveData); }
+void AchievementAttr::Save() const {
+    PlayerSaveTool::SaveData(RecorderKey::ACHIEVEMENT_DATA_KEY, id, saveData);
+}
 
 AchievementDataManage::AchievementDataManage() {
     ConfigMgr* cfg = ConfigMgr::Instance();
@@ -35,7 +44,8 @@ AchievementDataManage::AchievementDataManage() {
         achievement->id = record.id;
         achievement->cfg = &record;
         achievement->type = *record.achievementTypeValue;
-        achievement->saveData = PlayerSaveTool::LoadData<AchievementSaveData>(RecorderKey::ACHIEVEMENT_DATA_KEY, record.id);
+        achievement->saveData =
+            PlayerSaveTool::LoadData<AchievementSaveData>(RecorderKey::ACHIEVEMENT_DATA_KEY, record.id);
         if (record.targetNum.empty())
             platform::LogError("achievements: record " + key + " has no target; it can never be reached");
         achievements.push_back(std::move(achievement));
@@ -75,7 +85,8 @@ AchievementAttr* AchievementDataManage::GetData(int id) const {
 
 bool AchievementDataManage::Claim(AchievementAttr& achievement) {
     if (achievement.saveData.state != AchieveState::CanGet) return false;
-    if (DataManager* items = DataManager::Instance()) items->CollectData(achievement.RewardID(), achievement.RewardNum());
+    if (DataManager* items = DataManager::Instance())
+        items->CollectData(achievement.RewardID(), achievement.RewardNum());
     achievement.saveData.state = AchieveState::Recieved;
     achievement.Save();
     return true;

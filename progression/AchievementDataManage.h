@@ -27,7 +27,7 @@ struct AchievementAttr {
 };
 
 class AchievementDataManage : public DataManagerBase<AchievementDataManage> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "AchievementDataManage";
 
     AchievementDataManage();

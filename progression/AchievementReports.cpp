@@ -17,14 +17,19 @@ const char kOwner = 0;
 
 void Report(DailyTaskType task, AchievementType achievement) {
     if (DailyTaskManage* tasks = DailyTaskManage::Instance()) tasks->SetValue(task, 1);
-    if (AchievementDataManage* achievements = AchievementDataManage::Instance()) achievements->SetValue(achievement, 1, false);
+    if (AchievementDataManage* achievements = AchievementDataManage::Instance())
+        achievements->SetValue(achievement, 1, false);
 }
 
 }  // namespace
 
-void ReportFinishedMission() { Report(DailyTaskType::FinishMission, AchievementType::FinishMission); }
+void ReportFinishedMission() {
+    Report(DailyTaskType::FinishMission, AchievementType::FinishMission);
+}
 
-void ReportTowerBought() { Report(DailyTaskType::BuyTower, AchievementType::BuyTower); }
+void ReportTowerBought() {
+    Report(DailyTaskType::BuyTower, AchievementType::BuyTower);
+}
 
 void ReportMerge(int level) {
     Report(DailyTaskType::MergeTower, AchievementType::MergeTower);

@@ -22,7 +22,9 @@ int CurrentLevel() {
 
 }  // namespace
 
-void ActivityAttr::Save() const { PlayerSaveTool::SaveData(RecorderKey::ACTIVITY_KEY, id, saveData); }
+void ActivityAttr::Save() const {
+    PlayerSaveTool::SaveData(RecorderKey::ACTIVITY_KEY, id, saveData);
+}
 
 ActivityDataManager::ActivityDataManager() {
     if (ConfigMgr* cfg = ConfigMgr::Instance()) {
@@ -31,7 +33,8 @@ ActivityDataManager::ActivityDataManager() {
             auto attr = std::make_unique<ActivityAttr>();
             attr->id = record.id;
             attr->cfg = &record;
-            attr->saveData = PlayerSaveTool::LoadData<ActivityDataSaveData>(RecorderKey::ACTIVITY_KEY, record.id);
+            attr->saveData =
+                PlayerSaveTool::LoadData<ActivityDataSaveData>(RecorderKey::ACTIVITY_KEY, record.id);
             activityAttrs.push_back(std::move(attr));
         }
     }
@@ -40,7 +43,8 @@ ActivityDataManager::ActivityDataManager() {
         if (stored >= 1) {
             todayLevelForCard = stored;
         } else {
-            platform::LogError(std::string(kTodayLevelKey) + " holds " + std::to_string(stored) + "; level 1 is used");
+            platform::LogError(std::string(kTodayLevelKey) + " holds " + std::to_string(stored) +
+                               "; level 1 is used");
         }
     }
 }
@@ -48,8 +52,10 @@ ActivityDataManager::ActivityDataManager() {
 void ActivityDataManager::Wire(engine::World& world) {
     (void)world;
     static const char kOwner = 0;
-    DataManager::RegisterDayRefreshStep(DayRefreshStep::Activity, Callback::Bind(&kOwner, "ActivityDataManager.NextDayRefresh", [] {
-                                            if (ActivityDataManager* activities = Instance()) activities->NextDayRefresh();
+    DataManager::RegisterDayRefreshStep(DayRefreshStep::Activity,
+                                        Callback::Bind(&kOwner, "ActivityDataManager.NextDayRefresh", [] {
+                                            if (ActivityDataManager* activities = Instance())
+                                                activities->NextDayRefresh();
                                         }));
 }
 
@@ -62,7 +68,8 @@ ActivityAttr* ActivityDataManager::GetActivityAttrById(int id) const {
 
 void ActivityDataManager::NextDayRefresh() {
     todayLevelForCard = CurrentLevel();
-    if (platform::KeyValueStore* store = PlayerSaveTool::Store()) store->SetInt(kTodayLevelKey, todayLevelForCard);
+    if (platform::KeyValueStore* store = PlayerSaveTool::Store())
+        store->SetInt(kTodayLevelKey, todayLevelForCard);
     for (const auto& attr : activityAttrs) {
         attr->saveData.playCount = 0;
         attr->Save();
@@ -100,6 +107,8 @@ void ActivityDataManager::GiveBackPlay(ActivityAttr& attr) {
     attr.Save();
 }
 
-int ActivityDataManager::CoinLevelDiamonds(int level, bool won) { return (std::min(level, 5) + (won ? 1 : 0)) * 10 - 10; }
+int ActivityDataManager::CoinLevelDiamonds(int level, bool won) {
+    return (std::min(level, 5) + (won ? 1 : 0)) * 10 - 10;
+}
 
 }  // namespace game

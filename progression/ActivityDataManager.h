@@ -31,7 +31,7 @@ struct ActivityAttr {
 };
 
 class ActivityDataManager : public DataManagerBase<ActivityDataManager> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "ActivityDataManager";
     // The day's challenge level is kept with the day it was set on, so a restart keeps it.
     static constexpr std::string_view kTodayLevelKey = "ACTIVITY_KEYTodayLevelForCard";

@@ -33,8 +33,9 @@ int CardDraw::Total() const {
 }
 
 float BoxCardGameData::Rate(int quality) const {
-    return quality >= 0 && static_cast<std::size_t>(quality) < rate.size() ? rate[static_cast<std::size_t>(quality)]
-                                                                            : 0.0f;
+    return quality >= 0 && static_cast<std::size_t>(quality) < rate.size()
+               ? rate[static_cast<std::size_t>(quality)]
+               : 0.0f;
 }
 
 void BoxCardGameData::ParseLimits() {
@@ -69,8 +70,9 @@ CardDraw BoxCardGameData::GetCard(int curMaxLevel, bool isVip, const CardLevelGr
     int attempts = 1;
     while (result.Total() < needNum) {
         if (attempts >= kMaxDrawAttempts) {
-            platform::LogError(recorderKey + ": " + std::to_string(needNum) + " cards cannot be drawn at level " +
-                               std::to_string(curMaxLevel) + "; the box pays " + std::to_string(best.Total()));
+            platform::LogError(recorderKey + ": " + std::to_string(needNum) +
+                               " cards cannot be drawn at level " + std::to_string(curMaxLevel) +
+                               "; the box pays " + std::to_string(best.Total()));
             result = best;
             break;
         }
@@ -134,7 +136,8 @@ CardDraw BoxCardGameData::GroupDraw(int curMaxLevel, int needNum, int groups, co
         float qualitySum = 0;
         for (int q = 0; q < 4; ++q) {
             qualityWeight[q] = (top - pressure[q]) * Rate(q);
-            if (result.Count({d, q}) >= cardLimit[q].second || levelLimit[d][q] > curMaxLevel) qualityWeight[q] = 0;
+            if (result.Count({d, q}) >= cardLimit[q].second || levelLimit[d][q] > curMaxLevel)
+                qualityWeight[q] = 0;
             qualitySum += qualityWeight[q];
         }
         int h = 0;

@@ -26,7 +26,7 @@ struct CardKey {
 
 // Drawn counts per card, kept in the order the cards were first drawn.
 class CardDraw {
-public:
+  public:
     // Adds `count` to the card, appending it when new (also with a count of 0).
     void Add(CardKey key, int count);
     [[nodiscard]] int Count(CardKey key) const;
@@ -35,7 +35,7 @@ public:
     [[nodiscard]] const std::vector<std::pair<CardKey, int>>& entries() const { return entries_; }
     std::vector<std::pair<CardKey, int>>& entries() { return entries_; }
 
-private:
+  private:
     std::vector<std::pair<CardKey, int>> entries_;
 };
 
@@ -43,7 +43,7 @@ private:
 using CardLevelGrid = std::array<std::array<int, 4>, 4>;
 
 class BoxCardGameData : public BoxCardData {
-public:
+  public:
     // Group draws per box before the draw gives up reaching its count and pays what it drew.
     static constexpr int kMaxDrawAttempts = 32;
 
@@ -59,8 +59,8 @@ public:
     [[nodiscard]] CardDraw GetCard(int curMaxLevel, bool isVip, const CardLevelGrid& levelLimit,
                                    platform::Random& random) const;
     // One draw of `groups` groups, adjusted towards `needNum`.
-    [[nodiscard]] CardDraw GroupDraw(int curMaxLevel, int needNum, int groups, const CardLevelGrid& levelLimit,
-                                     platform::Random& random) const;
+    [[nodiscard]] CardDraw GroupDraw(int curMaxLevel, int needNum, int groups,
+                                     const CardLevelGrid& levelLimit, platform::Random& random) const;
     // `n` cards of random class, quality by rate alone (challenge boxes).
     [[nodiscard]] CardDraw CardLevelDraw(int n, platform::Random& random) const;
 

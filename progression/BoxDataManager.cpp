@@ -46,17 +46,20 @@ BoxDataManager::BoxDataManager() {
         if (!record.boxTypeValue) continue;  // the loader logged the name
         const int index = static_cast<int>(*record.boxTypeValue);
         if (index < 0 || index >= 6 || seen[static_cast<std::size_t>(index)]) {
-            platform::LogError("boxCards: a second or unknown record for box kind " + record.boxType + " is ignored");
+            platform::LogError("boxCards: a second or unknown record for box kind " + record.boxType +
+                               " is ignored");
             continue;
         }
         seen[static_cast<std::size_t>(index)] = true;
-        boxCardDataList_[static_cast<std::size_t>(index)] = TypeUtil::CopyFromParent<BoxCardData, BoxCardGameData>(record);
+        boxCardDataList_[static_cast<std::size_t>(index)] =
+            TypeUtil::CopyFromParent<BoxCardData, BoxCardGameData>(record);
     }
     for (int index = 0; index < 6; ++index) {
         BoxCardGameData& box = boxCardDataList_[static_cast<std::size_t>(index)];
         box.type = static_cast<BoxType>(index);
         if (!seen[static_cast<std::size_t>(index)])
-            platform::LogError("boxCards has no record for box kind " + KindName(box.type) + "; it draws nothing");
+            platform::LogError("boxCards has no record for box kind " + KindName(box.type) +
+                               "; it draws nothing");
         const BoxKeyResult key = BoxRecorderKey(box.type);
         box.recorderKey = std::string(key.key);
         box.ParseLimits();
@@ -76,7 +79,8 @@ void BoxDataManager::Wire(engine::World& world) {
     hooks->towerCardDraw = [](int count, int quality) {
         std::vector<std::pair<int, int>> cards;
         if (BoxDataManager* boxes = BoxDataManager::Instance())
-            for (const auto& [card, n] : boxes->GetTowerCard(count, quality)) cards.emplace_back(card->itemID, n);
+            for (const auto& [card, n] : boxes->GetTowerCard(count, quality))
+                cards.emplace_back(card->itemID, n);
         return cards;
     };
 }
@@ -158,7 +162,8 @@ BoxDrawList BoxDataManager::GetRandomTechCard(int _count, int _curLevel) {
     if (candidates.empty()) return {};
     BoxDrawList out;
     for (int i = 0; i < _count; ++i) {
-        const BoxData* pick = candidates[static_cast<std::size_t>(random->RandomInt(0, static_cast<int>(candidates.size())))];
+        const BoxData* pick =
+            candidates[static_cast<std::size_t>(random->RandomInt(0, static_cast<int>(candidates.size())))];
         auto it = std::find_if(out.begin(), out.end(), [pick](const auto& e) { return e.first == pick; });
         if (it == out.end())
             out.emplace_back(pick, 1);
@@ -186,12 +191,15 @@ void BoxDataManager::CheckBoxData(int _completeLevel) {
     if (_completeLevel < passed) return;
     for (BoxCardGameData& box : boxCardDataList_) {
         bool opensQuality = false;
-        for (int q = 0; q < 4; ++q) opensQuality = opensQuality || (box.Rate(q) != 0 && _completeLevel == levelLimit_[0][q]);
+        for (int q = 0; q < 4; ++q)
+            opensQuality = opensQuality || (box.Rate(q) != 0 && _completeLevel == levelLimit_[0][q]);
         if (opensQuality) box.Clear();
     }
 }
 
-bool BoxDataManager::CheckIsTower(const BoxData& data) { return ItemUtil::GetItemType(data.itemID) == ItemType::Tower; }
+bool BoxDataManager::CheckIsTower(const BoxData& data) {
+    return ItemUtil::GetItemType(data.itemID) == ItemType::Tower;
+}
 
 int BoxDataManager::PartCoinCount(BoxType type) {
     platform::Random* random = SharedRandom();
@@ -217,8 +225,10 @@ std::vector<BoxPageData> BoxDataManager::OpenBox(BoxType type) {
     std::vector<BoxPageData> lines;
     lines.push_back({kPartCoinId, PartCoinCount(type), 0});
     lines.push_back({kLevelUpToolId, 1, 0});
-    for (const auto& [card, count] : GetBoxTowerCardData(level, type, true)) lines.push_back({card->itemID, count, card->quality});
-    for (const auto& [core, count] : GetBoxTechCardData(level, type)) lines.push_back({core->itemID, count, core->quality});
+    for (const auto& [card, count] : GetBoxTowerCardData(level, type, true))
+        lines.push_back({card->itemID, count, card->quality});
+    for (const auto& [core, count] : GetBoxTechCardData(level, type))
+        lines.push_back({core->itemID, count, core->quality});
     if (DataManager* items = DataManager::Instance())
         for (const BoxPageData& line : lines) items->CollectData(line.itemid, line.itemCount);
     return lines;
@@ -226,7 +236,8 @@ std::vector<BoxPageData> BoxDataManager::OpenBox(BoxType type) {
 
 std::vector<BoxPageData> BoxDataManager::OpenExtraOne(BoxType type) {
     std::vector<BoxPageData> lines;
-    for (const auto& [card, count] : GetBoxExtraOne(CurrentLevel(), type, true)) lines.push_back({card->itemID, 1, card->quality});
+    for (const auto& [card, count] : GetBoxExtraOne(CurrentLevel(), type, true))
+        lines.push_back({card->itemID, 1, card->quality});
     if (DataManager* items = DataManager::Instance())
         for (const BoxPageData& line : lines) items->CollectData(line.itemid, 1);
     return lines;

@@ -32,7 +32,7 @@ struct BoxPageData {
 using BoxDrawList = std::vector<std::pair<const BoxData*, int>>;
 
 class BoxDataManager : public DataManagerBase<BoxDataManager> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "BoxDataManager";
     static constexpr char SPLITCHAR = '|';
     static constexpr int kLevelUpToolId = static_cast<int>(ToolCardType::LevelUpTool);
@@ -72,7 +72,7 @@ public:
     [[nodiscard]] const CardLevelGrid& levelLimit() const { return levelLimit_; }
     [[nodiscard]] const BoxData* FindCard(int itemId) const;
 
-private:
+  private:
     [[nodiscard]] BoxDrawList ToRecords(const CardDraw& draw) const;
     [[nodiscard]] bool IsVip() const;
     [[nodiscard]] static int CurrentLevel();

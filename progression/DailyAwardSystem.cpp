@@ -8,7 +8,9 @@
 
 namespace game {
 
-void DailyAwardAttr::Save() const { PlayerSaveTool::SaveData(RecorderKey::DAILY_AWARD_KEY, id, saveData); }
+void DailyAwardAttr::Save() const {
+    PlayerSaveTool::SaveData(RecorderKey::DAILY_AWARD_KEY, id, saveData);
+}
 
 DailyAwardSystem::DailyAwardSystem() {
     ConfigMgr* cfg = ConfigMgr::Instance();
@@ -18,7 +20,8 @@ DailyAwardSystem::DailyAwardSystem() {
         auto award = std::make_unique<DailyAwardAttr>();
         award->id = record.id;
         award->cfg = &record;
-        award->saveData = PlayerSaveTool::LoadData<DailyAwardSaveData>(RecorderKey::DAILY_AWARD_KEY, record.id);
+        award->saveData =
+            PlayerSaveTool::LoadData<DailyAwardSaveData>(RecorderKey::DAILY_AWARD_KEY, record.id);
         dailyAwardAttrs.push_back(std::move(award));
     }
 }
@@ -26,7 +29,8 @@ DailyAwardSystem::DailyAwardSystem() {
 void DailyAwardSystem::Wire(engine::World& world) {
     (void)world;
     static const char kOwner = 0;
-    DataManager::RegisterDayRefreshStep(DayRefreshStep::DailyAward, Callback::Bind(&kOwner, "DailyAwardSystem.DayRefresh", [] {
+    DataManager::RegisterDayRefreshStep(DayRefreshStep::DailyAward,
+                                        Callback::Bind(&kOwner, "DailyAwardSystem.DayRefresh", [] {
                                             if (DailyAwardSystem* awards = Instance()) awards->DayRefresh();
                                         }));
 }

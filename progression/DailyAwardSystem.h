@@ -32,7 +32,7 @@ struct DailyAwardClaim {
 };
 
 class DailyAwardSystem : public DataManagerBase<DailyAwardSystem> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "DailyAwardSystem";
 
     DailyAwardSystem();

@@ -13,7 +13,9 @@
 
 namespace game {
 
-void DailyTaskAttr::Save() const { PlayerSaveTool::SaveData(RecorderKey::DAILY_TASK_DATA_KEY, id, saveData); }
+void DailyTaskAttr::Save() const {
+    PlayerSaveTool::SaveData(RecorderKey::DAILY_TASK_DATA_KEY, id, saveData);
+}
 
 DailyTaskManage::DailyTaskManage() {
     ConfigMgr* cfg = ConfigMgr::Instance();
@@ -25,7 +27,8 @@ DailyTaskManage::DailyTaskManage() {
         task->id = record.id;
         task->cfg = &record;
         task->TaskType = *record.taskTypeValue;
-        task->saveData = PlayerSaveTool::LoadData<DailyTaskSaveData>(RecorderKey::DAILY_TASK_DATA_KEY, record.id);
+        task->saveData =
+            PlayerSaveTool::LoadData<DailyTaskSaveData>(RecorderKey::DAILY_TASK_DATA_KEY, record.id);
         dailyTaskAttrs.push_back(std::move(task));
     }
     SetTodayTask();
@@ -35,10 +38,12 @@ DailyTaskManage::DailyTaskManage() {
 void DailyTaskManage::Wire(engine::World& world) {
     (void)world;
     static const char kOwner = 0;
-    DataManager::RegisterDayRefreshStep(DayRefreshStep::DailyTask, Callback::Bind(&kOwner, "DailyTaskManage.GetRandomTask", [] {
+    DataManager::RegisterDayRefreshStep(DayRefreshStep::DailyTask,
+                                        Callback::Bind(&kOwner, "DailyTaskManage.GetRandomTask", [] {
                                             if (DailyTaskManage* tasks = Instance()) tasks->GetRandomTask();
                                         }));
-    DataManager::RegisterDayRefreshStep(DayRefreshStep::DailyTask, Callback::Bind(&kOwner, "DailyTaskManage.SetTodayTask", [] {
+    DataManager::RegisterDayRefreshStep(DayRefreshStep::DailyTask,
+                                        Callback::Bind(&kOwner, "DailyTaskManage.SetTodayTask", [] {
                                             if (DailyTaskManage* tasks = Instance()) tasks->SetTodayTask();
                                         }));
 }
@@ -98,14 +103,16 @@ void DailyTaskManage::AddToday(DailyTaskType type, int num) {
 void DailyTaskManage::SetValue(DailyTaskType type, int _num) {
     AddToday(type, _num);
     if (type == DailyTaskType::FinishAll) return;
-    auto finishAll = std::find_if(todayTask.begin(), todayTask.end(),
-                                  [](const DailyTaskAttr* t) { return t->TaskType == DailyTaskType::FinishAll; });
+    auto finishAll = std::find_if(todayTask.begin(), todayTask.end(), [](const DailyTaskAttr* t) {
+        return t->TaskType == DailyTaskType::FinishAll;
+    });
     if (finishAll == todayTask.end()) return;
     const DailyTaskState state = (*finishAll)->saveData.state;
     if (state == DailyTaskState::CanGet || state == DailyTaskState::Got) return;
     for (const DailyTaskAttr* task : todayTask) {
         if (task->TaskType == DailyTaskType::FinishAll) continue;
-        if (task->saveData.state != DailyTaskState::CanGet && task->saveData.state != DailyTaskState::Got) return;
+        if (task->saveData.state != DailyTaskState::CanGet && task->saveData.state != DailyTaskState::Got)
+            return;
     }
     AddToday(DailyTaskType::FinishAll, 1);
 }
@@ -117,7 +124,8 @@ bool DailyTaskManage::CheckReward() const {
 
 bool DailyTaskManage::Claim(DailyTaskAttr& task) {
     if (task.saveData.state != DailyTaskState::CanGet || task.cfg == nullptr) return false;
-    if (DataManager* items = DataManager::Instance()) items->CollectData(task.cfg->rewardID, task.cfg->rewardCount);
+    if (DataManager* items = DataManager::Instance())
+        items->CollectData(task.cfg->rewardID, task.cfg->rewardCount);
     task.saveData.state = DailyTaskState::Got;
     task.Save();
     return true;

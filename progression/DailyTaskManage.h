@@ -24,12 +24,14 @@ struct DailyTaskAttr {
     DailyTaskType TaskType = DailyTaskType::FinishAll;
 
     [[nodiscard]] int targetNum() const { return cfg ? cfg->targetNum : 0; }
-    [[nodiscard]] bool IsFixed() const { return TaskType == DailyTaskType::WatchADS || TaskType == DailyTaskType::FinishAll; }
+    [[nodiscard]] bool IsFixed() const {
+        return TaskType == DailyTaskType::WatchADS || TaskType == DailyTaskType::FinishAll;
+    }
     void Save() const;
 };
 
 class DailyTaskManage : public DataManagerBase<DailyTaskManage> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "DailyTaskManage";
     static constexpr int TodayTaskNum = 5;
     static constexpr int kDrawnTaskNum = 3;
@@ -51,7 +53,7 @@ public:
     // Pays a CanGet task and marks it Got; false in any other state.
     bool Claim(DailyTaskAttr& task);
 
-private:
+  private:
     void AddToday(DailyTaskType type, int num);
 };
 

@@ -26,9 +26,11 @@ platform::DateTime Now() {
 TimeItemAttr::TimeItemAttr(const TimeItemData& record) : id(record.id), cfg(&record) {
     const std::string key = PlayerSaveTool::KeyWithId(RecorderKey::TIME_ITEM_KEY, id);
     const platform::KeyValueStore* store = PlayerSaveTool::Store();
-    if (store && store->HasKey(key)) saveData = PlayerSaveTool::LoadData<TimeItemSaveData>(RecorderKey::TIME_ITEM_KEY, id);
+    if (store && store->HasKey(key))
+        saveData = PlayerSaveTool::LoadData<TimeItemSaveData>(RecorderKey::TIME_ITEM_KEY, id);
     if (saveData.startTime.empty()) saveData.startTime = Now().ToString();
-    if (TimeManager* clock = TimeManager::Instance()) clock->RegisterAction(Callback::Of(this, &TimeItemAttr::TimeRefresh));
+    if (TimeManager* clock = TimeManager::Instance())
+        clock->RegisterAction(Callback::Of(this, &TimeItemAttr::TimeRefresh));
     coolTime = GetCoolTime();
 }
 
@@ -41,7 +43,8 @@ TimeItemAttr::~TimeItemAttr() {
 }
 
 int TimeItemAttr::GetCoolTime() const {
-    if (TimeManager* clock = TimeManager::Instance()) return clock->TimeCalculagraph(saveData.startTime, saveData.stayTime);
+    if (TimeManager* clock = TimeManager::Instance())
+        return clock->TimeCalculagraph(saveData.startTime, saveData.stayTime);
     const std::optional<platform::DateTime> start = platform::DateTime::Parse(saveData.startTime);
     if (!start) return 0;
     const std::int64_t elapsed = Now().TotalSeconds() - start->TotalSeconds();
@@ -49,7 +52,9 @@ int TimeItemAttr::GetCoolTime() const {
     return static_cast<int>(saveData.stayTime - elapsed);
 }
 
-std::string TimeItemAttr::GetCoolTimeStr() const { return TimeManager::SecondToTime(GetCoolTime(), false); }
+std::string TimeItemAttr::GetCoolTimeStr() const {
+    return TimeManager::SecondToTime(GetCoolTime(), false);
+}
 
 void TimeItemAttr::GetReward(int _count) {
     if (type() == TimeItemType::Damage) SwitchDoubleDamage(true);
@@ -81,7 +86,9 @@ void TimeItemAttr::TimeRefresh() {
     if (type() == TimeItemType::Damage) SwitchDoubleDamage(false);
 }
 
-void TimeItemAttr::Save() const { PlayerSaveTool::SaveData(RecorderKey::TIME_ITEM_KEY, id, saveData); }
+void TimeItemAttr::Save() const {
+    PlayerSaveTool::SaveData(RecorderKey::TIME_ITEM_KEY, id, saveData);
+}
 
 void TimeItemAttr::SwitchDoubleDamage(bool on) const {
     engine::World* world = CurrentWorld();

@@ -12,7 +12,7 @@
 namespace game {
 
 class TimeItemAttr final : public IReward {
-public:
+  public:
     // The most time a boost can have left, in seconds (5 hours).
     static constexpr int kMaxStayTime = 18000;
     // Grants cycle through five segments; the fifth of them pays the bonus.
@@ -43,7 +43,7 @@ public:
 
     void Save() const;
 
-private:
+  private:
     void SwitchDoubleDamage(bool on) const;
 };
 

@@ -18,7 +18,8 @@ TimeItemManage::TimeItemManage() {
     if (cfg == nullptr) return;
     cfg->Load();
     for (const auto& [key, record] : cfg->timeItems.mDataMap) {
-        if (record.id < static_cast<int>(TimeItemType::Damage) || record.id > static_cast<int>(TimeItemType::AutoMerge)) {
+        if (record.id < static_cast<int>(TimeItemType::Damage) ||
+            record.id > static_cast<int>(TimeItemType::AutoMerge)) {
             platform::LogError("timeItems: record " + key + " names no boost; skipped");
             continue;
         }
@@ -28,7 +29,8 @@ TimeItemManage::TimeItemManage() {
 
 void TimeItemManage::Wire(engine::World& world) {
     static const char kOwner = 0;
-    DataManager::RegisterDayRefreshStep(DayRefreshStep::TimeItem, Callback::Bind(&kOwner, "TimeItemManage.NextDayRefresh", [] {
+    DataManager::RegisterDayRefreshStep(DayRefreshStep::TimeItem,
+                                        Callback::Bind(&kOwner, "TimeItemManage.NextDayRefresh", [] {
                                             if (TimeItemManage* boosts = Instance()) boosts->NextDayRefresh();
                                         }));
     if (DataManagerHooks* hooks = DataManager::Hooks()) {
@@ -78,14 +80,16 @@ float TimeItemManage::AutoMergeSecondsLeft() const {
 void TimeItemManage::WatchThen(TimeItemType type, std::function<void()> grant, Done done) {
     SDKManager* services = SDKManager::Instance();
     if (services == nullptr || GetData(type) == nullptr) {
-        platform::LogError("Boost " + std::to_string(static_cast<int>(type)) + ": no video can be shown; no time granted");
+        platform::LogError("Boost " + std::to_string(static_cast<int>(type)) +
+                           ": no video can be shown; no time granted");
         if (done) done(false);
         return;
     }
-    services->ShowADS(-static_cast<int>(type), [grant = std::move(grant), done = std::move(done)](bool watched) {
-        if (watched) grant();
-        if (done) done(watched);
-    });
+    services->ShowADS(-static_cast<int>(type),
+                      [grant = std::move(grant), done = std::move(done)](bool watched) {
+                          if (watched) grant();
+                          if (done) done(watched);
+                      });
 }
 
 void TimeItemManage::WatchForPopup(TimeItemType type, Done done) {
@@ -118,7 +122,8 @@ void TimeItemManage::WatchForAutoMerge(Done done) {
         [] {
             const TechnologyDataManage* tech = TechnologyDataManage::Instance();
             const int bonus = tech ? static_cast<int>(tech->GetTechnology(Technology::AutoMergeTime)) : 0;
-            if (TimeItemManage* boosts = Instance()) boosts->GetReward(TimeItemType::AutoMerge, kAutoMergeButtonSeconds + bonus);
+            if (TimeItemManage* boosts = Instance())
+                boosts->GetReward(TimeItemType::AutoMerge, kAutoMergeButtonSeconds + bonus);
         },
         std::move(done));
 }

@@ -18,7 +18,7 @@ class World;
 namespace game {
 
 class TimeItemManage : public DataManagerBase<TimeItemManage> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "TimeItemManage";
     static constexpr int kBonusDiamonds = 50;
     // The automatic-merge button grants this plus the technology bonus.
@@ -51,7 +51,7 @@ public:
     // Seconds the automatic merge has left (0 when not running).
     [[nodiscard]] float AutoMergeSecondsLeft() const;
 
-private:
+  private:
     void WatchThen(TimeItemType type, std::function<void()> grant, Done done);
 };
 

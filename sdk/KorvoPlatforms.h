@@ -20,7 +20,7 @@ using CDKeyCallback = std::function<void(const std::string&, const std::optional
 void PrintNotImpl(std::string_view method, UPlatType plat);
 
 class IPush {
-public:
+  public:
     virtual ~IPush() = default;
     virtual void initModule() {}
     virtual void ShowAdAndVideo(int position, AdResultCallback callback) = 0;
@@ -30,7 +30,7 @@ public:
 };
 
 class IPayment {
-public:
+  public:
     virtual ~IPayment() = default;
     virtual void doInit() {}
     virtual void DoCharge(const GP_ChargeItem& item, bool isBuyItem, int itemIdFor, int consumePath,
@@ -40,7 +40,7 @@ public:
 };
 
 class IUser {
-public:
+  public:
     virtual ~IUser() = default;
     virtual void doInit() {}
     virtual std::string getUid() = 0;
@@ -63,15 +63,17 @@ struct DeathLog {
 };
 
 class ILog {
-public:
+  public:
     virtual ~ILog() = default;
     virtual void SendDeathLog(const DeathLog& log) = 0;
-    virtual void SendPageLog(bool isOpen, const std::string& from, const std::string& next, const std::string& extra) = 0;
-    virtual void SendConsumeLog(bool isBuyItem, int costCount, int coinOrDiamondId, int itemIdFor, int consumePath) = 0;
+    virtual void SendPageLog(bool isOpen, const std::string& from, const std::string& next,
+                             const std::string& extra) = 0;
+    virtual void SendConsumeLog(bool isBuyItem, int costCount, int coinOrDiamondId, int itemIdFor,
+                                int consumePath) = 0;
 };
 
 class Push_Editor final : public IPush {
-public:
+  public:
     bool adResult = true;  // what every advertisement answers
     void ShowAdAndVideo(int position, AdResultCallback callback) override;
     bool canPlayToday(int, PushType) override { return true; }
@@ -84,7 +86,7 @@ public:
 };
 
 class Payment_Editor final : public IPayment {
-public:
+  public:
     bool chargeResult = true;  // what every purchase answers
     void DoCharge(const GP_ChargeItem&, bool, int, int, std::function<void(bool)> callback) override {
         if (callback) callback(chargeResult);
@@ -93,20 +95,22 @@ public:
 };
 
 class User_Editor final : public IUser {
-public:
+  public:
     std::string getUid() override { return "123456789"; }
     // Every redeem code fails on the desktop.
     void getCDKey(const std::string&, CDKeyCallback callback) override {
         if (callback) callback("", std::nullopt);
     }
-    std::string getRemoteStringParam(const std::string&, const std::string& defaultVal) override { return defaultVal; }
+    std::string getRemoteStringParam(const std::string&, const std::string& defaultVal) override {
+        return defaultVal;
+    }
     // The desktop window closes, as the device's exit does.
     void exitGame() override;
     void jumpToGP() override {}
 };
 
 class Log_Editor final : public ILog {
-public:
+  public:
     void SendDeathLog(const DeathLog&) override {}
     void SendPageLog(bool, const std::string&, const std::string&, const std::string&) override {}
     void SendConsumeLog(bool, int, int, int, int) override {}

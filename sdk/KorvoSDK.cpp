@@ -42,7 +42,9 @@ std::string Today() {
     return std::to_string(now.year) + "_" + std::to_string(now.month) + "_" + std::to_string(now.day);
 }
 
-PushType KindOf(int position) { return position < 0 ? PushType::Video : PushType::AD; }
+PushType KindOf(int position) {
+    return position < 0 ? PushType::Video : PushType::AD;
+}
 
 }  // namespace
 
@@ -115,7 +117,8 @@ void KorvoSDK::ShowAdAndVideo(int position, AdResultCallback resultCB) {
     platform::LogError("ShowAdAndVideo >>> " + std::to_string(position));
     if (s->adModule) {
         s->adModule(position, [position, resultCB](bool flag) {
-            if (resultCB) resultCB(flag, KindOf(position), flag ? AdPlayResultCode::成功 : AdPlayResultCode::未知, 0);
+            if (resultCB)
+                resultCB(flag, KindOf(position), flag ? AdPlayResultCode::成功 : AdPlayResultCode::未知, 0);
         });
         return;
     }
@@ -147,7 +150,8 @@ void KorvoSDK::SetAdModule(AdModuleShow show) {
     if (KorvoState* s = State()) s->adModule = std::move(show);
 }
 
-void KorvoSDK::DoCharge(int cId, bool isBuyItem, int itemIdFor, int consumePath, std::function<void(bool)> callback) {
+void KorvoSDK::DoCharge(int cId, bool isBuyItem, int itemIdFor, int consumePath,
+                        std::function<void(bool)> callback) {
     KorvoState* s = State();
     if (s == nullptr) {
         if (callback) callback(false);
@@ -164,8 +168,8 @@ void KorvoSDK::DoCharge(int cId, bool isBuyItem, int itemIdFor, int consumePath,
         if (callback) callback(false);
         return;
     }
-    platform::LogError("DoCharge " + std::to_string(static_cast<int>(item->mType)) + " " + item->chargeName + " " +
-                       FloatText(item->chargeAmount) + " " + item->chargeDesc);
+    platform::LogError("DoCharge " + std::to_string(static_cast<int>(item->mType)) + " " + item->chargeName +
+                       " " + FloatText(item->chargeAmount) + " " + item->chargeDesc);
     s->payment->DoCharge(*item, isBuyItem, itemIdFor, consumePath, std::move(callback));
 }
 
@@ -280,12 +284,15 @@ void KorvoSDK::SendGameOverLog(bool isWin, int revieveCount, float distance, flo
     s->log->SendDeathLog(log);
 }
 
-void KorvoSDK::SendPageLog(bool isOpen, const std::string& from, const std::string& next, const std::string& extra) {
+void KorvoSDK::SendPageLog(bool isOpen, const std::string& from, const std::string& next,
+                           const std::string& extra) {
     if (KorvoState* s = State()) s->log->SendPageLog(isOpen, from, next, extra);
 }
 
-void KorvoSDK::SendConsumeLog(bool isBuyItem, int costCount, int coinOrDiamondId, int itemIdFor, int consumePath) {
-    if (KorvoState* s = State()) s->log->SendConsumeLog(isBuyItem, costCount, coinOrDiamondId, itemIdFor, consumePath);
+void KorvoSDK::SendConsumeLog(bool isBuyItem, int costCount, int coinOrDiamondId, int itemIdFor,
+                              int consumePath) {
+    if (KorvoState* s = State())
+        s->log->SendConsumeLog(isBuyItem, costCount, coinOrDiamondId, itemIdFor, consumePath);
 }
 
 void KorvoSDK::SetEditorAdResult(bool watched) {
@@ -295,7 +302,8 @@ void KorvoSDK::SetEditorAdResult(bool watched) {
 
 void KorvoSDK::SetEditorChargeResult(bool succeeds) {
     KorvoState* s = State();
-    if (auto* editor = s ? dynamic_cast<Payment_Editor*>(s->payment.get()) : nullptr) editor->chargeResult = succeeds;
+    if (auto* editor = s ? dynamic_cast<Payment_Editor*>(s->payment.get()) : nullptr)
+        editor->chargeResult = succeeds;
 }
 
 void KorvoSDK::SetPushImpl(std::unique_ptr<IPush> impl) {

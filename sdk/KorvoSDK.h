@@ -26,7 +26,7 @@ struct KorvoSDK_Version {
 };
 
 class KorvoSDK {
-public:
+  public:
     static constexpr std::string_view kFirstOpenDayKey = "first_open_day_";
     static constexpr std::string_view kAdVipKey = "__ad_vip__";
 
@@ -51,7 +51,8 @@ public:
     static void SetAdModule(AdModuleShow show);
 
     // Purchases. An unknown charge id answers false (logged).
-    static void DoCharge(int cId, bool isBuyItem, int itemIdFor, int consumePath, std::function<void(bool)> callback);
+    static void DoCharge(int cId, bool isBuyItem, int itemIdFor, int consumePath,
+                         std::function<void(bool)> callback);
     [[nodiscard]] static std::optional<SkuDetails> getChargeDetailImmediate(int cId);
     [[nodiscard]] static std::optional<GP_ChargeItem> getChargeInfo(int chargeId);
 
@@ -69,10 +70,12 @@ public:
     [[nodiscard]] static bool getActivityPage();
 
     // Logs.
-    static void SendGameOverLog(bool isWin, int revieveCount, float distance, float score, int gameTimeSeconds,
-                                int coinCollection);
-    static void SendPageLog(bool isOpen, const std::string& from, const std::string& next, const std::string& extra);
-    static void SendConsumeLog(bool isBuyItem, int costCount, int coinOrDiamondId, int itemIdFor, int consumePath);
+    static void SendGameOverLog(bool isWin, int revieveCount, float distance, float score,
+                                int gameTimeSeconds, int coinCollection);
+    static void SendPageLog(bool isOpen, const std::string& from, const std::string& next,
+                            const std::string& extra);
+    static void SendConsumeLog(bool isBuyItem, int costCount, int coinOrDiamondId, int itemIdFor,
+                               int consumePath);
 
     // Desktop answers of the editor implementations (ads complete and purchases succeed by default).
     static void SetEditorAdResult(bool watched);
@@ -83,7 +86,7 @@ public:
     static void SetPayImpl(std::unique_ptr<IPayment> impl);
     static void SetUserImpl(std::unique_ptr<IUser> impl);
 
-private:
+  private:
     static void tryInit();
 };
 

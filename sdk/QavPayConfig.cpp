@@ -10,9 +10,12 @@ namespace {
 
 std::optional<EnumChargeType> ChargeTypeFromName(std::string_view name) {
     static constexpr std::pair<std::string_view, EnumChargeType> kNames[] = {
-        {"GooglePlay", EnumChargeType::GooglePlay}, {"MI", EnumChargeType::MI},
-        {"OPPO", EnumChargeType::OPPO},             {"HUAWEI", EnumChargeType::HUAWEI},
-        {"SAMSUNG", EnumChargeType::SAMSUNG},       {"VIVO", EnumChargeType::VIVO},
+        {"GooglePlay", EnumChargeType::GooglePlay},
+        {"MI", EnumChargeType::MI},
+        {"OPPO", EnumChargeType::OPPO},
+        {"HUAWEI", EnumChargeType::HUAWEI},
+        {"SAMSUNG", EnumChargeType::SAMSUNG},
+        {"VIVO", EnumChargeType::VIVO},
     };
     for (const auto& [n, v] : kNames)
         if (n == name) return v;
@@ -58,14 +61,19 @@ void QavPayConfig::Load(engine::ComponentReader& reader) {
     BuildMap();
 }
 
-void QavPayConfig::Awake() { BuildMap(); }
+void QavPayConfig::Awake() {
+    BuildMap();
+}
 
-QavPayConfig* QavPayConfig::getInstance(engine::World& world) { return world.FindObjectOfType<QavPayConfig>(true); }
+QavPayConfig* QavPayConfig::getInstance(engine::World& world) {
+    return world.FindObjectOfType<QavPayConfig>(true);
+}
 
 void QavPayConfig::BuildMap() {
     payIndexMaps_.clear();
     for (const PayItem& item : GPPayItems) {
-        platform::LogDebug("PayItem " + std::to_string(item.chargeId) + " " + item.gpName + " " + item.displayName);
+        platform::LogDebug("PayItem " + std::to_string(item.chargeId) + " " + item.gpName + " " +
+                           item.displayName);
         if (!item.gpName.empty() || !item.iosName.empty()) payIndexMaps_[item.chargeId] = item;
     }
 }

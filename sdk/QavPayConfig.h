@@ -30,7 +30,7 @@ struct PayItem {
 };
 
 class QavPayConfig final : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "QavPayConfig";
 
     std::string tag;
@@ -48,7 +48,7 @@ public:
     [[nodiscard]] std::optional<GP_ChargeItem> GetPayItem(int chargeIndex) const;
     [[nodiscard]] std::vector<int> getAllChargeIds() const;
 
-private:
+  private:
     std::map<int, PayItem> payIndexMaps_;
 };
 

@@ -10,7 +10,7 @@
 namespace game {
 
 class SDKCallback {
-public:
+  public:
     virtual ~SDKCallback() = default;
     virtual void OnMailCountChanged(int count) = 0;
     virtual void UseUIMode(int modeId) = 0;
@@ -24,7 +24,7 @@ public:
 
 // Used when the game hands the SDK no callback of its own: logs what arrives.
 class DefaultSDKCallback final : public SDKCallback {
-public:
+  public:
     void OnMailCountChanged(int count) override;
     void UseUIMode(int modeId) override;
     void OnGotServerData(const std::string& data, const std::vector<GRewardItem>& items) override;

@@ -55,7 +55,8 @@ std::optional<GRewardItem> GRewardItem::FromText(std::string_view text) {
     std::size_t start = 0;
     while (true) {
         const std::size_t cut = text.find('_', start);
-        parts.push_back(text.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start));
+        parts.push_back(
+            text.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start));
         if (cut == std::string_view::npos) break;
         start = cut + 1;
     }

@@ -21,13 +21,16 @@ struct Wired {
 
 }  // namespace
 
-void RegisterEconomyComponents(engine::ComponentRegistry& registry) { RegisterServicesComponents(registry); }
+void RegisterEconomyComponents(engine::ComponentRegistry& registry) {
+    RegisterServicesComponents(registry);
+}
 
 void WireEconomy(engine::World& world) {
     Wired& wired = world.Slot<Wired>();
     if (wired.done) return;
     wired.done = true;
-    if (CurrentWorld() != &world) platform::LogError("WireEconomy: the world is not current; hooks go to the current one");
+    if (CurrentWorld() != &world)
+        platform::LogError("WireEconomy: the world is not current; hooks go to the current one");
     DailyAwardSystem::Wire(world);
     TimeItemManage::Wire(world);
     DailyTaskManage::Wire(world);

@@ -29,7 +29,9 @@ void SDKManager::Load(engine::ComponentReader& reader) {
 #endif
 }
 
-void SDKManager::Init() { InitSDK(); }
+void SDKManager::Init() {
+    InitSDK();
+}
 
 void SDKManager::InitSDK() {
     if (isInit) return;
@@ -82,10 +84,12 @@ void SDKManager::ShowADS(int pos, ResultCallback _callback) {
 }
 
 void SDKManager::FinishAd(int requestId, bool flag) {
-    auto it = std::find_if(pending_.begin(), pending_.end(), [requestId](const PendingAd& a) { return a.id == requestId; });
+    auto it = std::find_if(pending_.begin(), pending_.end(),
+                           [requestId](const PendingAd& a) { return a.id == requestId; });
     if (it == pending_.end()) {
-        platform::LogWarning("ShowADS: request " + std::to_string(requestId) + " already has its result; a later answer (" +
-                             (flag ? "true" : "false") + ") is ignored");
+        platform::LogWarning("ShowADS: request " + std::to_string(requestId) +
+                             " already has its result; a later answer (" + (flag ? "true" : "false") +
+                             ") is ignored");
         return;
     }
     PendingAd ad = std::move(*it);
@@ -107,7 +111,8 @@ void SDKManager::Update() {
         if (ad.deadline <= now) expired.emplace_back(ad.id, ad.pos);
     for (const auto& [id, pos] : expired) {
         platform::LogError("ShowADS: no answer for placement " + std::to_string(pos) + " within " +
-                           std::to_string(static_cast<int>(kAdTimeoutSeconds)) + " s; reported as not watched");
+                           std::to_string(static_cast<int>(kAdTimeoutSeconds)) +
+                           " s; reported as not watched");
         FinishAd(id, false);
     }
 }
@@ -115,7 +120,9 @@ void SDKManager::Update() {
 int SDKManager::GetADSNum(int _id) const {
     if (TestMode()) return kTestAdsNum;
     const int index = -_id;
-    const int fallback = _id <= 0 && index < static_cast<int>(adsVideoNum.size()) ? adsVideoNum[static_cast<std::size_t>(index)] : 1;
+    const int fallback = _id <= 0 && index < static_cast<int>(adsVideoNum.size())
+                             ? adsVideoNum[static_cast<std::size_t>(index)]
+                             : 1;
     return world().store().GetInt(std::string(kAdsNumKey) + std::to_string(_id), fallback);
 }
 
@@ -168,14 +175,17 @@ void SDKManager::BuyByMoney(int _chargeID, ResultCallback _callback) {
 }
 
 std::string SDKManager::GetChargeIDPrice(int chargeID) const {
-    if (const std::optional<SkuDetails> details = KorvoSDK::getChargeDetailImmediate(chargeID)) return details->getDisplayPrice();
+    if (const std::optional<SkuDetails> details = KorvoSDK::getChargeDetailImmediate(chargeID))
+        return details->getDisplayPrice();
     return GetLocalPayPrice(chargeID);
 }
 
 std::string SDKManager::GetLocalPayPrice(int chargeID) const {
     const std::optional<GP_ChargeItem> item = KorvoSDK::getChargeInfo(chargeID);
     if (!item) return "$ null";
-    return "$" + FloatText(item->chargeAmount);
+    std::string price = "$";
+    price += FloatText(item->chargeAmount);
+    return price;
 }
 
 std::string SDKManager::GetSeverString(const std::string& key, const std::string& def) const {
@@ -187,24 +197,32 @@ void SDKManager::GetCDKey(const std::string& code, CDKeyResult _callback) {
     KorvoSDK::getCDKey(code, std::move(_callback));
 }
 
-std::string SDKManager::GetUserName() const { return KorvoSDK::getUid(); }
+std::string SDKManager::GetUserName() const {
+    return KorvoSDK::getUid();
+}
 
 void SDKManager::ExitGame() {
     platform::LogInfo("退出游戏");
     KorvoSDK::ExitGame();
 }
 
-void SDKManager::SendGameOverLog(bool isSuccess, int reliveCount) { KorvoSDK::SendGameOverLog(isSuccess, reliveCount, 0, 0, 0, 0); }
+void SDKManager::SendGameOverLog(bool isSuccess, int reliveCount) {
+    KorvoSDK::SendGameOverLog(isSuccess, reliveCount, 0, 0, 0, 0);
+}
 
-void SDKManager::SendGamePageLog(const std::string& from, const std::string& next) { KorvoSDK::SendPageLog(true, from, next, ""); }
+void SDKManager::SendGamePageLog(const std::string& from, const std::string& next) {
+    KorvoSDK::SendPageLog(true, from, next, "");
+}
 
-void SDKManager::ConsumLog(bool isBuyItem, int costCount, int coinOrDiamondId, int itemIdFor, int consumePath) {
+void SDKManager::ConsumLog(bool isBuyItem, int costCount, int coinOrDiamondId, int itemIdFor,
+                           int consumePath) {
     KorvoSDK::SendConsumeLog(isBuyItem, costCount, coinOrDiamondId, itemIdFor, consumePath);
 }
 
 void SDKManager::Wire(engine::World& world) {
     static const char kOwner = 0;
-    DataManager::RegisterDayRefreshStep(DayRefreshStep::SDK, Callback::Bind(&kOwner, "SDKManager.DailyRefresh", [] {
+    DataManager::RegisterDayRefreshStep(DayRefreshStep::SDK,
+                                        Callback::Bind(&kOwner, "SDKManager.DailyRefresh", [] {
                                             if (SDKManager* services = Instance()) services->DailyRefresh();
                                         }));
     CurrencyDataManage::SetRewardedVideo([](int placement, std::function<void(bool)> done) {

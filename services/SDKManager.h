@@ -22,19 +22,20 @@ namespace engine {
 class ComponentReader;
 class ComponentRegistry;
 class World;
-}
+}  // namespace engine
 
 namespace game {
 
 class SDKManager final : public Singleton<SDKManager> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "SDKManager";
     static constexpr std::string_view kAdsNumKey = "ADSNUM";
     static constexpr double kAdTimeoutSeconds = 60.0;
     static constexpr int kTestAdsNum = 5;
 
     using ResultCallback = std::function<void(bool)>;
-    using CDKeyResult = std::function<void(const std::string&, const std::optional<std::vector<GRewardItem>>&)>;
+    using CDKeyResult =
+        std::function<void(const std::string&, const std::optional<std::vector<GRewardItem>>&)>;
 
     // Daily allowance of rewarded views: entry i belongs to placement -i (entry 0 unused).
     std::vector<int> adsVideoNum;
@@ -55,8 +56,12 @@ public:
     void InitSDK();
 
     void ShowADS(int pos, ResultCallback _callback = {});
-    void ShowADS(VideoADSType pos, ResultCallback _callback = {}) { ShowADS(static_cast<int>(pos), std::move(_callback)); }
-    void ShowADS(InterADSType pos, ResultCallback _callback = {}) { ShowADS(static_cast<int>(pos), std::move(_callback)); }
+    void ShowADS(VideoADSType pos, ResultCallback _callback = {}) {
+        ShowADS(static_cast<int>(pos), std::move(_callback));
+    }
+    void ShowADS(InterADSType pos, ResultCallback _callback = {}) {
+        ShowADS(static_cast<int>(pos), std::move(_callback));
+    }
     [[nodiscard]] int GetADSNum(VideoADSType _type) const { return GetADSNum(static_cast<int>(_type)); }
     [[nodiscard]] int GetADSNum(int _id) const;
     // -1 takes one view off today's count.
@@ -82,7 +87,7 @@ public:
     // currencies, the level-end log. Call before DataManager is resolved.
     static void Wire(engine::World& world);
 
-private:
+  private:
     struct PendingAd {
         int id = 0;
         int pos = 0;

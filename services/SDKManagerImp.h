@@ -9,7 +9,7 @@
 namespace game {
 
 class SDKManagerImp final : public SDKCallback {
-public:
+  public:
     static constexpr int kMaxGameLevel = 1950;
 
     void OnMailCountChanged(int) override {}

@@ -16,6 +16,7 @@ namespace render {
 namespace {
 
 constexpr std::string_view kIconPrefix = "icon:";
+constexpr std::string_view kSvgParseError = "Couldn't parse SVG image";  // SDL_image's own text
 
 bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
     if (s.size() < suffix.size()) return false;
@@ -38,6 +39,10 @@ SDL_Surface* RasteriseSvg(SDL_RWops* rw, int size) {
             w = longest;
         }
         SDL_FreeSurface(natural);
+    } else if (std::string_view(IMG_GetError()) == kSvgParseError) {
+        // Text that does not parse will not parse sized either, and each failed parse leaks
+        // the loader's half-built image. Other failures (too large to rasterise) retry sized.
+        return nullptr;
     }
     if (SDL_RWseek(rw, 0, RW_SEEK_SET) < 0) return nullptr;
     return IMG_LoadSizedSVG_RW(rw, w, h);

@@ -57,10 +57,14 @@ TEST_F(ExecutableTest, HeadlessRunsThenAgainKeepingTheSave) {
     const std::string db = save_.File("save.db");
     ASSERT_TRUE(std::filesystem::exists(db));
 
-    // The start scene built cleanly: the log holds no error.
+    // The start scene built cleanly: the log holds no error. The SDK logs all of its lines at
+    // error level, its start-up line included.
     const std::string log = platform::test::ReadFile(save_.File("merge-defense.log"));
     EXPECT_NE(log.find("seed 7"), std::string::npos) << log;
-    EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("[ERROR]") != std::string::npos && line.find("Init KorvoSDK") == std::string::npos)
+            ADD_FAILURE() << line;
 
     {
         auto store = platform::OpenSqliteStore(db);

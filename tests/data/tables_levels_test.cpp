@@ -1,157 +1,146 @@
-// Chapters, wave tables and enemies agree with each other and with the paths every scene provides.
+// Chapters, wave tables and enemies agree with each other, read with the game's typed loader.
+// (Whether the waves fit the paths of their scenes is checked against the scenes themselves.)
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <map>
+#include <optional>
 #include <set>
-#include <sstream>
 #include <string>
+
+#include "foundation/config/ConfigLoader.h"
+#include "tables_fixture.h"
 
 namespace {
 
-using nlohmann::json;
-
-json LoadBody(const std::string& name) {
-  std::ifstream in(std::string(MD_DATA_DIR) + "/Configs/" + name + ".json", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  json doc = json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded()) {
-    ADD_FAILURE() << name << ".json does not parse";
-    return json::array();
-  }
-  return doc.contains("mDataMap") ? doc["mDataMap"] : doc["mDataList"];
-}
-
-// Ground paths 0 and 1, air path 2: the set documented in data/BALANCE.md for the scene author.
-int PathKindOf(int path) { return path == 2 ? 1 : (path == 0 || path == 1 ? 0 : -1); }
+using namespace game;
+using tables_test::Load;
 
 struct Enemies {
-  std::map<std::string, int> pathKind;  // EnemyType name -> 0 ground, 1 air
-  std::set<std::string> bosses;
+    std::set<std::string> types;
+    std::set<std::string> bosses;
 };
 
 Enemies LoadEnemies() {
-  Enemies e;
-  for (const auto& rec : LoadBody("CfgEnemy")) {
-    const auto name = rec["eType"].get<std::string>();
-    e.pathKind[name] = rec["pathType"] == "Aerial" ? 1 : 0;
-    if (rec["isBoss"].get<bool>()) e.bosses.insert(name);
-  }
-  return e;
+    Enemies e;
+    for (const EnemyData& rec : Load<CfgEnemy>("CfgEnemy").mDataList) {
+        e.types.insert(rec.eType);
+        if (rec.isBoss) e.bosses.insert(rec.eType);
+    }
+    return e;
 }
 
-// One wave table: parallel lists, known enemy kinds, paths of the right kind, sane pacing.
-void ExpectWaves(const json& rec, const Enemies& enemies) {
-  const auto lines = rec["delay"].size();
-  ASSERT_GT(lines, 0u);
-  for (const char* list : {"num", "interval", "path", "eType"}) ASSERT_EQ(rec[list].size(), lines) << list;
-  for (size_t i = 0; i < lines; ++i) {
-    const auto type = rec["eType"][i].get<std::string>();
-    ASSERT_TRUE(enemies.pathKind.count(type)) << type << " is not an enemy of CfgEnemy";
-    const int path = rec["path"][i].get<int>();
-    EXPECT_EQ(PathKindOf(path), enemies.pathKind.at(type)) << type << " on path " << path;
-    EXPECT_GE(rec["delay"][i].get<double>(), 0.0);
-    EXPECT_GE(rec["num"][i].get<int>(), 1);
-    EXPECT_GT(rec["interval"][i].get<double>(), 0.0);
-  }
+// One wave table: parallel lists, known enemy kinds, sane pacing.
+void ExpectWaves(const GameLevelData& rec, const Enemies& enemies) {
+    const auto lines = rec.delay.size();
+    ASSERT_GT(lines, 0u);
+    ASSERT_EQ(rec.num.size(), lines);
+    ASSERT_EQ(rec.interval.size(), lines);
+    ASSERT_EQ(rec.path.size(), lines);
+    ASSERT_EQ(rec.eType.size(), lines);
+    for (size_t i = 0; i < lines; ++i) {
+        ASSERT_TRUE(enemies.types.count(rec.eType[i])) << rec.eType[i] << " is not an enemy of CfgEnemy";
+        EXPECT_GE(rec.path[i], 0);
+        EXPECT_GE(rec.delay[i], 0.0f);
+        EXPECT_GE(rec.num[i], 1);
+        EXPECT_GT(rec.interval[i], 0.0f);
+    }
 }
 
 TEST(TablesLevels, EnemyTableHasEveryTypeOnceWithBossesOfBothKinds) {
-  const json enemies = LoadBody("CfgEnemy");
-  std::set<std::string> seen;
-  for (const auto& rec : enemies) {
-    EXPECT_TRUE(seen.insert(rec["eType"].get<std::string>()).second) << rec["eType"];
-    EXPECT_TRUE(rec["pathType"] == "Surficial" || rec["pathType"] == "Aerial");
-    EXPECT_GT(rec["hp"].get<double>(), 0.0);
-    EXPECT_GT(rec["speed"].get<double>(), 0.0);
-    const double fd = rec["freezeDefense"].get<double>();
-    EXPECT_TRUE(fd >= 0.0 && fd < 1.0) << rec["eType"];
-  }
-  std::set<std::string> expected{"Special1"};
-  for (int i = 1; i <= 15; ++i) expected.insert("Normal" + std::to_string(i));
-  EXPECT_EQ(seen, expected);
-  const Enemies e = LoadEnemies();
-  // The boss rotation mixes ground and air bosses.
-  std::set<int> bossKinds;
-  for (const auto& b : e.bosses) bossKinds.insert(e.pathKind.at(b));
-  EXPECT_EQ(bossKinds, (std::set<int>{0, 1}));
+    const CfgEnemy enemies = Load<CfgEnemy>("CfgEnemy");
+    std::set<std::string> seen;
+    std::map<std::string, std::string> kindOf;
+    for (const EnemyData& rec : enemies.mDataList) {
+        EXPECT_TRUE(seen.insert(rec.eType).second) << rec.eType;
+        EXPECT_TRUE(rec.pathType == "Surficial" || rec.pathType == "Aerial");
+        kindOf[rec.eType] = rec.pathType;
+        EXPECT_GT(rec.hp, 0.0f);
+        EXPECT_GT(rec.speed, 0.0f);
+        EXPECT_TRUE(rec.freezeDefense >= 0.0f && rec.freezeDefense < 1.0f) << rec.eType;
+    }
+    std::set<std::string> expected{"Special1"};
+    for (int i = 1; i <= 15; ++i) expected.insert("Normal" + std::to_string(i));
+    EXPECT_EQ(seen, expected);
+    // The boss rotation mixes ground and air bosses.
+    std::set<std::string> bossKinds;
+    for (const auto& b : LoadEnemies().bosses) bossKinds.insert(kindOf[b]);
+    EXPECT_EQ(bossKinds, (std::set<std::string>{"Surficial", "Aerial"}));
 }
 
 TEST(TablesLevels, ChaptersCoverLevels1To1950InOrderWithoutGap) {
-  const json chapters = LoadBody("CfgCheckPoint");
-  ASSERT_EQ(chapters.size(), 20u);
-  const std::string scenes[] = {"YongChi_1", "BingYuan", "GongChang", "TaiKong", "JiaoWai"};
-  int next = 1;
-  for (size_t i = 0; i < chapters.size(); ++i) {
-    const json& c = chapters[i];
-    EXPECT_EQ(c["chapter"].get<int>(), static_cast<int>(i) + 1);
-    EXPECT_EQ(c["startLevel"].get<int>(), next);
-    EXPECT_GE(c["endLevel"].get<int>(), c["startLevel"].get<int>());
-    EXPECT_EQ(c["endLevel"].get<int>() % 5, 0) << "a chapter ends on its boss level";
-    EXPECT_EQ(c["sceneStr"].get<std::string>(), scenes[i % 5]);
-    next = c["endLevel"].get<int>() + 1;
-  }
-  EXPECT_EQ(next, 1951);
+    const CfgCheckPoint chapters = Load<CfgCheckPoint>("CfgCheckPoint");
+    ASSERT_EQ(chapters.mDataList.size(), 20u);
+    const std::string scenes[] = {"YongChi_1", "BingYuan", "GongChang", "TaiKong", "JiaoWai"};
+    int next = 1;
+    for (size_t i = 0; i < chapters.mDataList.size(); ++i) {
+        const CheckPointData& c = chapters.mDataList[i];
+        EXPECT_EQ(c.chapter, static_cast<int>(i) + 1);
+        EXPECT_EQ(c.startLevel, next);
+        EXPECT_GE(c.endLevel, c.startLevel);
+        EXPECT_EQ(c.endLevel % 5, 0) << "a chapter ends on its boss level";
+        EXPECT_EQ(c.sceneStr, scenes[i % 5]);
+        next = c.endLevel + 1;
+    }
+    EXPECT_EQ(next, 1951);
 }
 
 TEST(TablesLevels, EveryNormalLevelHasValidWavesAndBossLevelsABoss) {
-  const Enemies enemies = LoadEnemies();
-  const json levels = LoadBody("CfgGameLevel");
-  ASSERT_EQ(levels.size(), 1950u);
-  for (size_t i = 0; i < levels.size(); ++i) {
-    const json& rec = levels[i];
-    const int level = static_cast<int>(i) + 1;
-    SCOPED_TRACE("level " + std::to_string(level));
-    ASSERT_EQ(rec["levelID"].get<int>(), level);
-    ExpectWaves(rec, enemies);
-    int bossCount = 0;
-    for (const auto& t : rec["eType"]) bossCount += enemies.bosses.count(t.get<std::string>());
-    if (level % 5 == 0) {
-      EXPECT_GE(bossCount, 1);
-    } else {
-      EXPECT_EQ(bossCount, 0);
+    const Enemies enemies = LoadEnemies();
+    const CfgGameLevel levels = Load<CfgGameLevel>("CfgGameLevel");
+    ASSERT_EQ(levels.mDataList.size(), 1950u);
+    for (size_t i = 0; i < levels.mDataList.size(); ++i) {
+        const GameLevelData& rec = levels.mDataList[i];
+        const int level = static_cast<int>(i) + 1;
+        SCOPED_TRACE("level " + std::to_string(level));
+        ASSERT_EQ(rec.levelID, level);
+        ExpectWaves(rec, enemies);
+        int bossCount = 0;
+        for (const auto& t : rec.eType) bossCount += static_cast<int>(enemies.bosses.count(t));
+        if (level % 5 == 0) {
+            EXPECT_GE(bossCount, 1);
+        } else {
+            EXPECT_EQ(bossCount, 0);
+        }
+        for (const auto& t : rec.eType) EXPECT_NE(t, "Special1") << "the giant belongs to the challenge";
     }
-    for (const auto& t : rec["eType"]) EXPECT_NE(t, "Special1") << "the giant belongs to the challenge";
-  }
 }
 
 TEST(TablesLevels, EndlessBatchesFillTenBucketsWithUniqueIds) {
-  const Enemies enemies = LoadEnemies();
-  std::map<int, int> rowsPerBucket;
-  std::set<int> ids;
-  for (const auto& rec : LoadBody("CfgGameLevelBatch")) {
-    SCOPED_TRACE("batch row " + rec["levelID"].dump());
-    EXPECT_TRUE(ids.insert(rec["levelID"].get<int>()).second) << "batch ids are looked up by value";
-    ++rowsPerBucket[rec["batch"].get<int>()];
-    ExpectWaves(rec, enemies);
-    for (const auto& t : rec["eType"]) EXPECT_EQ(enemies.bosses.count(t.get<std::string>()), 0u);
-  }
-  ASSERT_EQ(rowsPerBucket.size(), 10u);
-  for (const auto& [bucket, rows] : rowsPerBucket) {
-    EXPECT_TRUE(bucket >= 0 && bucket <= 9);
-    EXPECT_GE(rows, 2) << "bucket " << bucket;
-  }
+    const Enemies enemies = LoadEnemies();
+    std::map<int, int> rowsPerBucket;
+    std::set<int> ids;
+    for (const GameLevelBatchData& rec : Load<CfgGameLevelBatch>("CfgGameLevelBatch").mDataList) {
+        SCOPED_TRACE("batch row " + std::to_string(rec.levelID));
+        EXPECT_TRUE(ids.insert(rec.levelID).second) << "batch ids are looked up by value";
+        ++rowsPerBucket[rec.batch];
+        ExpectWaves(rec, enemies);
+        for (const auto& t : rec.eType) EXPECT_EQ(enemies.bosses.count(t), 0u);
+    }
+    ASSERT_EQ(rowsPerBucket.size(), 10u);
+    for (const auto& [bucket, rows] : rowsPerBucket) {
+        EXPECT_TRUE(bucket >= 0 && bucket <= 9);
+        EXPECT_GE(rows, 2) << "bucket " << bucket;
+    }
 }
 
 TEST(TablesLevels, CoinLevelsOneToFiveAndTheChallengeWithItsGiant) {
-  const Enemies enemies = LoadEnemies();
-  const json coin = LoadBody("CfgGameSpecialLevel");
-  ASSERT_EQ(coin.size(), 5u);
-  for (size_t i = 0; i < coin.size(); ++i) {
-    EXPECT_EQ(coin[i]["levelID"].get<int>(), static_cast<int>(i) + 1);
-    ExpectWaves(coin[i], enemies);
-  }
-  const json card = LoadBody("CfgGameCardLevel");
-  ASSERT_EQ(card.size(), 1u);
-  EXPECT_EQ(card[0]["levelID"].get<int>(), 1);
-  ExpectWaves(card[0], enemies);
-  int giants = 0;
-  for (size_t i = 0; i < card[0]["eType"].size(); ++i) {
-    if (card[0]["eType"][i] == "Special1") giants += card[0]["num"][i].get<int>();
-  }
-  EXPECT_EQ(giants, 1) << "the challenge is won by killing its one Special1";
+    const Enemies enemies = LoadEnemies();
+    // Both files are read with the level table's own wrapper, as the game reads them.
+    const CfgGameLevel coin = Load<CfgGameLevel>("CfgGameSpecialLevel");
+    ASSERT_EQ(coin.mDataList.size(), 5u);
+    for (size_t i = 0; i < coin.mDataList.size(); ++i) {
+        EXPECT_EQ(coin.mDataList[i].levelID, static_cast<int>(i) + 1);
+        ExpectWaves(coin.mDataList[i], enemies);
+    }
+    const CfgGameLevel card = Load<CfgGameLevel>("CfgGameCardLevel");
+    ASSERT_EQ(card.mDataList.size(), 1u);
+    const GameLevelData& challenge = card.mDataList[0];
+    EXPECT_EQ(challenge.levelID, 1);
+    ExpectWaves(challenge, enemies);
+    int giants = 0;
+    for (size_t i = 0; i < challenge.eType.size() && i < challenge.num.size(); ++i)
+        if (challenge.eType[i] == "Special1") giants += challenge.num[i];
+    EXPECT_EQ(giants, 1) << "the challenge is won by killing its one Special1";
 }
 
 }  // namespace

@@ -3,23 +3,22 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
+
+#include "tables_fixture.h"
 
 namespace {
 
 using nlohmann::json;
 
 json LoadTable(const std::string& name) {
-  std::ifstream in(std::string(MD_DATA_DIR) + "/Configs/" + name + ".json", std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> text = tables_test::ReadTableText(name);
+  if (!text) {
     ADD_FAILURE() << name << ".json is missing";
     return json::object();
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return json::parse(text.str(), nullptr, false);
+  return json::parse(*text, nullptr, false);
 }
 
 TEST(TablesGenerator, CommittedFilesMatchTheBalanceDescription) {
@@ -101,9 +100,11 @@ TEST(TablesShape, RecordFieldsHaveTheirTypes) {
     }
   }
   // Int lists hold integers only (a 1.0 would fail the typed loader).
-  for (const auto& rec : LoadTable("CfgGameLevel")["mDataList"]) {
-    for (const auto& n : rec["num"]) EXPECT_TRUE(n.is_number_integer());
-    for (const auto& p : rec["path"]) EXPECT_TRUE(p.is_number_integer());
+  // Keep the document alive: a range over a member of a temporary dangles.
+  const json levels = LoadTable("CfgGameLevel");
+  for (const auto& rec : levels.at("mDataList")) {
+    for (const auto& n : rec.at("num")) EXPECT_TRUE(n.is_number_integer());
+    for (const auto& p : rec.at("path")) EXPECT_TRUE(p.is_number_integer());
   }
 }
 

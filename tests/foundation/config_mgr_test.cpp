@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "world_fixture.h"
 
 namespace {
 
@@ -21,13 +22,8 @@ namespace fs = std::filesystem;
 const std::string kFixtureData = MD_FIXTURE_DIR "/config/data";
 
 // A world over a data folder, current while the test runs.
-struct TestWorld {
-    explicit TestWorld(const std::string& dataDir)
-        : world(engine::WorldConfig{.dataDir = dataDir, .store = store.get(), .clock = &clock}), scope(world) {}
-    std::unique_ptr<platform::KeyValueStore> store = platform::MakeMemoryStore();
-    platform::FixedClock clock{platform::DateTime{2024, 3, 1, 12, 0, 0}};
-    engine::World world;
-    WorldScope scope;
+struct TestWorld : foundation_test::TestWorld {
+    explicit TestWorld(const std::string& dataDir) : foundation_test::TestWorld({.dataDir = dataDir}) {}
 };
 
 // A copy of the fixture data folder that a test may spoil.

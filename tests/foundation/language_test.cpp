@@ -12,15 +12,15 @@
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "world_fixture.h"
 
 namespace {
 
 using namespace game;
 
-struct LanguageWorld {
+struct LanguageWorld : foundation_test::TestWorld {
     explicit LanguageWorld(engine::SystemLanguage language = engine::SystemLanguage::English)
-        : world(engine::WorldConfig{
-              .dataDir = MD_DATA_DIR, .store = store.get(), .clock = &clock, .systemLanguage = language}) {}
+        : TestWorld({.language = language}) {}
 
     // Replaces the shipped table with these rows.
     void Table(std::vector<LanguageData> rows) {
@@ -36,11 +36,6 @@ struct LanguageWorld {
         go.SetActive(active);
         return label;
     }
-
-    std::unique_ptr<platform::KeyValueStore> store = platform::MakeMemoryStore();
-    platform::FixedClock clock{platform::DateTime{2024, 3, 1, 12, 0, 0}};
-    engine::World world;
-    WorldScope scope{world};
 };
 
 TEST(LanguageManager, StartsFromTheDeviceLanguageWithoutStoringIt) {

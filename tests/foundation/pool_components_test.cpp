@@ -9,22 +9,13 @@
 #include "foundation/Singleton.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
+#include "world_fixture.h"
 
 namespace {
 
 using namespace game;
 
-constexpr float kFrame = 0.25f;
-
-struct ComponentWorld {
-    void Step(int frames) {
-        for (int i = 0; i < frames; ++i) world.Step(kFrame);
-    }
-    std::unique_ptr<platform::KeyValueStore> store = platform::MakeMemoryStore();
-    platform::FixedClock clock{platform::DateTime{2024, 3, 1, 12, 0, 0}};
-    engine::World world{engine::WorldConfig{.dataDir = MD_DATA_DIR, .store = store.get(), .clock = &clock}};
-    WorldScope scope{world};
-};
+using ComponentWorld = foundation_test::TestWorld;
 
 TEST(AutoDestroy, GameTimeSwitchesOffAfterTAndEachSwitchOnCountsAfresh) {
     ComponentWorld t;

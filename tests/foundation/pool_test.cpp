@@ -12,12 +12,11 @@
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "world_fixture.h"
 
 namespace {
 
 using namespace game;
-
-constexpr float kFrame = 0.25f;  // exact in binary, so timed actions land on known frames
 
 // Counts its returns so a second, automatic return would show.
 struct Shell : PoolObject {
@@ -29,7 +28,7 @@ struct Shell : PoolObject {
 };
 struct Spark : PoolObject {};
 
-struct PoolWorld {
+struct PoolWorld : foundation_test::TestWorld {
     PoolWorld() {
         world.registry().Register<Shell>("Shell");
         world.registry().Register<Spark>("Spark");
@@ -37,13 +36,6 @@ struct PoolWorld {
         shell = engine::ParseObjectSource(R"({"name": "Shell", "components": [{"type": "Shell"}]})", "test", error);
         parent.transform().SetPosition({1, 2, 3});
     }
-    void Step(int frames) {
-        for (int i = 0; i < frames; ++i) world.Step(kFrame);
-    }
-    std::unique_ptr<platform::KeyValueStore> store = platform::MakeMemoryStore();
-    platform::FixedClock clock{platform::DateTime{2024, 3, 1, 12, 0, 0}};
-    engine::World world{engine::WorldConfig{.dataDir = MD_DATA_DIR, .store = store.get(), .clock = &clock}};
-    WorldScope scope{world};
     std::shared_ptr<const engine::ObjectSource> shell;
     engine::GameObject& parent = world.CreateObject("Shells");
 };

@@ -17,17 +17,13 @@
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "world_fixture.h"
 
 namespace {
 
 using namespace game;
 
-struct SaveWorld {
-    std::unique_ptr<platform::KeyValueStore> store = platform::MakeMemoryStore();
-    platform::FixedClock clock{platform::DateTime{2024, 3, 1, 12, 0, 0}};
-    engine::World world{engine::WorldConfig{.dataDir = MD_DATA_DIR, .store = store.get(), .clock = &clock}};
-    WorldScope scope{world};
-};
+using SaveWorld = foundation_test::TestWorld;
 
 BoxCounterGrid Counting() {
     BoxCounterGrid grid{};

@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "world_fixture.h"
 
 namespace {
 
@@ -48,18 +49,11 @@ struct DataMgr : DataManagerBase<DataMgr> {
     int serial;
 };
 
-struct TestWorld {
+struct TestWorld : foundation_test::TestWorld {
     explicit TestWorld(platform::KeyValueStore* sharedStore = nullptr)
-        : world(engine::WorldConfig{.dataDir = MD_FIXTURE_DIR "/config/data",
-                                    .store = sharedStore ? sharedStore : store.get(),
-                                    .clock = &clock}),
-          scope(world) {
+        : foundation_test::TestWorld({.dataDir = MD_FIXTURE_DIR "/config/data", .sharedStore = sharedStore}) {
         world.registry().Register<TemplatedMgr>("TestTemplateMgr");
     }
-    std::unique_ptr<platform::KeyValueStore> store = platform::MakeMemoryStore();
-    platform::FixedClock clock{platform::DateTime{2024, 3, 1, 12, 0, 0}};
-    engine::World world;
-    WorldScope scope;
 };
 
 TEST(SingletonBehaviour, TwoComponentsLogTooMushAndTheFirstIsUsed) {

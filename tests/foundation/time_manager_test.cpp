@@ -11,28 +11,19 @@
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "world_fixture.h"
 
 namespace {
 
 using namespace game;
 using platform::DateTime;
 
-constexpr float kFrame = 0.25f;  // exact in binary: the tick lands on known frames
-
-struct ClockWorld {
-    explicit ClockWorld(DateTime now = {2024, 3, 1, 12, 0, 0}, platform::KeyValueStore* shared = nullptr)
-        : clock(now), world(engine::WorldConfig{.dataDir = MD_DATA_DIR, .store = shared ? shared : store.get(), .clock = &clock}) {
+struct ClockWorld : foundation_test::TestWorld {
+    explicit ClockWorld(DateTime now = foundation_test::kNoon, platform::KeyValueStore* shared = nullptr)
+        : TestWorld({.now = now, .sharedStore = shared}) {
         RegisterFoundationComponents(world.registry());
     }
-    void Step(int frames) {
-        for (int i = 0; i < frames; ++i) world.Step(kFrame);
-    }
     TimeManager& time() { return *TimeManager::Instance(); }
-
-    std::unique_ptr<platform::KeyValueStore> store = platform::MakeMemoryStore();
-    platform::FixedClock clock;
-    engine::World world;
-    WorldScope scope{world};
 };
 
 struct Counter {

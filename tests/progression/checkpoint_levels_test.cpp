@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "items_fixture.h"
+#include "progression_fixture.h"
 #include "platform/Log.h"
 #include "progression/CheckPointDataManager.h"
 #include "progression/PlayerDataManage.h"
@@ -13,11 +13,8 @@
 namespace {
 
 using namespace game;
+using progression_test::Checkpoints;
 using progression_test::GameWorld;
-
-CheckPointDataManager& Checkpoints() {
-    return *CheckPointDataManager::Instance();
-}
 
 // A world whose saved normal level (and passed level) is `level`.
 void StartAt(GameWorld& game, int level, int passLevel = 0) {

@@ -7,18 +7,15 @@
 #include <string>
 
 #include "foundation/config/ConfigMgr.h"
-#include "items_fixture.h"
+#include "progression_fixture.h"
 #include "platform/Log.h"
 #include "progression/CheckPointDataManager.h"
 
 namespace {
 
 using namespace game;
+using progression_test::Checkpoints;
 using progression_test::GameWorld;
-
-CheckPointDataManager& Checkpoints() {
-    return *CheckPointDataManager::Instance();
-}
 
 // The batch table's level ids of one bucket.
 std::set<int> BucketIds(int bucket) {

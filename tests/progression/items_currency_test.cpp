@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/Conversion.h"
-#include "items_fixture.h"
+#include "progression_fixture.h"
 #include "platform/Log.h"
 #include "progression/CurrencyDataManage.h"
 #include "progression/DataManager.h"

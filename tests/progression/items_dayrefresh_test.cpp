@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "items_fixture.h"
+#include "progression_fixture.h"
 #include "platform/Log.h"
 #include "progression/DataManager.h"
 

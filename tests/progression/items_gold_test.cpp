@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "items_fixture.h"
+#include "progression_fixture.h"
 #include "progression/CheckPointDataManager.h"
 #include "progression/CurrencyDataManage.h"
 #include "progression/DataManager.h"

@@ -3,12 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/World.h"
-#include "foundation/Singleton.h"
 #include "foundation/config/ConfigMgr.h"
-#include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "progression_fixture.h"
 #include "progression/CheckPointDataManager.h"
 #include "progression/SkillDataManage.h"
 #include "progression/TechnologyDataManage.h"
@@ -16,24 +14,13 @@
 namespace {
 
 using namespace game;
-
-// A world on the shipped tables over a store the test keeps, so a second world can reopen it.
-struct Game {
-    explicit Game(platform::KeyValueStore& store)
-        : world(engine::WorldConfig{.dataDir = MD_DATA_DIR, .store = &store, .clock = &clock}), scope(world) {}
-    platform::FixedClock clock{platform::DateTime{2024, 3, 1, 12, 0, 0}};
-    engine::World world;
-    WorldScope scope;
-};
-
-void SetPlayerLevel(int level) { CheckPointDataManager::Instance()->CurLevel = level; }
+using progression_test::Game;
+using progression_test::SetPlayerLevel;
+using progression_test::SetTechRecordValue;
 
 // Places `count` skill-charge cores worth `value` each (the Defend slots open by level 250).
 void PlaceChargeReduction(float value, int count) {
-    ConfigMgr* cfg = ConfigMgr::Instance();
-    TechnologyStaticData record = *cfg->FindTechnology(45);  // SkillChargeReduce level 5
-    record.value = value;
-    cfg->technologies.mDataMap.Insert("45", record);
+    SetTechRecordValue(45, value);  // SkillChargeReduce level 5
     SetPlayerLevel(250);
     TechnologyDataManage* tech = TechnologyDataManage::Instance();
     const int defendSlots[] = {3, 6, 9};
@@ -41,10 +28,7 @@ void PlaceChargeReduction(float value, int count) {
         ASSERT_TRUE(tech->PlaceInSlot(*tech->RewardTechnology(*tech->GetStaticData(45)), defendSlots[i]));
 }
 
-class SkillTest : public ::testing::Test {
-protected:
-    std::unique_ptr<platform::KeyValueStore> store = platform::MakeMemoryStore();
-};
+class SkillTest : public progression_test::StoreTest {};
 
 // Lighting needs 600: with a 0.25 reduction 450; a total of 1.2 is read as 0.95, leaving 30
 // where it used to leave nothing to charge.

@@ -2,34 +2,22 @@
 
 #include <memory>
 
-#include "engine/World.h"
-#include "foundation/Singleton.h"
-#include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "progression_fixture.h"
 #include "progression/CurrencyDataManage.h"
 #include "progression/ToolCardDataManage.h"
 
 namespace {
 
 using namespace game;
-
-struct Game {
-    explicit Game(platform::KeyValueStore& store)
-        : world(engine::WorldConfig{.dataDir = MD_DATA_DIR, .store = &store, .clock = &clock}), scope(world) {}
-    platform::FixedClock clock{platform::DateTime{2024, 3, 1, 12, 0, 0}};
-    engine::World world;
-    WorldScope scope;
-};
+using progression_test::Game;
+using progression_test::PartCoins;
+using progression_test::SetPartCoins;
 
 ToolCardAttr& Tool(ToolCardType type) { return *ToolCardDataManage::Instance()->GetData(type); }
-float PartCoins() { return CurrencyDataManage::Instance()->GetCount(CurrencyType::PartCoin); }
-void SetPartCoins(float n) { CurrencyDataManage::Instance()->GetData(CurrencyType::PartCoin)->SetCount(n); }
 
-class ToolCardTest : public ::testing::Test {
-protected:
-    std::unique_ptr<platform::KeyValueStore> store = platform::MakeMemoryStore();
-};
+class ToolCardTest : public progression_test::StoreTest {};
 
 // The level-up tool takes one copy and 500 card parts per level.
 TEST_F(ToolCardTest, UpgradeTakesCopiesAndPartsOrNothing) {

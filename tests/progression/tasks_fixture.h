@@ -11,8 +11,15 @@
 #include "foundation/Singleton.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
+#include "progression/AchievementReports.h"
+#include "progression/ActivityDataManager.h"
+#include "progression/BoxDataManager.h"
+#include "progression/DailyAwardSystem.h"
+#include "progression/DailyTaskManage.h"
 #include "progression/DataManager.h"
+#include "progression/TimeItemManage.h"
 #include "services/EconomyWiring.h"
+#include "services/SDKManager.h"
 
 namespace economy_test {
 
@@ -21,7 +28,10 @@ inline constexpr float kFrame = 0.25f;
 
 class EconomyWorld {
   public:
-    explicit EconomyWorld(platform::DateTime now = kMorning, std::uint64_t seed = 7) : clock_(now), seed_(seed) { Open(); }
+    explicit EconomyWorld(platform::DateTime now = kMorning, std::uint64_t seed = 7)
+        : clock_(now), seed_(seed) {
+        Open();
+    }
     ~EconomyWorld() { Close(); }
     EconomyWorld(const EconomyWorld&) = delete;
     EconomyWorld& operator=(const EconomyWorld&) = delete;
@@ -48,13 +58,20 @@ class EconomyWorld {
 
   private:
     void Open() {
-        world_ = std::make_unique<engine::World>(
-            engine::WorldConfig{.dataDir = MD_DATA_DIR, .store = store_.get(), .clock = &clock_, .seed = seed_});
+        world_ = std::make_unique<engine::World>(engine::WorldConfig{
+            .dataDir = MD_DATA_DIR, .store = store_.get(), .clock = &clock_, .seed = seed_});
         game::RegisterFoundationComponents(world_->registry());
         game::RegisterDataManagerComponents(world_->registry());
         game::RegisterEconomyComponents(world_->registry());
         scope_ = std::make_unique<game::WorldScope>(*world_);
-        game::WireEconomy(*world_);
+        // What WireEconomy does, step by step: the test programs then link each part directly.
+        game::DailyAwardSystem::Wire(*world_);
+        game::TimeItemManage::Wire(*world_);
+        game::DailyTaskManage::Wire(*world_);
+        game::SDKManager::Wire(*world_);
+        game::ActivityDataManager::Wire(*world_);
+        game::BoxDataManager::Wire(*world_);
+        game::WireProgressReports(*world_);
         (void)game::DataManager::Instance();
     }
     void Close() {

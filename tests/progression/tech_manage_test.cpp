@@ -4,12 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/World.h"
-#include "foundation/Singleton.h"
 #include "foundation/config/ConfigMgr.h"
-#include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "progression_fixture.h"
 #include "progression/CheckPointDataManager.h"
 #include "progression/CurrencyDataManage.h"
 #include "progression/TechnologyDataManage.h"
@@ -17,38 +15,19 @@
 namespace {
 
 using namespace game;
-
-// A world on the shipped tables over a store the test keeps, so a second world can reopen it.
-struct Game {
-    explicit Game(platform::KeyValueStore& store)
-        : world(engine::WorldConfig{.dataDir = MD_DATA_DIR, .store = &store, .clock = &clock}), scope(world) {}
-    platform::FixedClock clock{platform::DateTime{2024, 3, 1, 12, 0, 0}};
-    engine::World world;
-    WorldScope scope;
-};
-
-void SetPlayerLevel(int level) { CheckPointDataManager::Instance()->CurLevel = level; }
+using progression_test::Game;
+using progression_test::SetPlayerLevel;
+using progression_test::SetTechRecordValue;
 
 float Debris() { return CurrencyDataManage::Instance()->GetCount(CurrencyType::TechDebirs); }
 void AddDebris(int n) { CurrencyDataManage::Instance()->GetData(CurrencyType::TechDebirs)->GetReward(n); }
-
-// Replaces the value of a table record before the manager reads the tables.
-void SetRecordValue(int id, float value) {
-    ConfigMgr* cfg = ConfigMgr::Instance();
-    TechnologyStaticData record = *cfg->FindTechnology(id);
-    record.value = value;
-    cfg->technologies.mDataMap.Insert(std::to_string(id), record);
-}
 
 TechnologyData* Grant(int recordId) {
     TechnologyDataManage* tech = TechnologyDataManage::Instance();
     return tech->RewardTechnology(*tech->GetStaticData(recordId));
 }
 
-class TechTest : public ::testing::Test {
-protected:
-    std::unique_ptr<platform::KeyValueStore> store = platform::MakeMemoryStore();
-};
+class TechTest : public progression_test::StoreTest {};
 
 TEST_F(TechTest, NewGameOwnsOneUnplacedStartingCoreOnce) {
     {
@@ -171,7 +150,7 @@ TEST_F(TechTest, ReductionTotalsAreHeldBelowOne) {
         SCOPED_TRACE(std::string(EnumName(c.kind)));
         auto caseStore = platform::MakeMemoryStore();
         Game game(*caseStore);
-        SetRecordValue(c.record, 0.6f);
+        SetTechRecordValue(c.record, 0.6f);
         SetPlayerLevel(400);
         TechnologyDataManage* tech = TechnologyDataManage::Instance();
         for (int slot : c.slots) ASSERT_TRUE(tech->PlaceInSlot(*Grant(c.record), slot));

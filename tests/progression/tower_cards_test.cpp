@@ -4,11 +4,9 @@
 #include <memory>
 #include <set>
 
-#include "engine/World.h"
-#include "foundation/Singleton.h"
-#include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "progression_fixture.h"
 #include "platform/Random.h"
 #include "progression/CurrencyDataManage.h"
 #include "progression/ToolCardDataManage.h"
@@ -17,25 +15,13 @@
 namespace {
 
 using namespace game;
-
-// A world on the shipped tables over a store the test keeps, so a second world can reopen it.
-struct Game {
-    explicit Game(platform::KeyValueStore& store, std::uint64_t seed = 1)
-        : world(engine::WorldConfig{.dataDir = MD_DATA_DIR, .store = &store, .clock = &clock, .seed = seed}),
-          scope(world) {}
-    platform::FixedClock clock{platform::DateTime{2024, 3, 1, 12, 0, 0}};
-    engine::World world;
-    WorldScope scope;
-};
+using progression_test::Game;
+using progression_test::PartCoins;
+using progression_test::SetPartCoins;
 
 TowerAttr& Card(int id) { return *TowerDataManage::Instance()->GetData(id); }
-float PartCoins() { return CurrencyDataManage::Instance()->GetCount(CurrencyType::PartCoin); }
-void SetPartCoins(float n) { CurrencyDataManage::Instance()->GetData(CurrencyType::PartCoin)->SetCount(n); }
 
-class TowerTest : public ::testing::Test {
-protected:
-    std::unique_ptr<platform::KeyValueStore> store = platform::MakeMemoryStore();
-};
+class TowerTest : public progression_test::StoreTest {};
 
 TEST_F(TowerTest, FirstStartUnlocksAndEquipsTheFirstCardOnce) {
     {

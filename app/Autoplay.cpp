@@ -1,0 +1,219 @@
+#include "app/Autoplay.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "battle/Platform.h"
+#include "battle/PlatformMgr.h"
+#include "battle/Tower.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "foundation/Conversion.h"
+#include "progression/CurrencyDataManage.h"
+#include "progression/DataManager.h"
+#include "ui/GameSuccessPop.h"
+#include "ui/LevelBarControl.h"
+#include "ui/MainPage.h"
+#include "ui/UIManager.h"
+
+namespace app {
+
+namespace {
+
+using game::Platform;
+using game::PlatformMgr;
+using game::PlatformState;
+using game::Tower;
+
+engine::Vec2 CentreOf(const engine::Component& control) {
+    const auto* rt = control.gameObject().GetComponent<engine::RectTransform>();
+    const engine::Rect r = rt ? rt->GetWorldRect() : engine::Rect{};
+    return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
+engine::Vec2 Screen(engine::World& world, engine::Vec3 p) {
+    const engine::Camera* camera = world.mainCamera();
+    if (camera == nullptr) return {};
+    const engine::Vec3 s = camera->WorldToScreenPoint(p);
+    return {s.x, s.y};
+}
+
+// A tower is picked at its body, a platform at its top.
+engine::Vec2 TowerPoint(engine::World& world, const Platform& p) {
+    return Screen(world, p.transform().position() + engine::Vec3{0, 0.6f, 0});
+}
+engine::Vec2 CellPoint(engine::World& world, const Platform& p) {
+    return Screen(world, p.transform().position() + engine::Vec3{0, 0.2f, 0});
+}
+
+bool Usable(const Platform* p) { return p && !p->IncomingMerge() && !p->Selected(); }
+
+const Tower* TowerOn(const Platform* p) {
+    return Usable(p) && p->State() == PlatformState::Filled ? p->RelativeTower() : nullptr;
+}
+
+game::MainPage* VisibleMainPage() {
+    game::UIManager* manager = game::UIManager::Instance();
+    if (manager == nullptr) return nullptr;
+    auto* main = dynamic_cast<game::MainPage*>(manager->mainPage());
+    return main && main->IsVisible() ? main : nullptr;
+}
+
+}  // namespace
+
+Autoplay& Autoplay::Attach(engine::World& world, int levelsToWin) {
+    engine::GameObject& object = world.CreateObject("Autoplay");
+    world.DontDestroyOnLoad(object);
+    Autoplay& player = object.AddComponent<Autoplay>();
+    player.levelsToWin = levelsToWin;
+    game::LevelResults::Of(world).onResult = [&player](int level, bool won) { player.OnResult(level, won); };
+    return player;
+}
+
+void Autoplay::OnResult(int level, bool won) {
+    const double now = world().time().time;
+    const game::CurrencyDataManage* currencies = game::CurrencyDataManage::Instance();
+    const float gold = currencies ? currencies->GetCount(game::CurrencyType::Coin) : 0;
+    std::printf("level %d %s %.1f s gold %s\n", level, won ? "won" : "lost", now - levelStart_,
+                game::Conversion::StringUnit(gold).c_str());
+    std::fflush(stdout);
+    levelStart_ = now;
+    if (won && ++levelsWon >= levelsToWin && levelsToWin > 0) quitNext_ = true;
+}
+
+void Autoplay::Update() {
+    engine::World& w = world();
+    if (quitNext_) {
+        // The result page has advanced and saved the level in the frame it opened.
+        w.Quit();
+        return;
+    }
+    if (!steps_.empty()) {
+        const Step s = steps_.front();
+        steps_.pop_front();
+        engine::PlatformEvent ev;
+        ev.kind = static_cast<engine::PlatformEventKind>(s.kind);
+        ev.position = s.at;
+        w.PushEvent(ev);
+        return;
+    }
+    think_ -= w.time().unscaledDeltaTime;
+    if (think_ > 0) return;
+    if (TryDismiss()) {
+        think_ = kThinkSeconds;
+        return;
+    }
+    if (w.time().timeScale == 0 || VisibleMainPage() == nullptr) return;
+    think_ = kThinkSeconds;
+    if (PlatformMgr::Existing() == nullptr) return;
+    if (PlatformMgr::Existing()->RunningMerges() > 0) return;
+    // Towers in battle first, then merges for stronger ones, then more towers.
+    (void)(TryBoss() || TryPlace(false) || TryMerge() || TryBuy() || TryPlace(true));
+}
+
+void Autoplay::Tap(engine::Vec2 at) {
+    steps_.push_back({static_cast<int>(engine::PlatformEventKind::PointerDown), at});
+    steps_.push_back({static_cast<int>(engine::PlatformEventKind::PointerUp), at});
+}
+
+void Autoplay::Drag(engine::Vec2 from, engine::Vec2 to) {
+    steps_.push_back({static_cast<int>(engine::PlatformEventKind::PointerDown), from});
+    steps_.push_back({static_cast<int>(engine::PlatformEventKind::PointerMove), (from + to) * 0.5f});
+    steps_.push_back({static_cast<int>(engine::PlatformEventKind::PointerMove), to});
+    steps_.push_back({static_cast<int>(engine::PlatformEventKind::PointerMove), to});
+    steps_.push_back({static_cast<int>(engine::PlatformEventKind::PointerUp), to});
+}
+
+bool Autoplay::TryBoss() {
+    game::MainPage* main = VisibleMainPage();
+    if (main == nullptr || main->levelBarControl == nullptr) return false;
+    engine::Button* boss = main->levelBarControl->bossBtn;
+    if (boss == nullptr || !boss->gameObject().activeInHierarchy()) return false;
+    Tap(CentreOf(*boss));
+    return true;
+}
+
+bool Autoplay::TryBuy() {
+    game::MainPage* main = VisibleMainPage();
+    const PlatformMgr* board = PlatformMgr::Existing();
+    const game::DataManager* data = game::DataManager::Instance();
+    const game::CurrencyDataManage* currencies = game::CurrencyDataManage::Instance();
+    if (!main || !main->buyBtn || !board || !data || !currencies) return false;
+    if (!main->buyBtn->gameObject().activeInHierarchy()) return false;
+    if (currencies->GetCount(game::CurrencyType::Coin) < static_cast<float>(data->GetBuyTowerGold())) return false;
+    bool room = false;
+    for (const Platform* p : board->platformsIlde) room = room || (Usable(p) && p->State() == PlatformState::Empty);
+    if (!room) return false;
+    Tap(CentreOf(*main->buyBtn));
+    return true;
+}
+
+bool Autoplay::TryMerge() {
+    const PlatformMgr* board = PlatformMgr::Existing();
+    const std::vector<Platform*>& all = board->allPlatforms;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Tower* a = TowerOn(all[i]);
+        if (a == nullptr) continue;
+        for (std::size_t j = i + 1; j < all.size(); ++j) {
+            const Tower* b = TowerOn(all[j]);
+            if (b == nullptr || b->tType != a->tType || b->Level() != a->Level()) continue;
+            // The merged tower stays where it lands: on the battle platform when one of them is.
+            Platform* from = all[i]->inBattle && !all[j]->inBattle ? all[j] : all[i];
+            Platform* to = from == all[i] ? all[j] : all[i];
+            Drag(TowerPoint(world(), *from), CellPoint(world(), *to));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Autoplay::TryDismiss() {
+    game::UIManager* manager = game::UIManager::Instance();
+    if (manager == nullptr) return false;
+    // The pop-ups that wait for a press: the first defeat and the message box.
+    static constexpr std::string_view kButtons[][2] = {{"GameFailedPop", "Content/CloseBtn"},
+                                                       {"CardLevelFailPop", "Content/CloseBtn"},
+                                                       {"MessagePop", "Content/Buttons/ConfirmBtn"}};
+    for (const auto& [page, path] : kButtons) {
+        if (!manager->PageExistByName(page)) continue;
+        game::BaseUIForm* form = manager->GetPageByName(page);
+        if (form == nullptr || !form->IsVisible()) continue;
+        engine::Transform* button = form->transform().Find(path);
+        if (button == nullptr || !button->gameObject().activeInHierarchy()) continue;
+        Tap(CentreOf(*button->gameObject().GetComponent<engine::RectTransform>()));
+        return true;
+    }
+    return false;
+}
+
+bool Autoplay::TryPlace(bool swap) {
+    const PlatformMgr* board = PlatformMgr::Existing();
+    Platform* strongest = nullptr;
+    for (Platform* p : board->platformsIlde) {
+        const Tower* t = TowerOn(p);
+        if (t && (!strongest || t->Level() > strongest->RelativeTower()->Level())) strongest = p;
+    }
+    if (strongest == nullptr) return false;
+    Platform* weakest = nullptr;
+    for (Platform* p : board->platformsBattle) {
+        if (!Usable(p) || p->State() == PlatformState::Locked) continue;
+        if (p->State() == PlatformState::Empty) {
+            Drag(TowerPoint(world(), *strongest), CellPoint(world(), *p));
+            return true;
+        }
+        const Tower* t = TowerOn(p);
+        if (t && (!weakest || t->Level() < weakest->RelativeTower()->Level())) weakest = p;
+    }
+    // Swap a stronger bench tower with the weakest one in battle.
+    if (swap && weakest && weakest->RelativeTower()->Level() < strongest->RelativeTower()->Level()) {
+        Drag(TowerPoint(world(), *strongest), CellPoint(world(), *weakest));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace app

@@ -1,0 +1,58 @@
+#pragma once
+// A simple player of our own that plays through the input layer as a person would: it taps
+// the buy button and drags towers with pointer events at their screen positions. It buys
+// whenever it can pay and the bench has room, merges equal towers, keeps the strongest towers
+// on the battle platforms and takes the boss challenge when it is offered. One line per
+// finished level goes to stdout; after `levelsToWin` won levels it asks the world to quit.
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+class ComponentRegistry;
+class World;
+}  // namespace engine
+
+namespace app {
+
+class Autoplay : public engine::Component {
+public:
+    // Game seconds between two decisions; a person is not faster.
+    static constexpr float kThinkSeconds = 0.2f;
+
+    int levelsToWin = 0;  // 0: play on
+    int levelsWon = 0;
+
+    // Creates the player on an object that survives scene loads and listens for results.
+    static Autoplay& Attach(engine::World& world, int levelsToWin);
+
+    void Update() override;
+
+private:
+    struct Step {
+        int kind = 0;  // engine::PlatformEventKind
+        engine::Vec2 at;
+    };
+    void OnResult(int level, bool won);
+    bool TryBoss();
+    bool TryBuy();
+    bool TryMerge();
+    // The empty battle platforms get the strongest bench towers; with `swap` a stronger bench
+    // tower also takes the place of the weakest one in battle.
+    bool TryPlace(bool swap);
+    // Presses the button that closes a result or message pop-up waiting for the player.
+    bool TryDismiss();
+    void Tap(engine::Vec2 at);
+    void Drag(engine::Vec2 from, engine::Vec2 to);
+    std::deque<Step> steps_;
+    float think_ = 0;
+    double levelStart_ = 0;
+    bool quitNext_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,117 @@
+#include "battle/ShootController.h"
+
+#include <limits>
+
+#include "battle/ActionController.h"
+#include "battle/EnemyBase.h"
+#include "battle/EnemyGenerator.h"
+#include "battle/Tower.h"
+#include "battle/TowerBullet.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+
+namespace game {
+
+void ShootController::Awake() {
+    if (!tower) tower = gameObject().GetComponent<Tower>();
+    counter = shootInterval;
+}
+
+void ShootController::Init(float interval, float range) {
+    shootInterval = interval;
+    shootRange = range;
+}
+
+void ShootController::SetAttributes(float interval, float range) { Init(interval, range); }
+
+EnemyBase* ShootController::SeekTargetEnemy() const {
+    const EnemyGenerator* generator = EnemyGenerator::Existing();
+    if (!generator) return nullptr;
+    const engine::Vec3 self = transform().position();
+    const float rangeSq = shootRange * shootRange;
+    EnemyBase* best = nullptr;
+    int bestIndex = -1;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (EnemyBase* enemy : generator->Enemies()) {
+        if (enemy->State() != EnemyState::Move) continue;
+        const bool air = enemy->pathType == PathType::Aerial;
+        const bool bestAir = best && best->pathType == PathType::Aerial;
+        if (bestAir && !air) continue;
+        const engine::Vec2 d = enemy->HorinzontalDelta(self);
+        if (d.x * d.x + d.y * d.y > rangeSq) continue;
+        const bool airOverGround = best && !bestAir && air;
+        if (airOverGround || bestIndex < enemy->PathIndex() ||
+            (bestIndex == enemy->PathIndex() && enemy->DisToNextPoint() < bestDistance)) {
+            best = enemy;
+            bestIndex = enemy->PathIndex();
+            bestDistance = enemy->DisToNextPoint();
+        }
+    }
+    return best;
+}
+
+void ShootController::Update() {
+    if (!canShoot) return;
+    counter -= world().time().deltaTime;
+    EnemyBase* found = SeekTargetEnemy();
+    if (found != target) SetTarget(found);
+    ActionController* action = tower ? tower->actionController : nullptr;
+    if (canShoot && counter <= 0 && target && (!action || action->CanShoot())) {
+        counter = shootInterval;
+        if (action) action->DoShoot(tower->attackInterval);
+        startAttack = world().time().time;
+        isPlayBullet = true;
+    }
+    BulletPlay();
+}
+
+void ShootController::BulletPlay() {
+    if (!isPlayBullet || !tower) return;
+    if (world().time().time - startAttack <= tower->bulletDelay) return;
+    const ActionController* action = tower->actionController;
+    if (action && !action->IsPlayAni(ActionController::SHOOT)) return;
+    ShootBullet();
+    isPlayBullet = false;
+}
+
+void ShootController::ShootBullet() {
+    if (tower && tower->bullet) tower->bullet->ShootOnce();
+}
+
+void ShootController::SetTarget(EnemyBase* enemy) {
+    target = enemy;
+    ActionController* action = tower ? tower->actionController : nullptr;
+    if (action) action->SetTarget(enemy ? enemy->aimPoint : nullptr);
+    TowerBullet* bullet = tower ? tower->bullet : nullptr;
+    if (!bullet) return;
+    if (enemy)
+        bullet->SetTarget(enemy);
+    else
+        bullet->Hide();
+}
+
+void ShootController::OnRotateLocked() {
+    if (!target || !tower || !tower->bullet) return;
+    tower->bullet->SetTarget(target).Show();
+}
+
+void ShootController::TargetDie() {
+    if (canShoot) SetTarget(SeekTargetEnemy());
+}
+
+void ShootController::SetCanShoot(bool on) {
+    if (on == canShoot) return;
+    canShoot = on;
+    if (on) return;
+    ActionController* action = tower ? tower->actionController : nullptr;
+    if (action) {
+        action->DoIdle();
+        action->SetTarget(nullptr);
+    }
+    isPlayBullet = false;
+    target = nullptr;
+    if (tower && tower->bullet) tower->bullet->Hide();
+}
+
+}  // namespace game

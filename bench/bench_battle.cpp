@@ -1,0 +1,255 @@
+// One battle frame: enemies walking the three paths of a chapter scene, 30 towers searching,
+// turning and shooting every projectile kind with their status effects. Compared in the same
+// run with half the enemies (growth should be linear) and with a bare loop of plain structs
+// doing the same search, movement and hits (the engine's overhead).
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "battle/BattleComponents.h"
+#include "battle/CombatComponents.h"
+#include "battle/EnemyBase.h"
+#include "battle/EnemyGenerator.h"
+#include "battle/Path.h"
+#include "battle/Platform.h"
+#include "battle/PlatformMgr.h"
+#include "battle/ShootController.h"
+#include "battle/Tower.h"
+#include "battle/TowerFactory.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "foundation/FoundationComponents.h"
+#include "foundation/Singleton.h"
+#include "foundation/config/ConfigMgr.h"
+#include "platform/Clock.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "progression/DataManager.h"
+#include "ui/UiPageComponents.h"
+
+namespace {
+
+std::atomic<long> gAllocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace game;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kTowers = 30;
+
+const TOWER_TYPE kTowerTypes[] = {
+    TOWER_TYPE::HuoQiangShou, TOWER_TYPE::SiLingFaShi, TOWER_TYPE::XiaoY,  TOWER_TYPE::XiaoPao,
+    TOWER_TYPE::BingNv,       TOWER_TYPE::HuoNv,       TOWER_TYPE::ZhouSi, TOWER_TYPE::GuangFa,
+    TOWER_TYPE::LianJinDaShi, TOWER_TYPE::MeiDuSha,    TOWER_TYPE::NiuTou, TOWER_TYPE::TongKuNvWang,
+};
+const EnemyType kGround[] = {EnemyType::Normal1, EnemyType::Normal2, EnemyType::Normal4, EnemyType::Normal6};
+
+// Puts an enemy somewhere on a walked leg of its path.
+void Scatter(EnemyBase& e, platform::Random& random) {
+    const int legs = static_cast<int>(e.path.size()) - 1;
+    for (int tries = 0; tries < 8; ++tries) {
+        const int k = random.RandomInt(0, legs);
+        if (!e.path[static_cast<size_t>(k)].linkToNext) continue;
+        const engine::Vec3 a = e.path[static_cast<size_t>(k)].position;
+        const engine::Vec3 b = e.path[static_cast<size_t>(k) + 1].position;
+        e.pathIndex = k;
+        e.mDirection = (b - a).Normalized();
+        e.transform().SetPosition(engine::Lerp(a, b, random.RandomFloat(0.05f, 0.95f)));
+        return;
+    }
+}
+
+void Toughen(EnemyBase& e) {
+    e.maxhp = HugeFloat(1, 30);
+    e.hp = e.maxhp;
+}
+
+struct Battle {
+    explicit Battle(int enemies) : store(platform::MakeMemoryStore()), clock({2024, 5, 1, 12, 0, 0}) {
+        engine::WorldConfig cfg;
+        cfg.dataDir = MD_DATA_DIR;
+        cfg.store = store.get();
+        cfg.clock = &clock;
+        world = std::make_unique<engine::World>(cfg);
+        scope = std::make_unique<WorldScope>(*world);
+        RegisterFoundationComponents(world->registry());
+        RegisterDataManagerComponents(world->registry());
+        RegisterUiPageComponents(world->registry());
+        RegisterBattleComponents(world->registry());
+        RegisterCombatComponents(world->registry());
+        InstallCombatHooks(*world);
+        CombatHooks& hooks = CombatHooks::Of(*world);
+        hooks.showDamage = [](engine::Vec3, std::string_view, TOWER_TYPE, bool) {};
+        hooks.levelFail = [] {};
+        hooks.levelComplete = [] {};
+        world->scenes().LoadScene("YongChi_1");
+        world->Step(kFrame);
+        PlatformMgr& board = *PlatformMgr::Instance();
+        board.InitPlatformMgr();
+
+        // Towers along both sides of the paths, every projectile kind among them.
+        const std::vector<Platform*>& row = board.platformsBattle;
+        platform::Random& random = world->random();
+        for (int i = 0; i < kTowers; ++i) {
+            Tower* t = TowerFactory::GenerateTower(kTowerTypes[i % std::size(kTowerTypes)], 3, 1);
+            Platform* p = row[static_cast<size_t>(i) % row.size()];
+            t->ChangePlatform(p);
+            t->GotoPlatform();
+            const engine::Vec3 base = p->transform().position();
+            t->transform().SetPosition(base + engine::Vec3{random.RandomFloat(-1.5f, 1.5f), 0,
+                                                           random.RandomFloat(-1.5f, 1.5f)});
+        }
+        EnemyGenerator& generator = *EnemyGenerator::Instance();
+        const ConfigMgr& config = *ConfigMgr::Instance();
+        for (int i = 0; i < enemies; ++i) {
+            const bool air = i % 3 == 2;
+            const EnemyType type = air ? EnemyType::Normal3 : kGround[i % std::size(kGround)];
+            EnemyBase* e = generator.CreateEnemy(*config.FindEnemy(type), air ? 2 : i % 2);
+            Toughen(*e);
+            Scatter(*e, random);
+        }
+        for (int i = 0; i < 120; ++i) Frame();  // shots in flight, effects running
+    }
+    ~Battle() {
+        world.reset();
+        scope.reset();
+    }
+
+    void Frame() {
+        world->Step(kFrame);
+        // Keep the field full: whoever walked off the end starts again.
+        for (EnemyBase* e : EnemyGenerator::Existing()->Enemies()) {
+            if (e->State() != EnemyState::Dead) continue;
+            e->state = EnemyState::Move;
+            e->speed = e->normalSpeed;
+            Toughen(*e);
+            Scatter(*e, world->random());
+        }
+    }
+
+    std::unique_ptr<platform::KeyValueStore> store;
+    platform::FixedClock clock;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<WorldScope> scope;
+};
+
+void BM_BattleFrame(benchmark::State& state) {
+    Battle battle(static_cast<int>(state.range(0)));
+    for (auto _ : state) battle.Frame();
+    // The per-frame search of every tower must not allocate.
+    std::vector<ShootController*> shooters = battle.world->FindObjectsOfType<ShootController>();
+    const long before = gAllocations.load();
+    EnemyBase* sink = nullptr;
+    for (ShootController* s : shooters) sink = s->SeekTargetEnemy();
+    benchmark::DoNotOptimize(sink);
+    state.counters["search_allocations"] = static_cast<double>(gAllocations.load() - before);
+    state.counters["enemies"] = static_cast<double>(EnemyGenerator::Existing()->Enemies().size());
+    state.counters["towers"] = static_cast<double>(shooters.size());
+}
+BENCHMARK(BM_BattleFrame)->Arg(150)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// The same work on plain structs: walk the legs, search by the same rule, hit on a timer.
+struct BareEnemy {
+    float x, z, dx, dz, speed;
+    int path, index;
+    float toNext;
+    bool air;
+    double hp;
+};
+struct BareTower {
+    float x, z, range, counter, interval;
+    double damage;
+};
+struct BarePath {
+    std::vector<float> x, z;
+};
+
+void BM_BareLoop(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    platform::Random random(7);
+    std::vector<BarePath> paths(3);
+    for (BarePath& p : paths)
+        for (int i = 0; i < 8; ++i) {
+            p.x.push_back(random.RandomFloat(-5, 5));
+            p.z.push_back(13.0f - 2.0f * static_cast<float>(i));
+        }
+    std::vector<BareEnemy> enemies;
+    for (int i = 0; i < n; ++i) {
+        const int path = i % 3;
+        const int k = random.RandomInt(0, 7);
+        const BarePath& p = paths[static_cast<size_t>(path)];
+        const float dx = p.x[static_cast<size_t>(k) + 1] - p.x[static_cast<size_t>(k)];
+        const float dz = p.z[static_cast<size_t>(k) + 1] - p.z[static_cast<size_t>(k)];
+        const float l = std::sqrt(dx * dx + dz * dz);
+        enemies.push_back({p.x[static_cast<size_t>(k)], p.z[static_cast<size_t>(k)], dx / l, dz / l, 1.5f, path, k, 0,
+                           path == 2, 1e30});
+    }
+    std::vector<BareTower> towers;
+    for (int i = 0; i < kTowers; ++i)
+        towers.push_back({random.RandomFloat(-5, 5), random.RandomFloat(-3, 11), 3.6f, 0, 1.0f, 10});
+    for (auto _ : state) {
+        for (BareEnemy& e : enemies) {
+            e.x += e.dx * e.speed * kFrame;
+            e.z += e.dz * e.speed * kFrame;
+            const BarePath& p = paths[static_cast<size_t>(e.path)];
+            const auto next = static_cast<size_t>(e.index + 1);
+            const float nx = p.x[next] - e.x, nz = p.z[next] - e.z;
+            if (nx * e.dx + nz * e.dz <= 0) {
+                e.index = next + 1 < p.x.size() ? e.index + 1 : 0;
+                e.x = p.x[static_cast<size_t>(e.index)];
+                e.z = p.z[static_cast<size_t>(e.index)];
+                const float dx = p.x[static_cast<size_t>(e.index) + 1] - e.x, dz = p.z[static_cast<size_t>(e.index) + 1] - e.z;
+                const float l = std::sqrt(dx * dx + dz * dz);
+                e.dx = dx / l;
+                e.dz = dz / l;
+            }
+            e.toNext = nx * nx + nz * nz;
+        }
+        for (BareTower& t : towers) {
+            t.counter -= kFrame;
+            BareEnemy* best = nullptr;
+            int b = -1;
+            float a = 1e30f;
+            for (BareEnemy& e : enemies) {
+                if (best && best->air && !e.air) continue;
+                const float dx = e.x - t.x, dz = e.z - t.z;
+                if (dx * dx + dz * dz > t.range * t.range) continue;
+                if ((best && !best->air && e.air) || b < e.index || (b == e.index && e.toNext < a)) {
+                    best = &e;
+                    b = e.index;
+                    a = e.toNext;
+                }
+            }
+            if (best && t.counter <= 0) {
+                t.counter = t.interval;
+                best->hp -= t.damage;
+            }
+        }
+        benchmark::DoNotOptimize(enemies.data());
+    }
+}
+BENCHMARK(BM_BareLoop)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,67 @@
+#pragma once
+// The start component of the first scene: shows the loading background and bar, loads
+// "BattleEmpty" and then the current chapter's scene, prepares the managers in their order,
+// fades the black cover out and hands over to the main page and the first level.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+
+namespace engine {
+class ComponentRegistry;
+class RawImage;
+class Slider;
+class World;
+}  // namespace engine
+
+namespace game {
+
+// Calls from the start-up into layers that are wired in later; each fills its own entry. An
+// empty entry falls back to the default named beside it.
+struct StartHooks {
+    // BattleScene.DoubleAttack. Empty: the board's DoubleAttack.
+    std::function<void(bool)> doubleAttack;
+    // GameAudioManager.PlayMusic(UIBgm). Empty: silent.
+    std::function<void()> playInterfaceMusic;
+    // Runs once the start-up has handed over to the first level (the app's autoplay).
+    std::function<void()> started;
+
+    static StartHooks& Of(engine::World& world);
+};
+
+class UIStart : public engine::Component {
+public:
+    static constexpr std::string_view kTypeName = "UIStart";
+    static constexpr std::string_view kVersionKey = "Version";
+    static constexpr std::string_view kEmptyScene = "BattleEmpty";
+
+    // A developer code handed to the services at start (debug builds only); empty by default.
+    std::string reedomStr;
+    // Switches the tutorial off; on by default so level 1 starts at once.
+    bool IsNotTeach = true;
+    engine::Slider* loadingBar = nullptr;
+    engine::RawImage* loadingBg = nullptr;
+    std::array<std::string, 2> loadingBgSprs;  // [0] English, [1] every other language
+    float loadPrecent = 0;
+
+    void SetLoadingBar(float value);
+    engine::Routine LoadingGame();
+
+    void Awake() override;
+    void Start() override;
+    void Load(engine::ComponentReader& reader) override;
+
+private:
+    // Counts the bar on by one point per step until `target`.
+    engine::Routine RaiseBarTo(float target);
+    void HandOver();
+};
+
+// Registers UIStart by its type name.
+void RegisterStartComponents(engine::ComponentRegistry& registry);
+
+}  // namespace game

@@ -1,0 +1,125 @@
+// The real executable, headless, with a fresh save folder: the autoplayer plays through the
+// input layer until three levels are won, and the save file is read back with SQLite itself.
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/Json.h"
+#include "tests/platform/TempDir.h"
+
+namespace {
+
+const std::string kExe = std::string(MD_BINARY_DIR) + "/app/merge-defense";
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+RunResult Launch(const std::string& args) {
+    RunResult run;
+    FILE* pipe = popen(("'" + kExe + "' " + args + " 2>&1").c_str(), "r");
+    if (!pipe) return run;
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) run.output.append(buf, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// Every stored value as text, read straight from the file.
+std::map<std::string, std::string> ReadStore(const std::string& file) {
+    std::map<std::string, std::string> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return out;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+            if (key) out[key] = value ? value : "";
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return out;
+}
+
+std::optional<int> IntOf(const std::map<std::string, std::string>& store, const std::string& key) {
+    auto it = store.find(key);
+    if (it == store.end()) return std::nullopt;
+    return std::stoi(it->second);
+}
+
+class AutoplayE2E : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(std::filesystem::exists(kExe)) << "build the merge-defense target first"; }
+    [[nodiscard]] std::string Common() const {
+        return "--headless --data-dir '" + std::string(MD_DATA_DIR) + "' --save-dir '" + save_.path().string() + "'";
+    }
+    [[nodiscard]] std::string Db() const { return save_.File("save.db"); }
+    platform::test::TempDir save_;
+};
+
+TEST_F(AutoplayE2E, PlaysUntilThreeLevelsAreWonAndTheStoreHoldsTheProgress) {
+    // A generous frame cap only guards against a player that never wins.
+    const RunResult run = Launch(Common() + " --autoplay --levels 3 --seed 1 --frames 200000");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (int level = 1; level <= 3; ++level)
+        EXPECT_NE(run.output.find("level " + std::to_string(level) + " won"), std::string::npos) << run.output;
+
+    const auto store = ReadStore(Db());
+    ASSERT_FALSE(store.empty());
+    EXPECT_EQ(IntOf(store, "CHECKPOINT_CUR_KEY"), 4);
+    EXPECT_EQ(IntOf(store, "CHECKPOINT_PASS_KEY"), 4);
+    ASSERT_TRUE(store.contains("CURRENCY_DATA_KEY8192"));
+    const platform::Json gold = platform::Json::parse(store.at("CURRENCY_DATA_KEY8192"), nullptr, false);
+    ASSERT_TRUE(gold.is_object() && gold.contains("count")) << store.at("CURRENCY_DATA_KEY8192");
+    EXPECT_GE(gold["count"].get<double>(), 0.0);
+    // The board it built is kept: towers on the battle platforms.
+    int towers = 0;
+    for (const auto& [key, value] : store)
+        if (key.starts_with("Platform") && std::stoi(value) != 0) ++towers;
+    EXPECT_GT(towers, 0);
+    EXPECT_EQ(IntOf(store, "Version"), 0);
+}
+
+TEST_F(AutoplayE2E, AFirstStartWritesItsGrantsAndASecondKeepsTheVersion) {
+    const RunResult first = Launch(Common() + " --frames 240 --seed 1");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    auto store = ReadStore(Db());
+    EXPECT_EQ(IntOf(store, "Version"), 0);
+    ASSERT_TRUE(store.contains("CURRENCY_DATA_KEY8192"));
+    const platform::Json gold = platform::Json::parse(store.at("CURRENCY_DATA_KEY8192"), nullptr, false);
+    ASSERT_TRUE(gold.is_object() && gold.contains("count"));
+    EXPECT_EQ(gold["count"].get<double>(), 100.0);
+    for (const char* flag : {"CURRENCY_DATA_KEYFirst", "TOWER_DATA_KEYFirst", "Technology_DATA_KEYFirst"})
+        EXPECT_EQ(IntOf(store, flag), 1) << flag;
+    EXPECT_TRUE(store.contains("TOWER_DATA_KEY4096")) << "the first tower card";
+    ASSERT_TRUE(store.contains("Technology_DATA_KEY")) << "the starting technology";
+
+    const RunResult second = Launch(Common() + " --frames 240 --seed 1");
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    store = ReadStore(Db());
+    EXPECT_EQ(IntOf(store, "Version"), 0);
+    EXPECT_EQ(IntOf(store, "CURRENCY_DATA_KEYFirst"), 1);
+}
+
+TEST_F(AutoplayE2E, LevelsNeedsAutoplay) {
+    const RunResult run = Launch(Common() + " --levels 2");
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("--levels needs --autoplay"), std::string::npos) << run.output;
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#pragma once
+// A headless world on the shipped data with a chapter scene and its board, the combat wired
+// in, and helpers that place towers, spawn enemies and step the world with a fixed frame.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "battle/BattleComponents.h"
+#include "battle/CombatComponents.h"
+#include "battle/EnemyBase.h"
+#include "battle/EnemyFactory.h"
+#include "battle/EnemyGenerator.h"
+#include "battle/Path.h"
+#include "battle/Platform.h"
+#include "battle/PlatformMgr.h"
+#include "battle/ScenePaths.h"
+#include "battle/ShootController.h"
+#include "battle/ActionController.h"
+#include "battle/TowerBullet.h"
+#include "battle/TowerDot.h"
+#include "battle/Tower.h"
+#include "battle/TowerFactory.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "foundation/FoundationComponents.h"
+#include "foundation/Singleton.h"
+#include "foundation/config/ConfigMgr.h"
+#include "platform/Clock.h"
+#include "platform/KeyValueStore.h"
+#include "progression/CheckPointDataManager.h"
+#include "progression/CurrencyDataManage.h"
+#include "progression/DataManager.h"
+#include "ui/UiPageComponents.h"
+
+namespace combat_test {
+
+inline constexpr float kFrame = 1.0f / 60.0f;
+
+struct CombatWorld {
+    CombatWorld() : store(platform::MakeMemoryStore()), clock({2024, 5, 1, 12, 0, 0}) {
+        engine::WorldConfig cfg;
+        cfg.dataDir = MD_DATA_DIR;
+        cfg.store = store.get();
+        cfg.clock = &clock;
+        world = std::make_unique<engine::World>(cfg);
+        scope = std::make_unique<game::WorldScope>(*world);
+        game::RegisterFoundationComponents(world->registry());
+        game::RegisterDataManagerComponents(world->registry());
+        game::RegisterUiPageComponents(world->registry());
+        game::RegisterBattleComponents(world->registry());
+        game::RegisterCombatComponents(world->registry());
+        game::InstallCombatHooks(*world);
+        // Damage numbers and results are counted here instead of shown.
+        game::CombatHooks& hooks = game::CombatHooks::Of(*world);
+        hooks.showDamage = [this](engine::Vec3, std::string_view, game::TOWER_TYPE, bool critical) {
+            ++damageNumbers;
+            if (critical) ++criticalNumbers;
+        };
+    }
+    ~CombatWorld() {
+        world.reset();
+        scope.reset();
+    }
+
+    // The scene and its board, as the level flow builds them.
+    void LoadScene(const std::string& scene = "YongChi_1") {
+        world->scenes().LoadScene(scene);
+        Step();
+        game::PlatformMgr::Instance()->InitPlatformMgr();
+        Step();
+    }
+    // Results reach these counters instead of the pages.
+    void CountResults() {
+        game::CombatHooks& hooks = game::CombatHooks::Of(*world);
+        hooks.levelComplete = [this] { ++wins; };
+        hooks.levelFail = [this] {
+            ++losses;
+            generator().RemoveAll();
+        };
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world->Step(kFrame);
+    }
+    void Seconds(float s) { Step(static_cast<int>(s / kFrame + 0.5f)); }
+
+    float Gold() { return game::CurrencyDataManage::Instance()->GetCount(game::CurrencyType::Coin); }
+    game::EnemyGenerator& generator() { return *game::EnemyGenerator::Instance(); }
+    game::Path& path(int id) { return *game::combat_hooks::GetPath(*world, id); }
+    const game::EnemyData& record(game::EnemyType type) { return *game::ConfigMgr::Instance()->FindEnemy(type); }
+
+    // An enemy of `type` spawned on path `id` through the generator, as a spawn line does.
+    game::EnemyBase& Spawn(game::EnemyType type, int pathId = 0) {
+        game::EnemyBase* e = generator().CreateEnemy(record(type), pathId);
+        EXPECT_NE(e, nullptr);
+        return *e;
+    }
+    // A tower from the factory standing on platform `index` of the board.
+    game::Tower& Place(game::TOWER_TYPE type, int index, int level = 1, int star = 1) {
+        game::Tower* t = game::TowerFactory::GenerateTower(type, level, star);
+        EXPECT_NE(t, nullptr);
+        game::Platform* p = game::PlatformMgr::Instance()->FindPlatform(index);
+        EXPECT_NE(p, nullptr);
+        t->ChangePlatform(p);
+        t->GotoPlatform();
+        return *t;
+    }
+
+    // An enemy standing still at `at` with the path standing (pathIndex) and distance to its
+    // next point given, for target and splash tests.
+    game::EnemyBase& Hold(game::EnemyType type, engine::Vec3 at, int pathIndex = 0, float toNext = 1) {
+        game::EnemyBase& e = Spawn(type, type == game::EnemyType::Normal3 ? 2 : 0);
+        e.path.clear();
+        e.normalSpeed = e.speed = 0;
+        e.transform().SetPosition(at);
+        e.pathIndex = pathIndex;
+        e.disToNextPoint = toNext;
+        return e;
+    }
+    // A tower on bench platform 0 (it never shoots by itself) moved to `at`.
+    game::Tower& Bench(game::TOWER_TYPE type, engine::Vec3 at, int level = 1) {
+        game::Tower& t = Place(type, BenchIndex(), level);
+        t.transform().SetPosition(at);
+        Step();
+        return t;
+    }
+    int BenchIndex() { return game::PlatformMgr::Instance()->platformsIlde.front()->index; }
+    // Steps until `done` holds, at most `seconds`; the seconds it took, or -1.
+    template <class F>
+    float StepUntil(F done, float seconds) {
+        const double start = world->time().time;
+        for (int i = 0; i < static_cast<int>(seconds / kFrame) + 1; ++i) {
+            if (done()) return static_cast<float>(world->time().time - start);
+            Step();
+        }
+        return done() ? static_cast<float>(world->time().time - start) : -1.0f;
+    }
+
+    std::unique_ptr<platform::KeyValueStore> store;
+    platform::FixedClock clock;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<game::WorldScope> scope;
+    int damageNumbers = 0;
+    int criticalNumbers = 0;
+    int wins = 0;
+    int losses = 0;
+};
+
+}  // namespace combat_test

@@ -1,0 +1,89 @@
+#pragma once
+// A headless world on the shipped data for the level flow, with a recording wave generator
+// and a counter of the results handed to the page manager.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "battle/BattleComponents.h"
+#include "battle/BattleScene.h"
+#include "battle/FightingManager.h"
+#include "battle/PlatformMgr.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+#include "foundation/FoundationComponents.h"
+#include "foundation/Singleton.h"
+#include "platform/Clock.h"
+#include "platform/KeyValueStore.h"
+#include "progression/DataManager.h"
+#include "ui/UiHooks.h"
+#include "ui/UiPageComponents.h"
+
+namespace flow_test {
+
+inline constexpr float kFrame = 1.0f / 60.0f;
+
+struct RecordingGenerator final : game::IEnemyGenerator {
+    std::vector<std::pair<game::LEVEL_TYPE, int>> generated;
+    int removeAll = 0;
+    std::vector<float> skillHurts;
+
+    void GenerateEnemy(game::LEVEL_TYPE levelType, int level) override { generated.emplace_back(levelType, level); }
+    void RemoveAll() override { ++removeAll; }
+    void DoSkillHurt(float bossDamage) override { skillHurts.push_back(bossDamage); }
+};
+
+struct FlowWorld {
+    explicit FlowWorld(std::unique_ptr<platform::KeyValueStore> kept = nullptr)
+        : store(kept ? std::move(kept) : platform::MakeMemoryStore()), clock({2024, 5, 1, 12, 0, 0}) {
+        engine::WorldConfig cfg;
+        cfg.dataDir = MD_DATA_DIR;
+        cfg.store = store.get();
+        cfg.clock = &clock;
+        world = std::make_unique<engine::World>(cfg);
+        scope = std::make_unique<game::WorldScope>(*world);
+        game::RegisterFoundationComponents(world->registry());
+        game::RegisterDataManagerComponents(world->registry());
+        game::RegisterUiPageComponents(world->registry());
+        game::RegisterBattleComponents(world->registry());
+        game::RegisterBattleFlowComponents(world->registry());
+        game::BattleScene::SetEnemyGenerator(*world, &generator);
+        game::UiHooks::Of(*world).sendLevelEndLog = [this](bool success, int) { results.push_back(success); };
+    }
+    ~FlowWorld() {
+        world.reset();
+        scope.reset();
+    }
+
+    // Loads a chapter scene and sets it up as the loading sequences do.
+    void LoadChapter(const std::string& scene = "YongChi_1") {
+        world->scenes().LoadScene(scene);
+        Step();
+        battle().InitScene();
+        Step();
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world->Step(kFrame);
+    }
+    void Push(engine::PlatformEventKind kind) {
+        engine::PlatformEvent e;
+        e.kind = kind;
+        world->PushEvent(e);
+        Step();
+    }
+
+    game::FightingManager& flow() { return *game::FightingManager::Instance(); }
+    game::BattleScene& battle() { return *game::BattleScene::Instance(); }
+    game::DataManager& data() { return *game::DataManager::Instance(); }
+
+    RecordingGenerator generator;
+    std::vector<bool> results;  // SetGameOver calls, in order
+    std::unique_ptr<platform::KeyValueStore> store;
+    platform::FixedClock clock;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<game::WorldScope> scope;
+};
+
+}  // namespace flow_test

@@ -1,0 +1,99 @@
+#pragma once
+// Worlds over the shipped tables with an in-memory store and a fixed clock, and the few
+// progression shortcuts several test files share.
+//  - GameWorld owns its store, registers the data managers and steps a frame before it
+//    closes; Restart() is a second start of the game over the same store.
+//  - Game borrows a store the test keeps (StoreTest), so a second Game reopens it.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/World.h"
+#include "foundation/FoundationComponents.h"
+#include "foundation/Singleton.h"
+#include "foundation/config/ConfigMgr.h"
+#include "platform/Clock.h"
+#include "platform/KeyValueStore.h"
+#include "progression/CheckPointDataManager.h"
+#include "progression/CurrencyDataManage.h"
+#include "progression/DataManager.h"
+
+namespace progression_test {
+
+inline const platform::DateTime kMorning{2024, 3, 1, 9, 0, 0};
+inline const platform::DateTime kNoon{2024, 3, 1, 12, 0, 0};
+
+class GameWorld {
+  public:
+    explicit GameWorld(platform::DateTime now = kMorning) : clock_(now) { Open(); }
+    ~GameWorld() { Close(); }
+    GameWorld(const GameWorld&) = delete;
+    GameWorld& operator=(const GameWorld&) = delete;
+
+    void Restart() {
+        Close();
+        Open();
+    }
+
+    engine::World& world() { return *world_; }
+    platform::KeyValueStore& store() { return *store_; }
+    platform::FixedClock& clock() { return clock_; }
+    std::string Text(const std::string& key) { return store_->GetString(key, "<absent>"); }
+
+  private:
+    void Open() {
+        world_ = std::make_unique<engine::World>(
+            engine::WorldConfig{.dataDir = MD_DATA_DIR, .store = store_.get(), .clock = &clock_});
+        game::RegisterFoundationComponents(world_->registry());
+        game::RegisterDataManagerComponents(world_->registry());
+        scope_ = std::make_unique<game::WorldScope>(*world_);
+    }
+    void Close() {
+        if (world_) world_->Step(1.0f / 60.0f);  // the frame's writes land, as at a quit
+        scope_.reset();
+        world_.reset();
+    }
+
+    std::unique_ptr<platform::KeyValueStore> store_ = platform::MakeMemoryStore();
+    platform::FixedClock clock_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<game::WorldScope> scope_;
+};
+
+// A bare world at noon over a borrowed store: no components registered, no frame stepped.
+struct Game {
+    explicit Game(platform::KeyValueStore& store, std::uint64_t seed = 1)
+        : world(engine::WorldConfig{.dataDir = MD_DATA_DIR, .store = &store, .clock = &clock, .seed = seed}),
+          scope(world) {}
+    platform::FixedClock clock{kNoon};
+    engine::World world;
+    game::WorldScope scope;
+};
+
+// Tests whose worlds come and go over one store.
+class StoreTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<platform::KeyValueStore> store = platform::MakeMemoryStore();
+};
+
+inline game::CheckPointDataManager& Checkpoints() { return *game::CheckPointDataManager::Instance(); }
+inline void SetPlayerLevel(int level) { Checkpoints().CurLevel = level; }
+
+inline float PartCoins() { return game::CurrencyDataManage::Instance()->GetCount(game::CurrencyType::PartCoin); }
+inline void SetPartCoins(float n) {
+    game::CurrencyDataManage::Instance()->GetData(game::CurrencyType::PartCoin)->SetCount(n);
+}
+
+// Replaces the value of a technology record before its manager reads the tables.
+inline void SetTechRecordValue(int id, float value) {
+    game::ConfigMgr* cfg = game::ConfigMgr::Instance();
+    game::TechnologyStaticData record = *cfg->FindTechnology(id);
+    record.value = value;
+    cfg->technologies.mDataMap.Insert(std::to_string(id), record);
+}
+
+}  // namespace progression_test
