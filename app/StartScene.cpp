@@ -1,14 +1,14 @@
 #include "app/StartScene.h"
 
-#include <functional>
+#include <memory>
 #include <string>
 
 #include "app/DemoController.h"
 #include "app/PathWalker.h"
 #include "battle/BattleComponents.h"
+#include "battle/BattleScene.h"
 #include "battle/CombatComponents.h"
 #include "battle/EnemyGenerator.h"
-#include "battle/PlatformMgr.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
@@ -18,9 +18,8 @@
 #include "progression/CheckPointDataManager.h"
 #include "progression/DataManager.h"
 #include "services/EconomyWiring.h"
-#include "ui/BossComingPop.h"
+#include "ui/LoadingPageBattle.h"
 #include "ui/MainPage.h"
-#include "ui/StartGamePop.h"
 #include "ui/UIManager.h"
 #include "ui/UiHooks.h"
 #include "ui/UiPageComponents.h"
@@ -29,27 +28,28 @@ namespace app {
 
 namespace {
 
-// The level start until the battle's own level flow is wired in: the announcement, then the
-// level's waves.
-void StartLevel(engine::World& world) {
-    game::DataManager* data = game::DataManager::Instance(world);
-    game::CheckPointDataManager* cp = game::CheckPointDataManager::Instance(world);
-    game::UIManager* manager = game::UIManager::Instance(world);
-    if (!data || !cp || !manager) return;
-    if (static_cast<int>(data->CurStep) <= static_cast<int>(game::TeachStep::DoMove) && cp->CurLevel == 1) return;
-    if (game::BaseUIForm* main = manager->mainPage()) main->Refresh();
-    const game::LEVEL_TYPE mode = cp->nowLevelTpye;
-    int level = cp->CurLevel;
-    if (mode == game::LEVEL_TYPE::Coin && level > 5) level = 5;
-    std::function<void()> action = [w = &world, mode, level] {
-        if (game::EnemyGenerator* generator = game::EnemyGenerator::Instance(*w)) generator->GenerateEnemy(mode, level);
-        if (game::UIManager* m = game::UIManager::Instance(*w)) m->CheckBossChallengeBtn(true);
-    };
-    if (level % 5 != 0)
-        manager->ShowPage<game::StartGamePop>([&action](game::StartGamePop& pop) { pop.SetAction(action); });
-    else
-        manager->ShowPage<game::BossComingPop>([&action](game::BossComingPop& pop) { pop.callback = action; });
-}
+// The level flow asks its wave generator through an interface; until the combat's generator
+// registers itself, this forwards to it.
+class GeneratorBridge final : public game::IEnemyGenerator {
+public:
+    explicit GeneratorBridge(engine::World& world) : world_(world) {}
+    void GenerateEnemy(game::LEVEL_TYPE levelType, int level) override {
+        if (game::EnemyGenerator* generator = game::EnemyGenerator::Instance(world_)) generator->GenerateEnemy(levelType, level);
+    }
+    void RemoveAll() override {
+        if (game::EnemyGenerator* generator = game::EnemyGenerator::Existing()) generator->RemoveAll();
+    }
+    void DoSkillHurt(float bossDamage) override {
+        if (game::EnemyGenerator* generator = game::EnemyGenerator::Instance(world_)) generator->DoSkillHurt(bossDamage);
+    }
+
+private:
+    engine::World& world_;
+};
+
+struct BridgeSlot {
+    std::unique_ptr<GeneratorBridge> bridge;
+};
 
 }  // namespace
 
@@ -58,6 +58,7 @@ void RegisterAppComponents(engine::ComponentRegistry& registry) {
     game::RegisterDataManagerComponents(registry);
     game::RegisterBattleComponents(registry);
     game::RegisterCombatComponents(registry);
+    game::RegisterBattleFlowComponents(registry);
     game::RegisterEconomyComponents(registry);
     game::RegisterUiPageComponents(registry);
     game::RegisterStartComponents(registry);
@@ -69,6 +70,13 @@ void RegisterAppComponents(engine::ComponentRegistry& registry) {
 void WireGame(engine::World& world) {
     game::WireEconomy(world);
     game::InstallCombatHooks(world);
+    game::InstallBattleFlowHooks(world);
+    if (game::BattleScene::GetEnemyGenerator(world) == nullptr) {
+        BridgeSlot& slot = world.Slot<BridgeSlot>();
+        slot.bridge = std::make_unique<GeneratorBridge>(world);
+        game::BattleScene::SetEnemyGenerator(world, slot.bridge.get());
+    }
+    // The checkpoint entries of the page hooks, where no layer above has set them.
     game::UiHooks& h = game::UiHooks::Of(world);
     if (!h.curChapterScene)
         h.curChapterScene = [] {
@@ -88,17 +96,10 @@ void WireGame(engine::World& world) {
         h.setLevelSuccess = [](bool won) {
             if (game::CheckPointDataManager* cp = game::CheckPointDataManager::Instance()) cp->levelSuccess = won;
         };
-    if (!h.clearScene)
-        h.clearScene = [] {
-            if (game::EnemyGenerator* generator = game::EnemyGenerator::Existing()) generator->RemoveAll();
-            if (game::PlatformMgr* board = game::PlatformMgr::Existing()) board->ClearPlatforms();
+    if (game::CheckPointHooks* cph = game::CheckPointDataManager::Hooks(); cph && !cph->showBattleLoading)
+        cph->showBattleLoading = [w = &world] {
+            if (game::UIManager* ui = game::UIManager::Instance(*w)) ui->ShowPage<game::LoadingPageBattle>();
         };
-    if (!h.initScene)
-        h.initScene = [w = &world] {
-            if (game::PlatformMgr* board = game::PlatformMgr::Instance(*w)) board->InitPlatformMgr();
-            if (game::UIManager* m = game::UIManager::Instance(*w)) m->InGameShow();
-        };
-    if (!h.startGame) h.startGame = [w = &world] { StartLevel(*w); };
 }
 
 bool LoadStartScene(engine::World& world) {

@@ -42,6 +42,9 @@ std::atomic<long> gAllocations{0};
 
 }  // namespace
 
+// Counting allocations: the replacements pair malloc with free, which GCC cannot see through.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t n) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;

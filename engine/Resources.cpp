@@ -7,6 +7,7 @@
 #include "engine/Instantiate.h"
 #include "engine/World.h"
 #include "platform/Log.h"
+#include "platform/Paths.h"
 
 namespace engine {
 namespace {
@@ -37,18 +38,7 @@ std::string WithoutJson(std::string_view path) {
 Resources::Resources(World& world) : world_(world) {}
 
 std::optional<std::string> Resources::Resolve(std::string_view path) const {
-    const bool refused = path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
-                         path.find('\0') != std::string_view::npos;
-    bool dotdot = false;
-    for (std::size_t start = 0; start <= path.size();) {
-        const auto slash = path.find('/', start);
-        const std::string_view seg =
-            path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
-        if (seg == "..") dotdot = true;
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
-    }
-    if (refused || dotdot) {
+    if (!platform::IsSafeRelativePath(path)) {
         platform::LogError("Resources: refused data path \"" + std::string(path) + "\"");
         return std::nullopt;
     }

@@ -106,6 +106,20 @@ std::string ResolveSaveDir(std::optional<std::string> flag, std::string* error) 
     return Absolute(folder);
 }
 
+bool IsSafeRelativePath(std::string_view path, bool canonical) {
+    if (path.empty() || path.front() == '/') return false;
+    if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos) return false;
+    for (std::size_t start = 0; start <= path.size();) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view segment = path.substr(start, end - start);
+        if (segment == "..") return false;
+        if (canonical && (segment.empty() || segment == ".")) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 bool ReadTextFile(const std::string& path, std::string& out, std::string* error, bool* missing) {
     if (missing != nullptr) *missing = false;
     std::error_code ec;

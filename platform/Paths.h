@@ -17,6 +17,11 @@ std::string ResolveDataDir(std::optional<std::string> flag, const std::string& e
 // when it cannot be created.
 std::string ResolveSaveDir(std::optional<std::string> flag, std::string* error = nullptr);
 
+// True when the relative `path` stays inside the folder it is read from: not empty, not
+// absolute, no backslash or NUL, no ".." segment. `canonical` also refuses empty and "."
+// segments ("a//b", "./a", "a/"), for paths that double as names.
+[[nodiscard]] bool IsSafeRelativePath(std::string_view path, bool canonical = false);
+
 // Reads a whole file. False with `error` set when it is absent, not a regular file, larger
 // than kMaxTextFileBytes or unreadable; `missing` (when given) tells the first case apart.
 inline constexpr std::size_t kMaxTextFileBytes = 64u << 20;

@@ -122,7 +122,7 @@ PATH0 = [(-5.2, 13.0), (-5.2, 8.2), (4.2, 8.2), (4.2, 4.2), (-4.2, 4.2), (-4.2, 
 PATH1 = [(5.4, 13.0), (5.4, 10.4), (0.2, 10.4), (0.2, 8.2), (4.2, 8.2), (4.2, 4.2), (-4.2, 4.2), (-4.2, 0.4),
          (5.3, 0.4)]
 # The air path: enemies vanish into the clouds after the first point and come out 1.2 s later.
-PATH2 = [((0.0, 13.5), True, 1.0), ((-1.6, 10.0), False, 1.2), ((-1.6, 6.0), True, 1.0),
+PATH2 = [((0.0, 13.5), True, 1.0), ((-2.6, 11.9), False, 1.2), ((-1.6, 6.0), True, 1.0),
          ((1.6, 2.3), True, 1.0), ((5.3, 0.4), True, 1.0)]
 
 BENCH_Z = (-2.95, -4.6)
@@ -244,7 +244,7 @@ def paths_node(m, theme, scene):
     cloud = mirror_pt(PATH2[1][0], m)
     marks = [node("Goal", (end[0] + (-0.3 if not m else 0.3), 0, end[1] + 0.6), [billboard(gate_sprite, (1.5, 1.5))])]
     cloud_sprite = art_file("Art/icons/cloud.svg", "icon:cloud")
-    marks.append(node("Clouds", (cloud[0], 2.0, cloud[1] - 2.4), [billboard(cloud_sprite, (1.6, 1.2), "#ffffffdd")]))
+    marks.append(node("Clouds", (cloud[0], 2.0, cloud[1] - 0.6), [billboard(cloud_sprite, (1.6, 1.2), "#ffffffdd")]))
     return [visuals, paths, node("Landmarks", (0, 0, 0), children=marks)]
 
 
@@ -306,6 +306,10 @@ def trash_node():
 def free_spot(x, z, m):
     """True when a decoration at (x, z) stays clear of paths, platforms, the bench and the trash."""
     def near_polyline(pts, d):
+        # Decorations stand up the screen from their foot: keep the crown off the path too.
+        return near_polyline_at(pts, d, x, z) or near_polyline_at(pts, d, x, z + 0.9)
+
+    def near_polyline_at(pts, d, x, z):
         for a, b in zip(pts, pts[1:]):
             ax, az = a
             bx, bz = b
@@ -322,6 +326,9 @@ def free_spot(x, z, m):
         if math.dist((x, z), mirror_pt(p, m)) < 1.3:
             return False
     if z < -1.4:  # the bench and the trash
+        return False
+    end = mirror_pt(PATH0[-1], m)
+    if math.dist((x, z), (end[0], end[1] + 0.6)) < 1.6:  # the goal castle
         return False
     return True
 
@@ -508,6 +515,7 @@ def main(argv):
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with tempfile.NamedTemporaryFile("w", encoding="utf-8", dir=os.path.dirname(path), delete=False) as f:
             f.write(text)
+        os.chmod(f.name, 0o644)
         os.replace(f.name, path)
     if bad:
         for rel in bad:

@@ -45,6 +45,17 @@ Color Graphic::DrawColor(const UiDrawContext& ctx) const {
     return c;
 }
 
+DrawCommand Graphic::MakeCommand(DrawKind kind, const UiDrawContext& ctx, Rect rect, Color c) const {
+    DrawCommand cmd;
+    cmd.kind = kind;
+    cmd.group = ctx.group;
+    cmd.order = ctx.order;
+    cmd.rect = rect;
+    cmd.rotation = UiRotation(transform());
+    cmd.color = c;
+    return cmd;
+}
+
 void Graphic::Draw(DrawList& list) {
     const UiDrawContext ctx = BeginUiDraw(*this, list);
     if (!ctx.visible) return;
@@ -94,13 +105,7 @@ void Image::Populate(DrawList& list, const UiDrawContext& ctx) {
             r = FitAspect(r, static_cast<float>(info.width), static_cast<float>(info.height));
         }
     }
-    DrawCommand cmd;
-    cmd.kind = DrawKind::Sprite;
-    cmd.group = ctx.group;
-    cmd.order = ctx.order;
-    cmd.rect = r;
-    cmd.rotation = UiRotation(transform());
-    cmd.color = c;
+    DrawCommand cmd = MakeCommand(DrawKind::Sprite, ctx, r, c);
     cmd.texture = tex;
     if (type == ImageType::Filled) {
         cmd.fill = FillKindOf(fillMethod);
@@ -116,13 +121,7 @@ void RawImage::Populate(DrawList& list, const UiDrawContext& ctx) {
     if (c.a <= 0) return;
     const Rect r = worldRect();
     if (r.w <= 0 || r.h <= 0) return;
-    DrawCommand cmd;
-    cmd.kind = DrawKind::Sprite;
-    cmd.group = ctx.group;
-    cmd.order = ctx.order;
-    cmd.rect = r;
-    cmd.rotation = UiRotation(transform());
-    cmd.color = c;
+    DrawCommand cmd = MakeCommand(DrawKind::Sprite, ctx, r, c);
     cmd.texture = handle_.Get(world(), texture);
     cmd.uv = uvRect;
     list.Add(std::move(cmd));

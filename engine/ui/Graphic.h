@@ -41,6 +41,8 @@ protected:
     // Emits the graphic's commands; called only when it is visible.
     virtual void Populate(DrawList& list, const UiDrawContext& ctx) = 0;
     void LoadGraphic(ComponentReader& reader);
+    // A command of this graphic's layer slot, turn and colour over `rect`.
+    [[nodiscard]] DrawCommand MakeCommand(DrawKind kind, const UiDrawContext& ctx, Rect rect, Color c) const;
 
 private:
     Color transitionTint_ = Color::White();

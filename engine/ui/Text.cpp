@@ -170,13 +170,7 @@ void Text::Populate(DrawList& list, const UiDrawContext& ctx) {
     const int size = static_cast<int>(std::lround(static_cast<float>(FittedFontSize()) * scale));
     if (size <= 0) return;
 
-    DrawCommand cmd;
-    cmd.kind = DrawKind::Text;
-    cmd.group = ctx.group;
-    cmd.order = ctx.order;
-    cmd.rect = worldRect();
-    cmd.rotation = UiRotation(transform());
-    cmd.color = c;
+    DrawCommand cmd = MakeCommand(DrawKind::Text, ctx, worldRect(), c);
     cmd.text = shownText();
     cmd.fontSize = size;
     cmd.bold = bold();

@@ -407,21 +407,9 @@ void ReadTable(const Json& root, ListTable<R>& table, std::string_view, EnumReso
         table.mDataList.push_back(ReadOne<R>(list[i], "mDataList[" + std::to_string(i) + "]", enums));
 }
 
-// Resource paths come from code, but never let one climb out of the data folder.
-bool SafeRelativePath(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
-        path.find('\0') != std::string_view::npos)
-        return false;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string_view::npos) end = path.size();
-        std::string_view part = path.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        start = end + 1;
-    }
-    return true;
-}
+// Resource paths come from code, but never let one climb out of the data folder; they are
+// table names too, so only their one spelling is taken.
+bool SafeRelativePath(std::string_view path) { return platform::IsSafeRelativePath(path, /*canonical=*/true); }
 
 std::string DataRoot(const engine::World& world) {
     std::string root = world.dataDir();
@@ -495,27 +483,7 @@ void LogLoadJsonError(std::string_view typeName, std::string_view message) {
 
 #define MD_INSTANTIATE_CONFIG(T) \
     template std::optional<T> ParseConfig<T>(std::string_view, std::string_view, std::string*);
-MD_INSTANTIATE_CONFIG(CfgConstant)
-MD_INSTANTIATE_CONFIG(CfgLanguage)
-MD_INSTANTIATE_CONFIG(CfgCheckPoint)
-MD_INSTANTIATE_CONFIG(CfgGameLevel)
-MD_INSTANTIATE_CONFIG(CfgGameLevelBatch)
-MD_INSTANTIATE_CONFIG(CfgBox)
-MD_INSTANTIATE_CONFIG(CfgBoxCard)
-MD_INSTANTIATE_CONFIG(CfgSkill)
-MD_INSTANTIATE_CONFIG(CfgTower)
-MD_INSTANTIATE_CONFIG(CfgTimeItem)
-MD_INSTANTIATE_CONFIG(CfgNumberOfItem)
-MD_INSTANTIATE_CONFIG(CfgToolCard)
-MD_INSTANTIATE_CONFIG(CfgCurrency)
-MD_INSTANTIATE_CONFIG(CfgTechnologyStatic)
-MD_INSTANTIATE_CONFIG(CfgStore)
-MD_INSTANTIATE_CONFIG(CfgEnemy)
-MD_INSTANTIATE_CONFIG(CfgTechnologySlot)
-MD_INSTANTIATE_CONFIG(CfgActivity)
-MD_INSTANTIATE_CONFIG(CfgDailyTask)
-MD_INSTANTIATE_CONFIG(CfgDailyAward)
-MD_INSTANTIATE_CONFIG(CfgAchievement)
+MD_FOR_EACH_CONFIG_TABLE(MD_INSTANTIATE_CONFIG)
 #undef MD_INSTANTIATE_CONFIG
 
 }  // namespace game

@@ -51,29 +51,16 @@ template <ConfigTable T>
     return table;
 }
 
+// Every table type, once: ParseConfig is instantiated for each in ConfigLoader.cpp.
+#define MD_FOR_EACH_CONFIG_TABLE(X)                                                                    \
+    X(CfgConstant) X(CfgLanguage) X(CfgCheckPoint) X(CfgGameLevel) X(CfgGameLevelBatch) X(CfgBox)       \
+    X(CfgBoxCard) X(CfgSkill) X(CfgTower) X(CfgTimeItem) X(CfgNumberOfItem) X(CfgToolCard)             \
+    X(CfgCurrency) X(CfgTechnologyStatic) X(CfgStore) X(CfgEnemy) X(CfgTechnologySlot) X(CfgActivity)  \
+    X(CfgDailyTask) X(CfgDailyAward) X(CfgAchievement)
+
 #define MD_EXTERN_CONFIG(T) \
     extern template std::optional<T> ParseConfig<T>(std::string_view, std::string_view, std::string*);
-MD_EXTERN_CONFIG(CfgConstant)
-MD_EXTERN_CONFIG(CfgLanguage)
-MD_EXTERN_CONFIG(CfgCheckPoint)
-MD_EXTERN_CONFIG(CfgGameLevel)
-MD_EXTERN_CONFIG(CfgGameLevelBatch)
-MD_EXTERN_CONFIG(CfgBox)
-MD_EXTERN_CONFIG(CfgBoxCard)
-MD_EXTERN_CONFIG(CfgSkill)
-MD_EXTERN_CONFIG(CfgTower)
-MD_EXTERN_CONFIG(CfgTimeItem)
-MD_EXTERN_CONFIG(CfgNumberOfItem)
-MD_EXTERN_CONFIG(CfgToolCard)
-MD_EXTERN_CONFIG(CfgCurrency)
-MD_EXTERN_CONFIG(CfgTechnologyStatic)
-MD_EXTERN_CONFIG(CfgStore)
-MD_EXTERN_CONFIG(CfgEnemy)
-MD_EXTERN_CONFIG(CfgTechnologySlot)
-MD_EXTERN_CONFIG(CfgActivity)
-MD_EXTERN_CONFIG(CfgDailyTask)
-MD_EXTERN_CONFIG(CfgDailyAward)
-MD_EXTERN_CONFIG(CfgAchievement)
+MD_FOR_EACH_CONFIG_TABLE(MD_EXTERN_CONFIG)
 #undef MD_EXTERN_CONFIG
 
 }  // namespace game

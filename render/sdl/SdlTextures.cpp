@@ -51,16 +51,8 @@ SDL_Surface* RasteriseSvg(SDL_RWops* rw, int size) {
 }  // namespace
 
 bool IsSafeDataPath(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
-    if (path.find(':') != std::string_view::npos) return false;  // drive letters, schemes
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find_first_of("/\\", start);
-        if (end == std::string_view::npos) end = path.size();
-        if (path.substr(start, end - start) == "..") return false;
-        start = end + 1;
-    }
-    return true;
+    // Files are opened here, so drive letters and schemes are refused as well.
+    return platform::IsSafeRelativePath(path) && path.find(':') == std::string_view::npos;
 }
 
 std::string DefaultIconSetPath(const std::string& dataDir) {

@@ -76,7 +76,7 @@ private:
 
 // The icon set's file beside a data folder: <data>/../node_modules/@iconify-json/fluent-emoji-flat/icons.json.
 [[nodiscard]] std::string DefaultIconSetPath(const std::string& dataDir);
-// True when a data-relative path stays inside the data folder (no root, no "..").
+// True when a data-relative path stays inside the data folder (no root, no "..", no ':').
 [[nodiscard]] bool IsSafeDataPath(std::string_view path);
 
 }  // namespace render

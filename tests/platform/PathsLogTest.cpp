@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,35 @@ TEST(Paths, ReadTextFileTellsMissingFromUnreadable) {
     EXPECT_FALSE(ReadTextFile(dir.path().string(), out, &error, &missing));
     EXPECT_FALSE(missing);
     EXPECT_FALSE(error.empty());
+}
+
+TEST(Paths, RelativePathsThatLeaveTheirFolderAreRefused) {
+    struct Case {
+        std::string_view path;
+        bool plain;
+        bool canonical;
+    };
+    using namespace std::string_view_literals;
+    const Case cases[] = {
+        {"Art/ui/button.png", true, true},
+        {"a..b/..c", true, true},  // dots inside a name are no parent step
+        {"icon:red-apple", true, true},
+        {"", false, false},
+        {"/etc/passwd", false, false},
+        {"..", false, false},
+        {"Art/../../save.db", false, false},
+        {"Art/..", false, false},
+        {"Art\\..\\x", false, false},
+        {"Art\0/x"sv, false, false},
+        {"Art//x.png", true, false},
+        {"./Art", true, false},
+        {"Art/", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path));
+        EXPECT_EQ(IsSafeRelativePath(c.path), c.plain);
+        EXPECT_EQ(IsSafeRelativePath(c.path, true), c.canonical);
+    }
 }
 
 TEST(Paths, AtomicWriteReplacesTheWholeFile) {
