@@ -76,6 +76,7 @@ Autoplay& Autoplay::Attach(engine::World& world, int levelsToWin) {
 
 void Autoplay::OnResult(int level, bool won) {
     const double now = world().time().time;
+    if (levelStart_ < 0) levelStart_ = now;
     const game::CurrencyDataManage* currencies = game::CurrencyDataManage::Instance();
     const float gold = currencies ? currencies->GetCount(game::CurrencyType::Coin) : 0;
     std::printf("level %d %s %.1f s gold %s\n", level, won ? "won" : "lost", now - levelStart_,
@@ -96,7 +97,7 @@ void Autoplay::Update() {
         const Step s = steps_.front();
         steps_.pop_front();
         engine::PlatformEvent ev;
-        ev.kind = static_cast<engine::PlatformEventKind>(s.kind);
+        ev.kind = s.kind;
         ev.position = s.at;
         w.PushEvent(ev);
         return;
@@ -108,6 +109,8 @@ void Autoplay::Update() {
         return;
     }
     if (w.time().timeScale == 0 || VisibleMainPage() == nullptr) return;
+    // The first level counts from the battle screen, not from the loading.
+    if (levelStart_ < 0) levelStart_ = w.time().time;
     think_ = kThinkSeconds;
     if (PlatformMgr::Existing() == nullptr) return;
     if (PlatformMgr::Existing()->RunningMerges() > 0) return;
@@ -116,16 +119,16 @@ void Autoplay::Update() {
 }
 
 void Autoplay::Tap(engine::Vec2 at) {
-    steps_.push_back({static_cast<int>(engine::PlatformEventKind::PointerDown), at});
-    steps_.push_back({static_cast<int>(engine::PlatformEventKind::PointerUp), at});
+    steps_.push_back({engine::PlatformEventKind::PointerDown, at});
+    steps_.push_back({engine::PlatformEventKind::PointerUp, at});
 }
 
 void Autoplay::Drag(engine::Vec2 from, engine::Vec2 to) {
-    steps_.push_back({static_cast<int>(engine::PlatformEventKind::PointerDown), from});
-    steps_.push_back({static_cast<int>(engine::PlatformEventKind::PointerMove), (from + to) * 0.5f});
-    steps_.push_back({static_cast<int>(engine::PlatformEventKind::PointerMove), to});
-    steps_.push_back({static_cast<int>(engine::PlatformEventKind::PointerMove), to});
-    steps_.push_back({static_cast<int>(engine::PlatformEventKind::PointerUp), to});
+    steps_.push_back({engine::PlatformEventKind::PointerDown, from});
+    steps_.push_back({engine::PlatformEventKind::PointerMove, (from + to) * 0.5f});
+    steps_.push_back({engine::PlatformEventKind::PointerMove, to});
+    steps_.push_back({engine::PlatformEventKind::PointerMove, to});
+    steps_.push_back({engine::PlatformEventKind::PointerUp, to});
 }
 
 bool Autoplay::TryBoss() {

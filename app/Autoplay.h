@@ -5,11 +5,9 @@
 // on the battle platforms and takes the boss challenge when it is offered. One line per
 // finished level goes to stdout; after `levelsToWin` won levels it asks the world to quit.
 
-#include <cstdint>
 #include <deque>
-#include <optional>
-#include <string>
 
+#include "engine/Backend.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -34,8 +32,9 @@ public:
     void Update() override;
 
 private:
+    // One pointer event, sent a frame apart from the next as a hand would.
     struct Step {
-        int kind = 0;  // engine::PlatformEventKind
+        engine::PlatformEventKind kind = engine::PlatformEventKind::PointerMove;
         engine::Vec2 at;
     };
     void OnResult(int level, bool won);
@@ -51,7 +50,7 @@ private:
     void Drag(engine::Vec2 from, engine::Vec2 to);
     std::deque<Step> steps_;
     float think_ = 0;
-    double levelStart_ = 0;
+    double levelStart_ = -1;  // game time the current level began; -1 before the first
     bool quitNext_ = false;
 };
 

@@ -52,6 +52,11 @@ engine::Vec2 EnemyBase::HorinzontalDelta(engine::Vec3 point) const {
     return {p.x - point.x, p.z - point.z};
 }
 
+void EnemyBase::RefreshSearchPosition() {
+    const engine::Vec3 p = transform().position();
+    searchPosition_ = {p.x, p.z};
+}
+
 engine::Vec3 EnemyBase::AimPosition() const { return aimPoint ? aimPoint->position() : transform().position(); }
 
 TowerDot* EnemyBase::GetRunningDot(DotType type) const { return ValidDot(type) ? dots[DotIndex(type)] : nullptr; }
@@ -165,6 +170,7 @@ EnemyBase& EnemyBase::Init(const EnemyData& record, int pathId) {
         transform().SetRotation(engine::Quat::LookRotation(mDirection));
         disToNextPoint = (path[1].position - path[0].position).SqrLength();
     }
+    RefreshSearchPosition();
     PlaySound(bornClip);
     return *this;
 }
@@ -178,7 +184,11 @@ void EnemyBase::PlaceOn(int point) { transform().SetPosition(path[static_cast<si
 
 void EnemyBase::HeadFrom(int point) {
     const auto i = static_cast<size_t>(point);
-    if (i + 1 < path.size()) mDirection = (path[i + 1].position - path[i].position).Normalized();
+    if (i + 1 >= path.size()) return;
+    mDirection = (path[i + 1].position - path[i].position).Normalized();
+    if (mDirection.SqrLength() == 0) return;
+    look_ = engine::Quat::LookRotation(mDirection);
+    turning_ = true;
 }
 
 void EnemyBase::SetSkinVisible(bool on) {
@@ -194,26 +204,30 @@ void EnemyBase::PlaySound(const std::string& clip) {
 void EnemyBase::Update() {
     const float dt = world().time().deltaTime;
     PruneDots();
-    if (state == EnemyState::Move && path.size() >= 2) {
-        transform().SetPosition(transform().position() + mDirection * (speed * dt));
+    if (state == EnemyState::Move && path.size() >= 2 && dt > 0) {
+        engine::Transform& t = transform();
+        engine::Vec3 position = t.position() + mDirection * (speed * dt);
         const auto next = static_cast<size_t>(pathIndex + 1);
+        bool passed = false;
         if (next < path.size()) {
             // Passed when it lies at or behind along the leg: robust on sharp turns, where the
             // body's own facing still lags behind the new direction.
-            const engine::Vec3 toNext = path[next].position - transform().position();
-            if (engine::Dot(toNext, mDirection) <= 0) {
-                PlaceOn(static_cast<int>(next));
-                OnNextPath(static_cast<int>(next));
-            }
+            passed = engine::Dot(path[next].position - position, mDirection) <= 0;
+            if (passed) position = path[next].position;
         }
+        t.SetPosition(position);
+        if (passed) OnNextPath(static_cast<int>(next));
         const auto ahead = static_cast<size_t>(pathIndex + 1);
         if (state == EnemyState::Move && ahead < path.size())
-            disToNextPoint = (path[ahead].position - transform().position()).SqrLength();
-        if (mDirection.SqrLength() > 0) {
-            const engine::Quat look = engine::Quat::LookRotation(mDirection);
-            transform().SetRotation(engine::Slerp(transform().rotation(), look, std::min(1.0f, dt * kTurnRate)));
+            disToNextPoint = (path[ahead].position - t.position()).SqrLength();
+        if (turning_) {
+            const engine::Quat now = engine::Slerp(t.rotation(), look_, std::min(1.0f, dt * kTurnRate));
+            t.SetRotation(now);
+            const float d = std::fabs(now.x * look_.x + now.y * look_.y + now.z * look_.z + now.w * look_.w);
+            if (d > 0.99999f) turning_ = false;
         }
     }
+    RefreshSearchPosition();
     // Effects tick whatever the state, hidden or dead included.
     if (dotEvnts.empty()) return;
     tickScratch_.assign(dotEvnts.begin(), dotEvnts.end());
@@ -272,6 +286,7 @@ void EnemyBase::Reappear() {
     const int at = std::min(pathIndex + 1, static_cast<int>(path.size()) - 1);
     PlaceOn(at);
     HeadFrom(at);
+    RefreshSearchPosition();
     if (mDirection.SqrLength() > 0) transform().SetRotation(engine::Quat::LookRotation(mDirection));
 }
 

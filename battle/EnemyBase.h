@@ -85,6 +85,10 @@ public:
     // The enemy's (x, z) minus the point's (x, z).
     [[nodiscard]] engine::Vec2 HorinzontalDelta(engine::Vec3 point) const;
     [[nodiscard]] engine::Vec3 AimPosition() const;
+    // (x, z) as of this enemy's last update, read by every tower's search each frame without
+    // walking the transform tree. RefreshSearchPosition() after moving it from outside.
+    [[nodiscard]] engine::Vec2 SearchPosition() const { return searchPosition_; }
+    void RefreshSearchPosition();
 
     // The strength level that scales hit points, by the current level type.
     [[nodiscard]] static int StrengthLevel();
@@ -145,6 +149,9 @@ private:
     engine::TaskId hideTask_ = 0;
     engine::TaskId deadTask_ = 0;
     bool ticking_ = false;
+    engine::Quat look_;     // facing along the current leg
+    engine::Vec2 searchPosition_;
+    bool turning_ = false;  // still blending toward look_
 };
 
 }  // namespace game

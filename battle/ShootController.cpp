@@ -28,7 +28,8 @@ void ShootController::SetAttributes(float interval, float range) { Init(interval
 EnemyBase* ShootController::SeekTargetEnemy() const {
     const EnemyGenerator* generator = EnemyGenerator::Existing();
     if (!generator) return nullptr;
-    const engine::Vec3 self = transform().position();
+    const engine::Vec3 at = transform().position();
+    const engine::Vec2 self{at.x, at.z};
     const float rangeSq = shootRange * shootRange;
     EnemyBase* best = nullptr;
     int bestIndex = -1;
@@ -38,7 +39,7 @@ EnemyBase* ShootController::SeekTargetEnemy() const {
         const bool air = enemy->pathType == PathType::Aerial;
         const bool bestAir = best && best->pathType == PathType::Aerial;
         if (bestAir && !air) continue;
-        const engine::Vec2 d = enemy->HorinzontalDelta(self);
+        const engine::Vec2 d = enemy->SearchPosition() - self;
         if (d.x * d.x + d.y * d.y > rangeSq) continue;
         const bool airOverGround = best && !bestAir && air;
         if (airOverGround || bestIndex < enemy->PathIndex() ||

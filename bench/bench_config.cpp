@@ -12,7 +12,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "engine/World.h"
 #include "foundation/Singleton.h"
@@ -29,11 +28,11 @@ constexpr double kGoalMs = 50.0;
 
 // The files ConfigMgr::Load reads, in its order (level and box records come from several files).
 const char* const kTableFiles[] = {
-    "CfgConstant",      "CfgLanguage",       "CfgCheckPoint",       "CfgGameLevel",      "CfgGameLevelBatch",
-    "CfgGameSpecialLevel", "CfgGameCardLevel", "CfgBox",            "CfgBoxTech",        "CfgBoxCard",
-    "CfgSkill",         "CfgTower",          "CfgTimeItem",         "CfgNumberOfItem",   "CfgToolCard",
-    "CfgCurrency",      "CfgTechnologyStatic", "CfgStore",          "CfgEnemy",          "CfgTechnologySlot",
-    "CfgActivity",      "CfgDailyTask",      "CfgDailyAward",       "CfgAchievement",
+    "CfgConstant",   "CfgLanguage",     "CfgCheckPoint",       "CfgGameLevel",     "CfgGameLevelBatch",
+    "CfgGameSpecialLevel", "CfgGameCardLevel", "CfgBox",       "CfgBoxTech",       "CfgBoxCard",
+    "CfgSkill",      "CfgTower",        "CfgTimeItem",         "CfgNumberOfItem",  "CfgToolCard",
+    "CfgCurrency",   "CfgTechnologyStatic", "CfgStore",        "CfgEnemy",         "CfgTechnologySlot",
+    "CfgActivity",   "CfgDailyTask",    "CfgDailyAward",       "CfgAchievement",
 };
 constexpr int kTableCount = static_cast<int>(std::size(kTableFiles));
 
@@ -69,24 +68,17 @@ void ParseAllTablesUntyped() {
     }
 }
 
-template <class Fn>
-double MeanMs(Fn fn, int runs) {
-    fn();  // warm the file cache
-    const auto start = Clock::now();
-    for (int i = 0; i < runs; ++i) fn();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / runs;
-}
+// The final run's figures of each benchmark, printed side by side after all of them.
+double lastLoadMs = 0;
+double lastBaselineMs = 0;
 
-double lastLoadMs = 0;  // the final run's figure, printed after all benchmarks
-
-double BaselineMs() {
-    static const double ms = MeanMs(ParseAllTablesUntyped, 10);
-    return ms;
+double MsPerIteration(Clock::time_point start, const benchmark::State& state) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
+           static_cast<double>(state.iterations());
 }
 
 void BM_LoadAllTablesInAFreshWorld(benchmark::State& state) {
     platform::SetStderrLevel(platform::LogLevel::Warning);
-    const double baselineMs = BaselineMs();
     std::size_t failed = LoadAllTables();  // first run outside the measurement: file cache
     if (failed != 0) {
         state.SkipWithError("some shipped tables do not load");
@@ -94,21 +86,20 @@ void BM_LoadAllTablesInAFreshWorld(benchmark::State& state) {
     }
     const auto start = Clock::now();
     for (auto _ : state) failed += LoadAllTables();
-    const double ms =
-        std::chrono::duration<double, std::milli>(Clock::now() - start).count() / static_cast<double>(state.iterations());
+    lastLoadMs = MsPerIteration(start, state);
     state.counters["tables"] = kTableCount;
     state.counters["failed"] = static_cast<double>(failed);
-    state.counters["load_ms"] = ms;
+    state.counters["load_ms"] = lastLoadMs;
     state.counters["goal_ms"] = kGoalMs;
-    state.counters["baseline_ms"] = baselineMs;
-    state.counters["ratio_to_baseline"] = ms / baselineMs;
-    lastLoadMs = ms;
 }
 BENCHMARK(BM_LoadAllTablesInAFreshWorld)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The baseline on its own.
 void BM_BaselineParseTablesUntyped(benchmark::State& state) {
+    ParseAllTablesUntyped();  // file cache
+    const auto start = Clock::now();
     for (auto _ : state) ParseAllTablesUntyped();
+    lastBaselineMs = MsPerIteration(start, state);
     state.counters["tables"] = kTableCount;
 }
 BENCHMARK(BM_BaselineParseTablesUntyped)->Unit(benchmark::kMillisecond);
@@ -130,9 +121,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (lastLoadMs > 0)
-        std::printf("all %d tables in a fresh world: %.2f ms per load (goal < %.0f ms: %s); untyped parse only: "
-                    "%.2f ms, ratio %.2f\n",
-                    kTableCount, lastLoadMs, kGoalMs, lastLoadMs < kGoalMs ? "met" : "MISSED", BaselineMs(),
-                    lastLoadMs / BaselineMs());
+        std::printf("all %d tables in a fresh world: %.2f ms per load (goal < %.0f ms: %s)\n", kTableCount, lastLoadMs,
+                    kGoalMs, lastLoadMs < kGoalMs ? "met" : "MISSED");
+    if (lastLoadMs > 0 && lastBaselineMs > 0)
+        std::printf("untyped read and parse of the same files: %.2f ms; loader / baseline = %.2f\n", lastBaselineMs,
+                    lastLoadMs / lastBaselineMs);
     return 0;
 }

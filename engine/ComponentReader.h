@@ -8,6 +8,8 @@
 //                                                           in a scene, "/Root/a" names a root)
 // An empty path is no reference.
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -51,6 +53,26 @@ class ComponentReader {
     [[nodiscard]] std::vector<std::string> StringList(std::string_view key) const;
     // The raw value; a null value when absent.
     [[nodiscard]] const platform::Json& Json(std::string_view key) const;
+    // An enumeration written by member name (`names` in member order) or by its number; an
+    // unknown one is logged and `fallback` kept.
+    template <class E, std::size_t N>
+    [[nodiscard]] E Enum(std::string_view key, const std::array<std::string_view, N>& names, E fallback) const {
+        const platform::Json& j = Json(key);
+        if (j.is_null()) return fallback;
+        if (j.is_string()) {
+            const std::string s = j.get<std::string>();
+            for (std::size_t i = 0; i < N; ++i)
+                if (names[i] == s) return static_cast<E>(i);
+            const auto kept = static_cast<std::size_t>(fallback);
+            Error(key, "unknown value \"" + s + "\"" +
+                           (kept < N ? ", keeping " + std::string(names[kept]) : std::string()));
+            return fallback;
+        }
+        int v = -1;
+        if (platform::JsonToInt(j, v) && v >= 0 && static_cast<std::size_t>(v) < N) return static_cast<E>(v);
+        Error(key, "expected one of the value names");
+        return fallback;
+    }
 
     // The field holds a path; `out` is set when the tree is complete (nullptr when not found).
     void ObjectRef(std::string_view key, GameObject*& out);

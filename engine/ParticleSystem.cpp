@@ -1,7 +1,9 @@
 #include "engine/ParticleSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 #include "engine/Backend.h"
 #include "engine/Camera.h"
@@ -258,11 +260,7 @@ void ParticleSystem::Load(ComponentReader& reader) {
     } else if (!list.is_null()) {
         reader.Error("bursts", "not a list");
     }
-    const std::string shapeName = reader.String("shape", "");
-    if (shapeName == "Point") shape = ParticleShape::Point;
-    else if (shapeName == "Sphere") shape = ParticleShape::Sphere;
-    else if (shapeName == "Cone") shape = ParticleShape::Cone;
-    else if (!shapeName.empty()) reader.Error("shape", "unknown shape \"" + shapeName + "\"");
+    shape = reader.Enum("shape", std::array<std::string_view, 3>{"Point", "Sphere", "Cone"}, shape);
     shapeRadius = reader.Float("shapeRadius", shapeRadius);
     shapeAngle = reader.Float("shapeAngle", shapeAngle);
     colorOverLifetimeStart = reader.Color("colorOverLifetimeStart", colorOverLifetimeStart);
@@ -270,10 +268,8 @@ void ParticleSystem::Load(ComponentReader& reader) {
     sizeOverLifetimeStart = reader.Float("sizeOverLifetimeStart", sizeOverLifetimeStart);
     sizeOverLifetimeEnd = reader.Float("sizeOverLifetimeEnd", sizeOverLifetimeEnd);
     maxParticles = reader.Int("maxParticles", maxParticles);
-    const std::string space = reader.String("simulationSpace", "");
-    if (space == "World") simulationSpace = SimulationSpace::World;
-    else if (space == "Local") simulationSpace = SimulationSpace::Local;
-    else if (!space.empty()) reader.Error("simulationSpace", "unknown space \"" + space + "\"");
+    simulationSpace =
+        reader.Enum("simulationSpace", std::array<std::string_view, 2>{"Local", "World"}, simulationSpace);
     playOnAwake = reader.Bool("playOnAwake", playOnAwake);
     simulationSpeed = reader.Float("simulationSpeed", simulationSpeed);
     unscaledTime = reader.Bool("unscaledTime", unscaledTime);

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/Instantiate.h"
@@ -125,26 +126,26 @@ GameObject* Resources::Instantiate(const GameObject& original, Transform* parent
     return &copy;
 }
 
+template <class Load>
+int Resources::CachedHandle(std::unordered_map<std::string, int>& cache, std::string_view path, Load load) {
+    std::string key(path);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (!Resolve(path)) return -1;
+    const int handle = load(path);
+    cache[std::move(key)] = handle;
+    return handle;
+}
+
 int Resources::Texture(std::string_view path) {
     RenderBackend* renderer = world_.renderer();
     if (!renderer || path.empty()) return -1;
-    std::string key(path);
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
-    if (!Resolve(path)) return -1;
-    const int handle = renderer->LoadTexture(path);
-    textures_[key] = handle;
-    return handle;
+    return CachedHandle(textures_, path, [renderer](std::string_view p) { return renderer->LoadTexture(p); });
 }
 
 int Resources::AudioClip(std::string_view path) {
     AudioBackend* audio = world_.audio();
     if (!audio || path.empty()) return -1;
-    std::string key(path);
-    if (auto it = clips_.find(key); it != clips_.end()) return it->second;
-    if (!Resolve(path)) return -1;
-    const int handle = audio->LoadClip(path);
-    clips_[key] = handle;
-    return handle;
+    return CachedHandle(clips_, path, [audio](std::string_view p) { return audio->LoadClip(p); });
 }
 
 void Resources::ClearCache() {

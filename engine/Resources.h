@@ -46,6 +46,10 @@ class Resources {
     [[nodiscard]] std::optional<std::string> Resolve(std::string_view path) const;
 
   private:
+    // The back-end handle for a safe `path`, loaded once; a failed load (-1) is cached too.
+    template <class Load>
+    int CachedHandle(std::unordered_map<std::string, int>& cache, std::string_view path, Load load);
+
     World& world_;
     std::unordered_map<std::string, std::shared_ptr<const ObjectSource>> templates_;
     std::unordered_map<std::string, int> textures_;

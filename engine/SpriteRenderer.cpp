@@ -1,8 +1,10 @@
 #include "engine/SpriteRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "engine/Backend.h"
 #include "engine/Camera.h"
@@ -24,25 +26,6 @@ Vec2 Rotate(Vec2 v, float degrees) {
     const float c = std::cos(r);
     const float s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
-SpriteMode ReadMode(ComponentReader& reader, SpriteMode fallback) {
-    const std::string text = reader.String("mode");
-    if (text.empty()) return fallback;
-    if (text == "Billboard") return SpriteMode::Billboard;
-    if (text == "Ground") return SpriteMode::Ground;
-    reader.Error("mode", "unknown mode \"" + text + "\", using Billboard");
-    return SpriteMode::Billboard;
-}
-
-ShapeKind ReadShape(ComponentReader& reader, ShapeKind fallback) {
-    const std::string text = reader.String("shape");
-    if (text.empty()) return fallback;
-    if (text == "Circle") return ShapeKind::Circle;
-    if (text == "Ring") return ShapeKind::Ring;
-    if (text == "Rect") return ShapeKind::Rect;
-    reader.Error("shape", "unknown shape \"" + text + "\", using Circle");
-    return ShapeKind::Circle;
 }
 
 }  // namespace
@@ -172,7 +155,7 @@ void SpriteRenderer::Load(ComponentReader& reader) {
     color = reader.Color("color", color);
     size = reader.Vec2("size", size);
     pivot = reader.Vec2("pivot", pivot);
-    mode = ReadMode(reader, mode);
+    mode = reader.Enum("mode", std::array<std::string_view, 2>{"Billboard", "Ground"}, mode);
     flipX = reader.Bool("flipX", flipX);
     sortingOrder = reader.Int("sortingOrder", sortingOrder);
     rotation = reader.Float("rotation", rotation);
@@ -239,7 +222,7 @@ void ShapeRenderer::Draw(DrawList& list) {
 }
 
 void ShapeRenderer::Load(ComponentReader& reader) {
-    shape = ReadShape(reader, shape);
+    shape = reader.Enum("shape", std::array<std::string_view, 3>{"Circle", "Ring", "Rect"}, shape);
     color = reader.Color("color", color);
     radius = reader.Float("radius", radius);
     thickness = reader.Float("thickness", thickness);

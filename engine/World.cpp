@@ -8,6 +8,7 @@
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
@@ -411,11 +412,17 @@ void World::RemoveDestroyed() {
         }
 
         std::vector<GameObject*> dying;
+        std::unordered_set<GameObject*> seen;
+        std::vector<GameObject*> tree;
         for (GameObject* root : objects) {
-            // A root queued twice, or under another queued root, is handled once.
-            if (std::find(dying.begin(), dying.end(), root) != dying.end()) continue;
+            // A root queued twice, or above or under another queued root, is handled once:
+            // a child queued before its parent is already in, and must not be freed twice.
+            if (seen.contains(root)) continue;
             const std::size_t first = dying.size();
-            Collect(*root, dying);
+            tree.clear();
+            Collect(*root, tree);
+            for (GameObject* go : tree)
+                if (seen.insert(go).second) dying.push_back(go);
             for (std::size_t i = first; i < dying.size(); ++i) {
                 GameObject* go = dying[i];
                 const bool wasActive = go->activeInHierarchy_;

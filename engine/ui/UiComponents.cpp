@@ -27,24 +27,6 @@ namespace engine {
 
 namespace {
 
-// An enumeration written by member name (or by its number).
-template <class E, std::size_t N>
-E ReadEnum(const ComponentReader& r, std::string_view key, const std::array<std::string_view, N>& names, E fallback) {
-    const platform::Json& j = r.Json(key);
-    if (j.is_null()) return fallback;
-    if (j.is_string()) {
-        const std::string s = j.get<std::string>();
-        for (std::size_t i = 0; i < N; ++i)
-            if (names[i] == s) return static_cast<E>(i);
-        r.Error(key, "unknown value \"" + s + "\"");
-        return fallback;
-    }
-    int v = -1;
-    if (platform::JsonToInt(j, v) && v >= 0 && static_cast<std::size_t>(v) < N) return static_cast<E>(v);
-    r.Error(key, "expected one of the value names");
-    return fallback;
-}
-
 constexpr std::array<std::string_view, 9> kTextAnchors{"UpperLeft",  "UpperCenter",  "UpperRight",
                                                        "MiddleLeft", "MiddleCenter", "MiddleRight",
                                                        "LowerLeft",  "LowerCenter",  "LowerRight"};
@@ -81,7 +63,7 @@ void RectTransform::Load(ComponentReader& r) {
 void Canvas::Load(ComponentReader& r) {
     sortingOrder = r.Int("sortingOrder", sortingOrder);
     overrideSorting = r.Bool("overrideSorting", overrideSorting);
-    renderMode = ReadEnum(r, "renderMode", std::array<std::string_view, 3>{"ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace"},
+    renderMode = r.Enum("renderMode", std::array<std::string_view, 3>{"ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace"},
                           renderMode);
     planeDistance = r.Float("planeDistance", planeDistance);
 }
@@ -102,8 +84,8 @@ void Image::Load(ComponentReader& r) {
     LoadGraphic(r);
     sprite = r.String("sprite", sprite);
     // "type" names the component itself in the file.
-    type = ReadEnum(r, "imageType", std::array<std::string_view, 4>{"Simple", "Sliced", "Tiled", "Filled"}, type);
-    fillMethod = ReadEnum(r, "fillMethod",
+    type = r.Enum("imageType", std::array<std::string_view, 4>{"Simple", "Sliced", "Tiled", "Filled"}, type);
+    fillMethod = r.Enum("fillMethod",
                           std::array<std::string_view, 5>{"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"},
                           fillMethod);
     fillOrigin = r.Int("fillOrigin", fillOrigin);
@@ -129,14 +111,14 @@ void Text::Load(ComponentReader& r) {
     text_ = r.String("text", text_);
     font = r.String("font", font);
     fontSize = r.Int("fontSize", fontSize);
-    fontStyle = ReadEnum(r, "fontStyle", std::array<std::string_view, 4>{"Normal", "Bold", "Italic", "BoldAndItalic"},
+    fontStyle = r.Enum("fontStyle", std::array<std::string_view, 4>{"Normal", "Bold", "Italic", "BoldAndItalic"},
                          fontStyle);
-    alignment = ReadEnum(r, "alignment", kTextAnchors, alignment);
+    alignment = r.Enum("alignment", kTextAnchors, alignment);
     lineSpacing = r.Float("lineSpacing", lineSpacing);
     supportRichText = r.Bool("supportRichText", supportRichText);
     horizontalOverflow =
-        ReadEnum(r, "horizontalOverflow", std::array<std::string_view, 2>{"Wrap", "Overflow"}, horizontalOverflow);
-    verticalOverflow = ReadEnum(r, "verticalOverflow", std::array<std::string_view, 2>{"Truncate", "Overflow"}, verticalOverflow);
+        r.Enum("horizontalOverflow", std::array<std::string_view, 2>{"Wrap", "Overflow"}, horizontalOverflow);
+    verticalOverflow = r.Enum("verticalOverflow", std::array<std::string_view, 2>{"Truncate", "Overflow"}, verticalOverflow);
     resizeTextForBestFit = r.Bool("resizeTextForBestFit", resizeTextForBestFit);
     resizeTextMinSize = r.Int("resizeTextMinSize", resizeTextMinSize);
     resizeTextMaxSize = r.Int("resizeTextMaxSize", resizeTextMaxSize);
@@ -198,7 +180,7 @@ void Slider::Load(ComponentReader& r) {
     maxValue_ = r.Float("maxValue", maxValue_);
     wholeNumbers_ = r.Bool("wholeNumbers", wholeNumbers_);
     value_ = ClampValue(r.Float("value", value_));
-    direction_ = ReadEnum(r, "direction",
+    direction_ = r.Enum("direction",
                           std::array<std::string_view, 4>{"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"},
                           direction_);
     if (r.Has("fillRect")) r.ComponentRef<RectTransform>("fillRect", fillRect);
@@ -225,7 +207,7 @@ void InputField::Load(ComponentReader& r) {
         r.Error("characterLimit", "must not be negative");
         characterLimit = 0;
     }
-    contentType = ReadEnum(r, "contentType",
+    contentType = r.Enum("contentType",
                            std::array<std::string_view, 4>{"Standard", "IntegerNumber", "DecimalNumber", "Alphanumeric"},
                            contentType);
     text_ = Append({}, r.String("text"), contentType, characterLimit);
@@ -241,7 +223,7 @@ void ScrollRect::Load(ComponentReader& r) {
     if (r.Has("viewport")) r.ComponentRef<RectTransform>("viewport", viewport);
     horizontal = r.Bool("horizontal", horizontal);
     vertical = r.Bool("vertical", vertical);
-    movementType = ReadEnum(r, "movementType", std::array<std::string_view, 3>{"Unrestricted", "Elastic", "Clamped"},
+    movementType = r.Enum("movementType", std::array<std::string_view, 3>{"Unrestricted", "Elastic", "Clamped"},
                             movementType);
     inertia = r.Bool("inertia", inertia);
     decelerationRate = r.Float("decelerationRate", decelerationRate);
@@ -261,7 +243,7 @@ void LayoutGroup::LoadGroup(ComponentReader& r) {
         else
             r.Error("padding", "expected [left, right, top, bottom]");
     }
-    childAlignment = ReadEnum(r, "childAlignment", kTextAnchors, childAlignment);
+    childAlignment = r.Enum("childAlignment", kTextAnchors, childAlignment);
 }
 
 void HorizontalOrVerticalLayoutGroup::Load(ComponentReader& r) {
@@ -278,8 +260,8 @@ void GridLayoutGroup::Load(ComponentReader& r) {
     LoadGroup(r);
     cellSize = r.Vec2("cellSize", cellSize);
     spacing = r.Vec2("spacing", spacing);
-    startAxis = ReadEnum(r, "startAxis", std::array<std::string_view, 2>{"Horizontal", "Vertical"}, startAxis);
-    constraint = ReadEnum(r, "constraint",
+    startAxis = r.Enum("startAxis", std::array<std::string_view, 2>{"Horizontal", "Vertical"}, startAxis);
+    constraint = r.Enum("constraint",
                           std::array<std::string_view, 3>{"Flexible", "FixedColumnCount", "FixedRowCount"}, constraint);
     constraintCount = r.Int("constraintCount", constraintCount);
     if (constraintCount < 1) {
@@ -290,8 +272,8 @@ void GridLayoutGroup::Load(ComponentReader& r) {
 
 void ContentSizeFitter::Load(ComponentReader& r) {
     constexpr std::array<std::string_view, 3> kModes{"Unconstrained", "MinSize", "PreferredSize"};
-    horizontalFit = ReadEnum(r, "horizontalFit", kModes, horizontalFit);
-    verticalFit = ReadEnum(r, "verticalFit", kModes, verticalFit);
+    horizontalFit = r.Enum("horizontalFit", kModes, horizontalFit);
+    verticalFit = r.Enum("verticalFit", kModes, verticalFit);
 }
 
 void RegisterUiComponents(ComponentRegistry& registry) {

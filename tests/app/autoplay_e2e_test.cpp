@@ -116,10 +116,20 @@ TEST_F(AutoplayE2E, AFirstStartWritesItsGrantsAndASecondKeepsTheVersion) {
     EXPECT_EQ(IntOf(store, "CURRENCY_DATA_KEYFirst"), 1);
 }
 
-TEST_F(AutoplayE2E, LevelsNeedsAutoplay) {
-    const RunResult run = Launch(Common() + " --levels 2");
-    EXPECT_EQ(run.exitCode, 2) << run.output;
-    EXPECT_NE(run.output.find("--levels needs --autoplay"), std::string::npos) << run.output;
+TEST_F(AutoplayE2E, BadAutoplayFlagsAreRefused) {
+    const struct {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"--levels 2", "--levels needs --autoplay"},
+        {"--autoplay=yes", "--autoplay takes no value"},
+        {"--autoplay --levels two", "--levels wants a whole number"},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = Launch(Common() + " " + c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
+    }
 }
 
 }  // namespace

@@ -117,6 +117,7 @@ struct CombatWorld {
         e.path.clear();
         e.normalSpeed = e.speed = 0;
         e.transform().SetPosition(at);
+        e.RefreshSearchPosition();
         e.pathIndex = pathIndex;
         e.disToNextPoint = toNext;
         return e;

@@ -10,12 +10,11 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "platform/Clock.h"
-#include "platform/KeyValueStore.h"
+#include "world_fixture.h"
 
 namespace core_test {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
+using engine_test::kFrame;
 
 using Log = std::vector<std::string>;
 
@@ -67,23 +66,11 @@ class Probe : public engine::Component {
     }
 };
 
-struct CoreWorld {
+struct CoreWorld : engine_test::HeadlessWorld {
     explicit CoreWorld(std::string dataDir = MD_FIXTURE_DIR "/engine")
-        : store(platform::MakeMemoryStore()), clock({2024, 5, 1, 12, 0, 0}) {
-        engine::WorldConfig cfg;
-        cfg.dataDir = std::move(dataDir);
-        cfg.store = store.get();
-        cfg.clock = &clock;
-        world = std::make_unique<engine::World>(cfg);
+        : HeadlessWorld(engine::WorldConfig{.dataDir = std::move(dataDir)}) {
         world->registry().Register<Probe>("Probe");
     }
-    void Step(int frames = 1, float dt = kFrame) {
-        for (int i = 0; i < frames; ++i) world->Step(dt);
-    }
-
-    std::unique_ptr<platform::KeyValueStore> store;
-    platform::FixedClock clock;
-    std::unique_ptr<engine::World> world;
 };
 
 }  // namespace core_test

@@ -178,6 +178,24 @@ TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndIdsAreNeverReused) {
     EXPECT_EQ(w.world->Find(laterId), nullptr);
 }
 
+// A child destroyed before its parent in one frame is removed once, with one set of hooks.
+TEST(Lifecycle, ChildQueuedBeforeItsParentIsRemovedOnce) {
+    Log log;  // outlives the world: OnDestroy writes to it
+    CoreWorld w;
+    GameObject& parent = w.world->CreateObject("Parent");
+    GameObject& child = w.world->CreateObject("Child", &parent.transform());
+    w.world->CreateObject("Leaf", &child.transform()).AddComponent<Recorder>(&log);
+    child.AddComponent<Recorder>(&log);
+    const std::size_t before = w.world->objectCount();
+    w.Step();
+    log.clear();
+    w.world->Destroy(child);
+    w.world->Destroy(parent);
+    w.Step();
+    EXPECT_EQ(log, (Log{"OnDisable:Child", "OnDisable:Leaf", "OnDestroy:Child", "OnDestroy:Leaf"}));
+    EXPECT_EQ(w.world->objectCount(), before - 3);
+}
+
 TEST(Lifecycle, RemovedComponentGetsItsLastHooksAtTheEndOfTheFrame) {
     Log log;  // outlives the world: OnDestroy writes to it
     CoreWorld w;

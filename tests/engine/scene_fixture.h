@@ -7,23 +7,15 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "platform/Clock.h"
-#include "platform/KeyValueStore.h"
+#include "world_fixture.h"
 
 namespace scene_test {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
+using engine_test::kFrame;
 
-struct SceneWorld {
+struct SceneWorld : engine_test::HeadlessWorld {
     explicit SceneWorld(engine::RenderBackend* renderer = nullptr, engine::AudioBackend* audio = nullptr)
-        : store(platform::MakeMemoryStore()), clock({2024, 5, 1, 12, 0, 0}) {
-        engine::WorldConfig cfg;
-        cfg.store = store.get();
-        cfg.clock = &clock;
-        cfg.renderer = renderer;
-        cfg.audio = audio;
-        world = std::make_unique<engine::World>(cfg);
-    }
+        : HeadlessWorld(engine::WorldConfig{.renderer = renderer, .audio = audio}) {}
 
     // A perspective camera at (0, 10, -10) looking at the origin, tagged main.
     engine::Camera& AddCamera() {
@@ -33,14 +25,6 @@ struct SceneWorld {
         go.transform().LookAt({0, 0, 0});
         return go.AddComponent<engine::Camera>();
     }
-
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world->Step(kFrame);
-    }
-
-    std::unique_ptr<platform::KeyValueStore> store;
-    platform::FixedClock clock;
-    std::unique_ptr<engine::World> world;
 };
 
 }  // namespace scene_test

@@ -63,7 +63,7 @@ TEST(SceneLoad, ComponentsReadTheirFieldsAndReportBadOnes) {
     EXPECT_TRUE(tower.GetComponent<engine::SphereCollider>()->isTrigger);
     auto* sprite = tower.GetComponent<engine::SpriteRenderer>();
     EXPECT_EQ(sprite->mode, engine::SpriteMode::Billboard);  // unknown mode: reported, default kept
-    EXPECT_TRUE(log.Contains("Sideways"));
+    EXPECT_TRUE(log.Contains("unknown value \"Sideways\", keeping Billboard"));
     EXPECT_EQ(sprite->pivot, (engine::Vec2{0.5f, 0}));
     EXPECT_TRUE(sprite->followYaw);
     EXPECT_FLOAT_EQ(tower.GetComponent<engine::Animation>()->GetClipLength("born"), 0.3f);
@@ -81,6 +81,7 @@ TEST(SceneLoad, ComponentsReadTheirFieldsAndReportBadOnes) {
     ASSERT_EQ(fire->bursts.size(), 2u);
     EXPECT_EQ(fire->bursts[1].count, 2);
     EXPECT_EQ(fire->simulationSpace, engine::SimulationSpace::World);
+    EXPECT_EQ(fire->shape, engine::ParticleShape::Sphere);
 
     auto* beam = find("Beam").GetComponent<engine::LineRenderer>();
     EXPECT_EQ(beam->positionCount(), 2);

@@ -9,22 +9,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "platform/Clock.h"
-#include "platform/KeyValueStore.h"
+#include "world_fixture.h"
 
 namespace ui_test {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
+using engine_test::kFrame;
 
-struct UiWorld {
+struct UiWorld : engine_test::HeadlessWorld {
     explicit UiWorld(engine::RenderBackend* renderer = nullptr)
-        : store(platform::MakeMemoryStore()), clock({2024, 5, 1, 12, 0, 0}) {
-        engine::WorldConfig cfg;
-        cfg.store = store.get();
-        cfg.clock = &clock;
-        cfg.renderer = renderer;
-        world = std::make_unique<engine::World>(cfg);
-    }
+        : HeadlessWorld(engine::WorldConfig{.renderer = renderer}) {}
 
     engine::Canvas& AddCanvas(const std::string& name, int sortingOrder = 0) {
         engine::GameObject& go = world->CreateObject(name);
@@ -45,9 +38,6 @@ struct UiWorld {
         return *rt;
     }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world->Step(kFrame);
-    }
     void Push(engine::PlatformEventKind kind, engine::Vec2 at) {
         engine::PlatformEvent ev;
         ev.kind = kind;
@@ -88,10 +78,6 @@ struct UiWorld {
         world->PushEvent(up);
         Step();
     }
-
-    std::unique_ptr<platform::KeyValueStore> store;
-    platform::FixedClock clock;
-    std::unique_ptr<engine::World> world;
 };
 
 }  // namespace ui_test

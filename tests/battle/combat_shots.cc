@@ -1,0 +1,100 @@
+// Plays a few seconds of battle in every chapter scene through the SDL back end and saves a
+// PNG of each: enemies on the paths (air ones over their shadows), towers turning and
+// shooting every projectile kind, hit effects, damage numbers and coin flights. Built and run
+// by combat_shots.sh (the .cc suffix keeps it out of the headless test program).
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "battle/BattleComponents.h"
+#include "battle/CombatComponents.h"
+#include "battle/EnemyGenerator.h"
+#include "battle/Platform.h"
+#include "battle/PlatformMgr.h"
+#include "battle/Tower.h"
+#include "battle/TowerFactory.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "foundation/FoundationComponents.h"
+#include "foundation/Singleton.h"
+#include "platform/Clock.h"
+#include "platform/KeyValueStore.h"
+#include "progression/CheckPointDataManager.h"
+#include "progression/DataManager.h"
+#include "render/sdl/SdlBackend.h"
+#include "ui/UiPageComponents.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+const game::TOWER_TYPE kTowers[] = {
+    game::TOWER_TYPE::HuoQiangShou, game::TOWER_TYPE::SiLingFaShi, game::TOWER_TYPE::XiaoY,
+    game::TOWER_TYPE::XiaoPao,      game::TOWER_TYPE::BingNv,      game::TOWER_TYPE::HuoNv,
+    game::TOWER_TYPE::ZhouSi,       game::TOWER_TYPE::GuangFa,     game::TOWER_TYPE::NiuTou,
+    game::TOWER_TYPE::TongKuNvWang,
+};
+
+bool Shoot(render::SdlBackend& backend, const std::string& dir, const std::string& scene, int level, float seconds,
+           int towerLevel) {
+    auto store = platform::MakeMemoryStore();
+    platform::FixedClock clock({2024, 5, 1, 12, 0, 0});
+    engine::WorldConfig cfg;
+    cfg.dataDir = MD_DATA_DIR;
+    cfg.store = store.get();
+    cfg.clock = &clock;
+    cfg.renderer = &backend;
+    engine::World world(cfg);
+    game::WorldScope scope(world);
+    game::RegisterFoundationComponents(world.registry());
+    game::RegisterDataManagerComponents(world.registry());
+    game::RegisterUiPageComponents(world.registry());
+    game::RegisterBattleComponents(world.registry());
+    game::RegisterCombatComponents(world.registry());
+    game::InstallCombatHooks(world);
+    world.scenes().LoadScene(scene);
+    world.Step(kFrame);
+    game::PlatformMgr& board = *game::PlatformMgr::Instance();
+    board.InitPlatformMgr();
+    int i = 0;
+    for (game::Platform* p : board.platformsBattle) {
+        game::Tower* t = game::TowerFactory::GenerateTower(kTowers[i++ % std::size(kTowers)], towerLevel, 1);
+        if (!t) continue;
+        t->ChangePlatform(p);
+        t->GotoPlatform();
+    }
+    game::CheckPointDataManager::Instance()->CurLevel = level;
+    game::EnemyGenerator::Instance()->GenerateEnemy(game::LEVEL_TYPE::Normal, level);
+    for (int f = 0; f < static_cast<int>(seconds / kFrame); ++f) world.Step(kFrame);
+    const std::string path = dir + "/combat_" + scene + "_" + std::to_string(level) + ".png";
+    const bool ok = backend.SaveScreenshot(path);
+    std::printf("%s %s (enemies %zu)\n", ok ? "saved" : "FAILED", path.c_str(),
+                game::EnemyGenerator::Instance()->Enemies().size());
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string outDir = argc > 1 ? argv[1] : ".";
+    render::SdlOptions options;
+    options.dataDir = MD_DATA_DIR;
+    options.software = true;
+    options.audio = false;
+    std::string error;
+    auto backend = render::SdlBackend::Create(options, &error);
+    if (!backend) {
+        std::fprintf(stderr, "no window: %s\n", error.c_str());
+        return 2;
+    }
+    bool ok = true;
+    for (const char* scene : {"YongChi_1", "BingYuan", "GongChang", "TaiKong", "JiaoWai", "Orgrimmar1", "Orgrimmar2",
+                              "JinBiGuan"})
+        ok &= Shoot(*backend, outDir, scene, 100, 16, 14);
+    // A level played to its end: won with strong towers, lost with weak ones.
+    ok &= Shoot(*backend, outDir, "YongChi_1", 1, 40, 10);
+    ok &= Shoot(*backend, outDir, "YongChi_1", 600, 40, 1);
+    return ok ? 0 : 1;
+}
