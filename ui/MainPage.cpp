@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/ImageManager.h"
 #include "battle/PlatformMgr.h"
 #include "engine/ComponentReader.h"
 #include "engine/ComponentRegistry.h"
@@ -152,12 +153,10 @@ void MainPage::Refresh() {
     }
     if (skillImg) {
         const SkillDataManage* skills = SkillDataManage::Instance();
-        if (skills && skills->CurSkillAttr) {
-            const std::string icon = "Art/icons/" + std::string(skills->CurSkillType == SkillType::Fire     ? "fire"
-                                                               : skills->CurSkillType == SkillType::Freeze ? "snowflake"
-                                                                                                            : "high-voltage") +
-                                     ".svg";
-            skillImg->sprite = icon;
+        const ImageManager* images = ImageManager::Instance();
+        if (skills && skills->CurSkillAttr && images) {
+            const std::string& sprite = images->GetSprite(skills->CurSkillAttr->GetIcon());
+            if (!sprite.empty()) skillImg->sprite = sprite;
         }
     }
     RefreshGold();

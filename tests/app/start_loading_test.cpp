@@ -7,6 +7,7 @@
 #include <string>
 
 #include "battle/BattleComponents.h"
+#include "battle/BattleScene.h"
 #include "battle/CombatComponents.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/SceneManager.h"
@@ -41,6 +42,7 @@ struct StartWorld {
         game::RegisterDataManagerComponents(r);
         game::RegisterBattleComponents(r);
         game::RegisterCombatComponents(r);
+        game::RegisterBattleFlowComponents(r);
         game::RegisterEconomyComponents(r);
         game::RegisterUiPageComponents(r);
         game::RegisterStartComponents(r);

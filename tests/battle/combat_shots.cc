@@ -4,6 +4,7 @@
 // by combat_shots.sh (the .cc suffix keeps it out of the headless test program).
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -89,12 +90,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no window: %s\n", error.c_str());
         return 2;
     }
+    // Arguments after the folder pick one shot: scene, level, seconds, tower level. Without
+    // them: mid-fight in the five chapter scenes, then a level played to its end.
     bool ok = true;
-    for (const char* scene : {"YongChi_1", "BingYuan", "GongChang", "TaiKong", "JiaoWai", "Orgrimmar1", "Orgrimmar2",
-                              "JinBiGuan"})
-        ok &= Shoot(*backend, outDir, scene, 100, 16, 14);
-    // A level played to its end: won with strong towers, lost with weak ones.
+    if (argc >= 6)
+        return Shoot(*backend, outDir, argv[2], std::atoi(argv[3]), static_cast<float>(std::atof(argv[4])),
+                     std::atoi(argv[5]))
+                   ? 0
+                   : 1;
+    for (const char* scene : {"YongChi_1", "BingYuan", "GongChang", "TaiKong", "JiaoWai"})
+        ok &= Shoot(*backend, outDir, scene, 30, 14, 6);
     ok &= Shoot(*backend, outDir, "YongChi_1", 1, 40, 10);
-    ok &= Shoot(*backend, outDir, "YongChi_1", 600, 40, 1);
     return ok ? 0 : 1;
 }

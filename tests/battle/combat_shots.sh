@@ -4,7 +4,7 @@
 set -e
 SRC=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=${1:-$SRC/build/combat}
-OUT=${2:-$BUILD/combat_shots}
+OUT=${2:-$BUILD/combat_shot_png}
 mkdir -p "$OUT"
 cd "$BUILD"
 ninja md_battle md_progression md_ui md_foundation md_services md_sdk md_engine md_platform md_render_sdl

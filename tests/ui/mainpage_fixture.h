@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/BattleComponents.h"
+#include "battle/BattleScene.h"
 #include "battle/CombatComponents.h"
 #include "battle/Platform.h"
 #include "battle/PlatformMgr.h"
@@ -53,6 +54,7 @@ struct GameWorld {
         game::RegisterDataManagerComponents(r);
         game::RegisterBattleComponents(r);
         game::RegisterCombatComponents(r);
+        game::RegisterBattleFlowComponents(r);
         game::RegisterEconomyComponents(r);
         game::RegisterUiPageComponents(r);
         game::RegisterMainPageComponents(r);

@@ -1,0 +1,45 @@
+// The skill button: hidden below the skill's level, its bar follows the charge, and a full
+// charge releases the skill into the battle once.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "progression/SkillDataManage.h"
+#include "tests/ui/mainpage_fixture.h"
+
+namespace {
+
+using mainpage_test::GameWorld;
+
+TEST(MainPageSkill, ShowsFromItsLevelAndReleasesAFullCharge) {
+    {
+        GameWorld below(19);
+        EXPECT_FALSE(below.main->skillBtn->gameObject().activeSelf()) << "Lighting opens at level 20";
+    }
+    GameWorld g(20);
+    std::vector<float> hurts;
+    game::MainPageHooks::Of(*g.world).doSkillHurt = [&](float share) { hurts.push_back(share); };
+    game::SkillDataManage& skills = *game::SkillDataManage::Instance();
+    ASSERT_NE(skills.CurSkillAttr, nullptr);
+    EXPECT_TRUE(g.main->skillBtn->gameObject().activeSelf());
+
+    const int need = skills.CurSkillAttr->TargetPower();
+    skills.AddPower(need / 2);
+    EXPECT_NEAR(g.main->skillBar->fillAmount, 0.5f, 0.02f) << "the skill listener refreshed the bar";
+    EXPECT_FALSE(g.main->skillEffect->activeSelf());
+    g.Tap(*g.main->skillBtn);
+    EXPECT_TRUE(hurts.empty()) << "half a charge releases nothing";
+
+    skills.AddPower(need);
+    EXPECT_TRUE(g.main->skillEffect->activeSelf()) << "ready";
+    g.Tap(*g.main->skillBtn);
+    ASSERT_EQ(hurts.size(), 1u);
+    EXPECT_FLOAT_EQ(hurts[0], skills.SkillHurtValue());
+    EXPECT_EQ(skills.CurSkillAttr->PowerPoint, 0);
+    EXPECT_FALSE(g.main->skillEffect->activeSelf());
+}
+
+}  // namespace
