@@ -5,24 +5,19 @@
 
 #include "app/DemoController.h"
 #include "app/PathWalker.h"
-#include "battle/BattleComponents.h"
 #include "battle/BattleScene.h"
 #include "battle/CombatComponents.h"
 #include "battle/EnemyGenerator.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
-#include "foundation/FoundationComponents.h"
-#include "foundation/UIStart.h"
+#include "foundation/GameComponents.h"
 #include "platform/Log.h"
 #include "progression/CheckPointDataManager.h"
-#include "progression/DataManager.h"
 #include "services/EconomyWiring.h"
 #include "ui/LoadingPageBattle.h"
-#include "ui/MainPage.h"
 #include "ui/UIManager.h"
 #include "ui/UiHooks.h"
-#include "ui/UiPageComponents.h"
 
 namespace app {
 
@@ -54,15 +49,7 @@ struct BridgeSlot {
 }  // namespace
 
 void RegisterAppComponents(engine::ComponentRegistry& registry) {
-    game::RegisterFoundationComponents(registry);
-    game::RegisterDataManagerComponents(registry);
-    game::RegisterBattleComponents(registry);
-    game::RegisterCombatComponents(registry);
-    game::RegisterBattleFlowComponents(registry);
-    game::RegisterEconomyComponents(registry);
-    game::RegisterUiPageComponents(registry);
-    game::RegisterStartComponents(registry);
-    game::RegisterMainPageComponents(registry);
+    game::RegisterGameComponents(registry);
     registry.Register<PathWalker>("PathWalker");
     registry.Register<DemoController>("DemoController");
 }

@@ -12,7 +12,8 @@ namespace app {
 
 inline constexpr const char* kStartSceneName = "Start";
 
-// Every layer's components, by the type names the scenes and templates use.
+// Every game layer's components and the app's own, by the type names the scenes and
+// templates use.
 void RegisterAppComponents(engine::ComponentRegistry& registry);
 // The hooks between the layers; before any manager is resolved. The world must be current.
 void WireGame(engine::World& world);

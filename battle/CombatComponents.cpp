@@ -31,7 +31,7 @@ namespace game {
 namespace {
 
 // Where kill coins fly: the main page's buy button.
-constexpr std::string_view kCoinTarget = "BuyTowerBtn";
+constexpr std::string_view kCoinTarget = "Bottom/BuyBtn";
 
 }  // namespace
 

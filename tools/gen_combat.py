@@ -189,8 +189,8 @@ def combat_tower(t):
     ]
     pointer = gs.art("effect/arrow")
     turret = gs.node("Turret", (0, 0, 0), [
-        {"type": "SpriteRenderer", "sprite": pointer, "mode": "Ground", "size": [0.5, 0.5], "pivot": [0.5, -0.9],
-         "color": "#ffffffc0" if pointer else "#ffffff80", "sortingOrder": 4}] if turn else None,
+        {"type": "SpriteRenderer", "sprite": pointer, "mode": "Ground", "size": [0.55, 0.55], "pivot": [0.5, -0.7],
+         "color": "#ffffffe0" if pointer else "#ffffff80", "sortingOrder": 9}] if turn else None,
         [gs.node("FirePoint", (0, 0.95, 0.35))])
     tpl["children"].append(turret)
     for child in tpl["children"]:

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the battle scenes, the tower templates and the board's manager templates.
+"""Writes the battle scenes and the board's manager templates (the tower templates come from gen_combat.py).
 
-    python3 tools/gen_scenes.py           # writes data/Scenes/*.json, data/Tower/*.json,
+    python3 tools/gen_scenes.py           # writes data/Scenes/*.json,
                                           # data/EffectsManager.json, data/PlatformMgr.json
     python3 tools/gen_scenes.py --check   # fails (and names the file) when a written file differs
 
@@ -486,8 +486,8 @@ def outputs():
     for name in THEMES:
         files["Scenes/%s.json" % name] = battle_scene(name)
     files["Scenes/BattleEmpty.json"] = empty_scene()
-    for t in TOWER_TYPES:
-        files["Tower/%s.json" % t] = tower_template(t)
+    # Tower templates are written by tools/gen_combat.py, which adds the combat half to
+    # tower_template()'s board look.
     files["EffectsManager.json"] = effects_manager()
     files["PlatformMgr.json"] = platform_mgr()
     return files

@@ -6,57 +6,31 @@
 #include <memory>
 #include <string>
 
-#include "battle/BattleComponents.h"
-#include "battle/BattleScene.h"
-#include "battle/CombatComponents.h"
-#include "engine/ComponentRegistry.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "engine/ui/Graphic.h"
-#include "foundation/FoundationComponents.h"
-#include "foundation/Singleton.h"
+#include "foundation/GameComponents.h"
 #include "foundation/UIStart.h"
-#include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "progression/DataManager.h"
 #include "services/EconomyWiring.h"
+#include "tests/support/GameTestWorld.h"
 #include "ui/MainPage.h"
 #include "ui/UIManager.h"
 #include "ui/UiHooks.h"
-#include "ui/UiPageComponents.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct StartWorld {
-    explicit StartWorld(platform::KeyValueStore& store) : clock({2024, 5, 1, 12, 0, 0}) {
-        engine::WorldConfig cfg;
-        cfg.dataDir = MD_DATA_DIR;
-        cfg.store = &store;
-        cfg.clock = &clock;
-        world = std::make_unique<engine::World>(cfg);
-        scope = std::make_unique<game::WorldScope>(*world);
-        engine::ComponentRegistry& r = world->registry();
-        game::RegisterFoundationComponents(r);
-        game::RegisterDataManagerComponents(r);
-        game::RegisterBattleComponents(r);
-        game::RegisterCombatComponents(r);
-        game::RegisterBattleFlowComponents(r);
-        game::RegisterEconomyComponents(r);
-        game::RegisterUiPageComponents(r);
-        game::RegisterStartComponents(r);
-        game::RegisterMainPageComponents(r);
+struct StartWorld : test_support::GameTestWorld {
+    explicit StartWorld(platform::KeyValueStore& store) : GameTestWorld(&store) {
+        game::RegisterGameComponents(world->registry());
         game::WireEconomy(*world);
         game::UiHooks::Of(*world).startGame = [this] { ++starts; };
     }
-    ~StartWorld() {
-        world.reset();
-        scope.reset();
-    }
-    platform::FixedClock clock;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<game::WorldScope> scope;
+    // Before `starts` goes: the hook points at it.
+    ~StartWorld() { Close(); }
     int starts = 0;
 };
 

@@ -12,32 +12,14 @@
 #include "engine/ObjectSource.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
-#include "foundation/Singleton.h"
-#include "platform/Clock.h"
 #include "platform/Json.h"
-#include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "tests/support/GameTestWorld.h"
 
 namespace {
 
-struct ImageWorld {
-    ImageWorld() : store(platform::MakeMemoryStore()), clock({2024, 5, 1, 12, 0, 0}) {
-        engine::WorldConfig cfg;
-        cfg.dataDir = MD_DATA_DIR;
-        cfg.store = store.get();
-        cfg.clock = &clock;
-        world = std::make_unique<engine::World>(cfg);
-        scope = std::make_unique<game::WorldScope>(*world);
-        game::RegisterBattleFlowComponents(world->registry());
-    }
-    ~ImageWorld() {
-        world.reset();
-        scope.reset();
-    }
-    std::unique_ptr<platform::KeyValueStore> store;
-    platform::FixedClock clock;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<game::WorldScope> scope;
+struct ImageWorld : test_support::GameTestWorld {
+    ImageWorld() { game::RegisterBattleFlowComponents(world->registry()); }
 };
 
 TEST(ImageManager, TheShippedListsNameEveryIconOnceAndUnknownNamesGetTheDefault) {

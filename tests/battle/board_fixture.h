@@ -18,34 +18,22 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "foundation/FoundationComponents.h"
-#include "foundation/Singleton.h"
-#include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "progression/CurrencyDataManage.h"
 #include "progression/DataManager.h"
+#include "tests/support/GameTestWorld.h"
 #include "ui/UiPageComponents.h"
 
 namespace board_test {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
-struct BoardWorld {
-    explicit BoardWorld(std::unique_ptr<platform::KeyValueStore> kept = nullptr)
-        : store(kept ? std::move(kept) : platform::MakeMemoryStore()), clock({2024, 5, 1, 12, 0, 0}) {
-        engine::WorldConfig cfg;
-        cfg.dataDir = MD_DATA_DIR;
-        cfg.store = store.get();
-        cfg.clock = &clock;
-        world = std::make_unique<engine::World>(cfg);
-        scope = std::make_unique<game::WorldScope>(*world);
+struct BoardWorld : test_support::GameTestWorld {
+    explicit BoardWorld(std::unique_ptr<platform::KeyValueStore> kept = nullptr) : GameTestWorld(std::move(kept)) {
         game::RegisterFoundationComponents(world->registry());
         game::RegisterDataManagerComponents(world->registry());
         game::RegisterUiPageComponents(world->registry());
         game::RegisterBattleComponents(world->registry());
-    }
-    ~BoardWorld() {
-        world.reset();
-        scope.reset();
     }
 
     // Loads the scene and builds its board (as the level flow does), births included.
@@ -93,11 +81,6 @@ struct BoardWorld {
         Push(engine::PlatformEventKind::PointerUp, to);
     }
     void DragTo(int from, int to) { Drag(from, CellPoint(to)); }
-
-    std::unique_ptr<platform::KeyValueStore> store;
-    platform::FixedClock clock;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<game::WorldScope> scope;
 };
 
 }  // namespace board_test

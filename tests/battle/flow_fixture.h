@@ -14,10 +14,9 @@
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "foundation/FoundationComponents.h"
-#include "foundation/Singleton.h"
-#include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "progression/DataManager.h"
+#include "tests/support/GameTestWorld.h"
 #include "ui/UiHooks.h"
 #include "ui/UiPageComponents.h"
 
@@ -35,15 +34,8 @@ struct RecordingGenerator final : game::IEnemyGenerator {
     void DoSkillHurt(float bossDamage) override { skillHurts.push_back(bossDamage); }
 };
 
-struct FlowWorld {
-    explicit FlowWorld(std::unique_ptr<platform::KeyValueStore> kept = nullptr)
-        : store(kept ? std::move(kept) : platform::MakeMemoryStore()), clock({2024, 5, 1, 12, 0, 0}) {
-        engine::WorldConfig cfg;
-        cfg.dataDir = MD_DATA_DIR;
-        cfg.store = store.get();
-        cfg.clock = &clock;
-        world = std::make_unique<engine::World>(cfg);
-        scope = std::make_unique<game::WorldScope>(*world);
+struct FlowWorld : test_support::GameTestWorld {
+    explicit FlowWorld(std::unique_ptr<platform::KeyValueStore> kept = nullptr) : GameTestWorld(std::move(kept)) {
         game::RegisterFoundationComponents(world->registry());
         game::RegisterDataManagerComponents(world->registry());
         game::RegisterUiPageComponents(world->registry());
@@ -52,10 +44,8 @@ struct FlowWorld {
         game::BattleScene::SetEnemyGenerator(*world, &generator);
         game::UiHooks::Of(*world).sendLevelEndLog = [this](bool success, int) { results.push_back(success); };
     }
-    ~FlowWorld() {
-        world.reset();
-        scope.reset();
-    }
+    // Before the members below go: the hooks point at them.
+    ~FlowWorld() { Close(); }
 
     // Loads a chapter scene and sets it up as the loading sequences do.
     void LoadChapter(const std::string& scene = "YongChi_1") {
@@ -80,10 +70,6 @@ struct FlowWorld {
 
     RecordingGenerator generator;
     std::vector<bool> results;  // SetGameOver calls, in order
-    std::unique_ptr<platform::KeyValueStore> store;
-    platform::FixedClock clock;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<game::WorldScope> scope;
 };
 
 }  // namespace flow_test

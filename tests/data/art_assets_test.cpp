@@ -283,4 +283,9 @@ TEST(ArtGenerators, CommittedFilesMatchTheirGenerators) {
   EXPECT_EQ(RunTool("pick_icons.py"), 0) << "run python3 tools/pick_icons.py";
 }
 
+TEST(SceneGenerators, CommittedScenesAndTemplatesMatchTheirGenerators) {
+  EXPECT_EQ(RunTool("gen_scenes.py"), 0) << "run python3 tools/gen_scenes.py";
+  EXPECT_EQ(RunTool("gen_combat.py"), 0) << "run python3 tools/gen_combat.py";
+}
+
 }  // namespace

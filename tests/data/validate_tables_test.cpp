@@ -25,7 +25,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
-#include "foundation/FoundationComponents.h"
+#include "foundation/GameComponents.h"
 #include "foundation/Singleton.h"
 #include "foundation/UIStart.h"
 #include "foundation/config/ConfigMgr.h"
@@ -121,16 +121,7 @@ class ShippedContent : public ::testing::Test {
         world_ = std::make_unique<engine::World>(cfg);
         scope_ = std::make_unique<WorldScope>(*world_);
         // Every game component a scene or template may name, as the executable registers them.
-        engine::ComponentRegistry& r = world_->registry();
-        RegisterFoundationComponents(r);
-        RegisterStartComponents(r);
-        RegisterDataManagerComponents(r);
-        RegisterUiPageComponents(r);
-        RegisterMainPageComponents(r);
-        RegisterBattleComponents(r);
-        RegisterCombatComponents(r);
-        RegisterBattleFlowComponents(r);
-        RegisterServicesComponents(r);
+        RegisterGameComponents(world_->registry());
         {
             platform::LogCapture log;
             config_ = ConfigMgr::Instance();

@@ -8,7 +8,6 @@
 
 #include "engine/World.h"
 #include "foundation/FoundationComponents.h"
-#include "foundation/Singleton.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "progression/AchievementReports.h"
@@ -20,6 +19,7 @@
 #include "progression/TimeItemManage.h"
 #include "services/EconomyWiring.h"
 #include "services/SDKManager.h"
+#include "tests/support/GameTestWorld.h"
 
 namespace economy_test {
 
@@ -29,8 +29,8 @@ inline constexpr float kFrame = 0.25f;
 class EconomyWorld {
   public:
     explicit EconomyWorld(platform::DateTime now = kMorning, std::uint64_t seed = 7)
-        : clock_(now), seed_(seed) {
-        Open();
+        : game_({.now = now, .seed = seed}) {
+        Wire();
     }
     ~EconomyWorld() { Close(); }
     EconomyWorld(const EconomyWorld&) = delete;
@@ -39,52 +39,48 @@ class EconomyWorld {
     // A second start: the world goes, the store stays. DataManager runs the day check.
     void Restart() {
         Close();
-        Open();
+        game_.Open();
+        Wire();
     }
     // Real seconds of frames at a fixed step (the clock's tick needs about a second).
     void Run(float seconds) {
-        for (float t = 0; t < seconds; t += kFrame) world_->Step(kFrame);
+        for (float t = 0; t < seconds; t += kFrame) world().Step(kFrame);
     }
     // Moves the wall clock and lets one tick pick the new time up.
     void Pass(std::int64_t seconds) {
-        clock_.Advance(seconds);
+        clock().Advance(seconds);
         Run(1.5f);
     }
 
-    engine::World& world() { return *world_; }
-    platform::KeyValueStore& store() { return *store_; }
-    platform::FixedClock& clock() { return clock_; }
-    std::string Text(const std::string& key) { return store_->GetString(key, "<absent>"); }
+    engine::World& world() { return *game_.world; }
+    platform::KeyValueStore& store() { return *game_.store; }
+    platform::FixedClock& clock() { return game_.clock; }
+    std::string Text(const std::string& key) { return store().GetString(key, "<absent>"); }
 
   private:
-    void Open() {
-        world_ = std::make_unique<engine::World>(engine::WorldConfig{
-            .dataDir = MD_DATA_DIR, .store = store_.get(), .clock = &clock_, .seed = seed_});
-        game::RegisterFoundationComponents(world_->registry());
-        game::RegisterDataManagerComponents(world_->registry());
-        game::RegisterEconomyComponents(world_->registry());
-        scope_ = std::make_unique<game::WorldScope>(*world_);
+    void Wire() {
+        engine::World& w = world();
+        game::RegisterFoundationComponents(w.registry());
+        game::RegisterDataManagerComponents(w.registry());
+        game::RegisterEconomyComponents(w.registry());
         // What WireEconomy does, step by step: the test programs then link each part directly.
-        game::DailyAwardSystem::Wire(*world_);
-        game::TimeItemManage::Wire(*world_);
-        game::DailyTaskManage::Wire(*world_);
-        game::SDKManager::Wire(*world_);
-        game::ActivityDataManager::Wire(*world_);
-        game::BoxDataManager::Wire(*world_);
-        game::WireProgressReports(*world_);
+        game::DailyAwardSystem::Wire(w);
+        game::TimeItemManage::Wire(w);
+        game::DailyTaskManage::Wire(w);
+        game::SDKManager::Wire(w);
+        game::ActivityDataManager::Wire(w);
+        game::BoxDataManager::Wire(w);
+        game::WireProgressReports(w);
         (void)game::DataManager::Instance();
     }
+    // The frame's writes land, as at a quit; the scope goes before the world here.
     void Close() {
-        if (world_) world_->Step(1.0f / 60.0f);
-        scope_.reset();
-        world_.reset();
+        if (game_.world) game_.world->Step(1.0f / 60.0f);
+        game_.scope.reset();
+        game_.world.reset();
     }
 
-    std::unique_ptr<platform::KeyValueStore> store_ = platform::MakeMemoryStore();
-    platform::FixedClock clock_;
-    std::uint64_t seed_;
-    std::unique_ptr<engine::World> world_;
-    std::unique_ptr<game::WorldScope> scope_;
+    test_support::GameTestWorld game_;
 };
 
 }  // namespace economy_test

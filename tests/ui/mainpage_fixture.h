@@ -7,57 +7,42 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleComponents.h"
 #include "battle/BattleScene.h"
-#include "battle/CombatComponents.h"
 #include "battle/Platform.h"
 #include "battle/PlatformMgr.h"
-#include "engine/ComponentRegistry.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "engine/ui/RectTransform.h"
-#include "foundation/FoundationComponents.h"
-#include "foundation/Singleton.h"
-#include "platform/Clock.h"
+#include "foundation/GameComponents.h"
 #include "platform/KeyValueStore.h"
 #include "progression/CheckPointDataManager.h"
 #include "progression/CurrencyAttr.h"
 #include "progression/CurrencyDataManage.h"
-#include "progression/DataManager.h"
 #include "services/EconomyWiring.h"
+#include "tests/support/GameTestWorld.h"
 #include "ui/MainPage.h"
 #include "ui/MainPageHooks.h"
 #include "ui/UIManager.h"
 #include "ui/UiHooks.h"
-#include "ui/UiPageComponents.h"
 
 namespace mainpage_test {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
-struct GameWorld {
+// A store at `level` (current and passed, as the managers start from) with the tutorials over.
+inline std::unique_ptr<platform::KeyValueStore> StoreAtLevel(int level, int passed) {
+    std::unique_ptr<platform::KeyValueStore> store = platform::MakeMemoryStore();
+    store->SetInt("CHECKPOINT_CUR_KEY", level);
+    store->SetInt("CHECKPOINT_PASS_KEY", passed < 0 ? level : passed);
+    store->SetInt("Teach_Step_Key", 9);
+    store->SetInt("Teachnology_Teach", 1);
+    return store;
+}
+
+struct GameWorld : test_support::GameTestWorld {
     // `level`: the stored current and passed level the managers start from.
-    explicit GameWorld(int level = 1, int passed = -1)
-        : store(platform::MakeMemoryStore()), clock({2024, 5, 1, 12, 0, 0}) {
-        store->SetInt("CHECKPOINT_CUR_KEY", level);
-        store->SetInt("CHECKPOINT_PASS_KEY", passed < 0 ? level : passed);
-        store->SetInt("Teach_Step_Key", 9);  // the tutorial is over
-        store->SetInt("Teachnology_Teach", 1);
-        engine::WorldConfig cfg;
-        cfg.dataDir = MD_DATA_DIR;
-        cfg.store = store.get();
-        cfg.clock = &clock;
-        world = std::make_unique<engine::World>(cfg);
-        scope = std::make_unique<game::WorldScope>(*world);
-        engine::ComponentRegistry& r = world->registry();
-        game::RegisterFoundationComponents(r);
-        game::RegisterDataManagerComponents(r);
-        game::RegisterBattleComponents(r);
-        game::RegisterCombatComponents(r);
-        game::RegisterBattleFlowComponents(r);
-        game::RegisterEconomyComponents(r);
-        game::RegisterUiPageComponents(r);
-        game::RegisterMainPageComponents(r);
+    explicit GameWorld(int level = 1, int passed = -1) : GameTestWorld(StoreAtLevel(level, passed)) {
+        game::RegisterGameComponents(world->registry());
         game::WireEconomy(*world);
         game::UiHooks& h = hooks();
         h.startGame = [this] { ++starts; };
@@ -72,10 +57,8 @@ struct GameWorld {
         main = ui().ShowPage<game::MainPage>();
         Step();
     }
-    ~GameWorld() {
-        world.reset();
-        scope.reset();
-    }
+    // Before the members below go: the hooks point at them.
+    ~GameWorld() { Close(); }
 
     game::UIManager& ui() { return *game::UIManager::Instance(*world); }
     game::UiHooks& hooks() { return game::UiHooks::Of(*world); }
@@ -110,10 +93,6 @@ struct GameWorld {
         return n;
     }
 
-    std::unique_ptr<platform::KeyValueStore> store;
-    platform::FixedClock clock;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<game::WorldScope> scope;
     game::MainPage* main = nullptr;
     int starts = 0;
     std::vector<game::BoxType> boxes;

@@ -12,9 +12,8 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/FoundationComponents.h"
-#include "foundation/Singleton.h"
-#include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
+#include "tests/support/GameTestWorld.h"
 #include "ui/BaseUIForm.h"
 #include "ui/UIManager.h"
 #include "ui/UiHooks.h"
@@ -38,24 +37,11 @@ public:
     }
 };
 
-struct PageWorld {
+struct PageWorld : test_support::GameTestWorld {
     explicit PageWorld(platform::KeyValueStore* sharedStore = nullptr, std::string dataDir = MD_DATA_DIR)
-        : ownStore(sharedStore ? nullptr : platform::MakeMemoryStore()),
-          store(sharedStore ? sharedStore : ownStore.get()),
-          clock({2024, 5, 1, 12, 0, 0}) {
-        engine::WorldConfig cfg;
-        cfg.dataDir = std::move(dataDir);
-        cfg.store = store;
-        cfg.clock = &clock;
-        world = std::make_unique<engine::World>(cfg);
-        scope = std::make_unique<game::WorldScope>(*world);
+        : GameTestWorld(sharedStore, {.dataDir = std::move(dataDir)}) {
         game::RegisterFoundationComponents(world->registry());
         game::RegisterUiPageComponents(world->registry());
-    }
-    // The world goes first: its components' shutdown still resolves through it.
-    ~PageWorld() {
-        world.reset();
-        scope.reset();
     }
 
     game::UIManager& ui() { return *game::UIManager::Instance(*world); }
@@ -93,12 +79,6 @@ struct PageWorld {
         ui().AddPage(name, page);
         return page;
     }
-
-    std::unique_ptr<platform::KeyValueStore> ownStore;
-    platform::KeyValueStore* store;
-    platform::FixedClock clock;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<game::WorldScope> scope;
 };
 
 }  // namespace ui_pages_test
