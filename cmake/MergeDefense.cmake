@@ -2,6 +2,10 @@
 
 function(md_target_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  # GCC 12 reports string concatenations at -O2 and above as overlapping copies (a known false alarm).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(MD_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
