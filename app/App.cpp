@@ -167,7 +167,11 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
         // Every manager resolves through the current world; the scope outlives the world, whose
         // components still resolve through it while they shut down.
         game::WorldScope scope(world);
-        LoadStartScene(world);
+        // A scene asked for by name that cannot load is a bad command line.
+        if (!LoadStartScene(world, options.scene) && !options.scene.empty()) {
+            worldOwner.reset();
+            return kExitUsage;
+        }
         if (options.autoplay) Autoplay::Attach(world, options.levels ? static_cast<int>(*options.levels) : 0);
         if (options.headless)
             RunHeadless(options, world);

@@ -26,6 +26,7 @@ std::string UsageText() {
            "  --device            run the Android code paths against the simulated device\n"
            "  --autoplay          let a simple player play through the input (buys, merges, places towers)\n"
            "  --levels N          with --autoplay: stop after N won levels\n"
+           "  --scene NAME        show data/Scenes/NAME.json instead of starting the game (e.g. Demo)\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
 }
@@ -73,7 +74,7 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
                 break;
             }
             (flag == "--frames" ? o.frames : flag == "--seed" ? o.seed : o.levels) = n;
-        } else if (flag == "--screenshot" || flag == "--data-dir" || flag == "--save-dir") {
+        } else if (flag == "--screenshot" || flag == "--data-dir" || flag == "--save-dir" || flag == "--scene") {
             const auto v = value();
             if (!v) break;
             if (v->empty()) {
@@ -82,6 +83,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
             }
             if (flag == "--screenshot")
                 o.screenshot = *v;
+            else if (flag == "--scene")
+                o.scene = *v;
             else
                 (flag == "--data-dir" ? o.dataDir : o.saveDir) = *v;
         } else {
@@ -89,6 +92,7 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         }
     }
     if (result.error.empty() && o.levels && !o.autoplay) result.error = "--levels needs --autoplay";
+    if (result.error.empty() && o.autoplay && !o.scene.empty()) result.error = "--autoplay plays the game, not --scene";
     return result;
 }
 

@@ -18,6 +18,7 @@ struct AppOptions {
     bool device = false;                  // Android code paths against the simulated device
     bool autoplay = false;                // a simple player of our own plays through the input
     std::optional<std::uint64_t> levels;  // with autoplay: stop after N won levels
+    std::string scene;                    // load this scene instead of the start scene
     bool help = false;
     bool version = false;
 };

@@ -89,11 +89,12 @@ void WireGame(engine::World& world) {
         };
 }
 
-bool LoadStartScene(engine::World& world) {
+bool LoadStartScene(engine::World& world, const std::string& sceneName) {
     RegisterAppComponents(world.registry());
     WireGame(world);
-    if (!world.scenes().LoadScene(kStartSceneName)) {
-        platform::LogError(std::string("cannot load the start scene \"") + kStartSceneName + "\"; the window stays empty");
+    const std::string name = sceneName.empty() ? std::string(kStartSceneName) : sceneName;
+    if (!world.scenes().LoadScene(name)) {
+        platform::LogError("cannot load the scene \"" + name + "\"; the window stays empty");
         return false;
     }
     return true;

@@ -3,6 +3,8 @@
 // battle and hands over to the main page and the first level. Also the wiring of every
 // layer's components and hooks into the one world.
 
+#include <string>
+
 namespace engine {
 class World;
 class ComponentRegistry;
@@ -17,7 +19,8 @@ inline constexpr const char* kStartSceneName = "Start";
 void RegisterAppComponents(engine::ComponentRegistry& registry);
 // The hooks between the layers; before any manager is resolved. The world must be current.
 void WireGame(engine::World& world);
-// Registers, wires and loads the first scene; false (logged) when it cannot be loaded.
-bool LoadStartScene(engine::World& world);
+// Registers, wires and loads the first scene (or `sceneName` when given, for looking at a
+// scene such as the engine demo); false (logged) when it cannot be loaded.
+bool LoadStartScene(engine::World& world, const std::string& sceneName = {});
 
 }  // namespace app

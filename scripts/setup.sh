@@ -8,11 +8,16 @@ packages=(g++ cmake ninja-build pkg-config
   nlohmann-json3-dev libsqlite3-dev libssl-dev
   googletest libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei
-  xvfb xauth nodejs npm python3)
+  xvfb xauth)
+# Tools that may come from elsewhere than Debian (a newer Node.js, pyenv): a working command is enough.
+tools=(node:nodejs npm:npm python3:python3)
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+for t in "${tools[@]}"; do
+  command -v "${t%%:*}" >/dev/null 2>&1 || missing+=("${t#*:}")
 done
 
 as_root() {

@@ -103,6 +103,9 @@ TEST_F(ExecutableTest, CommandLineAnswers) {
         {"--frames", 2, "--frames needs a value"},
         {"--headless=yes", 2, "--headless takes no value"},
         {"--headless --frames 1 --screenshot x.png", 2, "--screenshot needs a window"},
+        {"--autoplay --scene Demo", 2, "--autoplay plays the game"},
+        {"--headless --frames 120 --scene Demo", 0, "headless"},
+        {"--headless --frames 1 --scene NoSuchScene", 2, "cannot load the scene \"NoSuchScene\""},
     };
     for (const Case& c : cases) {
         const RunResult run = Launch(Common() + " " + c.args);  // a trailing flag has nothing after it
