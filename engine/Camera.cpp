@@ -22,8 +22,12 @@ float SafeDepth(float z) {
 }  // namespace
 
 Vec2 Camera::HalfExtents(float distance) const {
-    const float halfHeight = orthographic ? orthographicSize
-                                          : distance * std::tan(std::clamp(fieldOfView, 1e-3f, 179.0f) * 0.5f * kDeg2Rad);
+    // Every sprite asks each frame; the tangent changes only with the field of view.
+    if (fieldOfView != tanFov_) {
+        tanFov_ = fieldOfView;
+        tanHalfFov_ = std::tan(std::clamp(fieldOfView, 1e-3f, 179.0f) * 0.5f * kDeg2Rad);
+    }
+    const float halfHeight = orthographic ? orthographicSize : distance * tanHalfFov_;
     return {halfHeight * kCanvasAspect, halfHeight};
 }
 

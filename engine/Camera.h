@@ -49,6 +49,8 @@ private:
     static constexpr float kCanvasAspect = 720.0f / 1280.0f;
     // Half extents of the view at distance 1 (perspective) or in world units (orthographic).
     [[nodiscard]] Vec2 HalfExtents(float distance) const;
+    mutable float tanFov_ = -1;  // field of view the cached tangent belongs to
+    mutable float tanHalfFov_ = 0;
 };
 
 }  // namespace engine

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
@@ -26,12 +28,49 @@
 
 namespace engine {
 
+namespace {
+
+// Draw commands are large (texts, point lists): sort small keys, then move each command once.
+// Stable: equal keys keep their submission order.
+struct DrawKey {
+    int group;
+    float order;
+    std::uint32_t index;
+};
+
+void SortDrawCommands(std::vector<DrawCommand>& cmds, std::vector<DrawKey>& keys, std::vector<DrawCommand>& scratch) {
+    keys.clear();
+    keys.reserve(cmds.size());
+    bool sorted = true;
+    for (std::uint32_t i = 0; i < cmds.size(); ++i) {
+        keys.push_back({cmds[i].group, cmds[i].order, i});
+        if (i > 0) {
+            const DrawKey& prev = keys[i - 1];
+            if (prev.group > cmds[i].group || (prev.group == cmds[i].group && prev.order > cmds[i].order)) sorted = false;
+        }
+    }
+    if (sorted) return;
+    std::sort(keys.begin(), keys.end(), [](const DrawKey& a, const DrawKey& b) {
+        if (a.group != b.group) return a.group < b.group;
+        if (a.order != b.order) return a.order < b.order;
+        return a.index < b.index;
+    });
+    scratch.clear();
+    scratch.reserve(cmds.size());
+    for (const DrawKey& k : keys) scratch.push_back(std::move(cmds[k.index]));
+    cmds.swap(scratch);
+}
+
+}  // namespace
+
 struct World::Impl {
     std::unique_ptr<platform::KeyValueStore> ownedStore;
     std::unique_ptr<platform::LocalClock> ownedClock;
     ComponentRegistry registry;
     platform::MainThreadQueue mainQueue;
     std::unique_ptr<Scheduler> scheduler;
+    std::vector<DrawKey> drawKeys;          // reused each frame by the draw sort
+    std::vector<DrawCommand> drawScratch;
     std::unique_ptr<TweenManager> tweens;
     std::unique_ptr<Resources> resources;
     std::unique_ptr<SceneManager> scenes;
@@ -230,11 +269,7 @@ void World::Step(float realDt) {
     // 8. Draw, then end-of-frame routines.
     drawList_.Clear();
     for (GameObject* root : RootObjects()) DrawTree(*root);
-    auto& cmds = drawList_.MutableCommands();
-    std::stable_sort(cmds.begin(), cmds.end(), [](const DrawCommand& a, const DrawCommand& b) {
-        if (a.group != b.group) return a.group < b.group;
-        return a.order < b.order;
-    });
+    SortDrawCommands(drawList_.MutableCommands(), impl_->drawKeys, impl_->drawScratch);
     if (config_.renderer) config_.renderer->Present(drawList_);
     im.scheduler->RunEndOfFrame();
 
