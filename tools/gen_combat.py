@@ -251,7 +251,7 @@ def enemy_template(e):
 def outputs():
     files = {}
     for e in ENEMY_TYPES:
-        files["Enemy/%s.json" % e] = enemy_template(e)
+        files["Enemy/Enemy_%s.json" % e] = enemy_template(e)
     for t in gs.TOWER_TYPES:
         files["Bullet/%s.json" % t] = bullet_template(t)
         files["Tower/%s.json" % t] = combat_tower(t)
@@ -261,7 +261,7 @@ def outputs():
     for h in HITS:
         files["Bullet/Hit/%s.json" % h] = hit_effect(h)
     files["EnemyFactory.json"] = gs.node("EnemyFactory", (0, 0, 0), [
-        {"type": "EnemyFactory", "allEnemies": ["Enemy/" + e for e in ENEMY_TYPES], "defaultNum": 8}])
+        {"type": "EnemyFactory", "allEnemies": ["Enemy/Enemy_" + e for e in ENEMY_TYPES], "defaultNum": 8}])
     files["EnemyGenerator.json"] = gs.node("EnemyGenerator", (0, 0, 0), [{"type": "EnemyGenerator"}])
     files["TowerFactory.json"] = gs.node("TowerFactory", (0, 0, 0), [
         {"type": "TowerFactory", "allTowers": ["Tower/" + t for t in gs.TOWER_TYPES]}])

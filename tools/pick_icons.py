@@ -382,8 +382,8 @@ def build(out, icons):
         table["tower/" + t] = f"Art/Towers/{t}.svg"
         emoji_of["tower/" + t] = TOWERS[t][1]
     for e in ENEMIES:
-        write(f"Art/Enemies/{e}.svg", enemy_svg(icons, e))
-        table["enemy/" + e] = f"Art/Enemies/{e}.svg"
+        write(f"Art/Enemies/Enemy_{e}.svg", enemy_svg(icons, e))
+        table["enemy/" + e] = f"Art/Enemies/Enemy_{e}.svg"
         emoji_of["enemy/" + e] = ENEMIES[e][0]
     for logical, name in EMOJI.items():
         table[logical] = f"Art/icons/{name}.svg"

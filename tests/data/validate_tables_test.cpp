@@ -178,7 +178,7 @@ class ShippedContent : public ::testing::Test {
                 k.isBoss = rec->isBoss;
                 k.path = EnumFromName<PathType>(rec->pathType).value_or(PathType::Surficial);
             }
-            const std::string path = "Enemy/" + std::string(e.name);
+            const std::string path = "Enemy/Enemy_" + std::string(e.name);
             if (!fs::is_regular_file(fs::path(MD_DATA_DIR) / (path + ".json"))) continue;
             auto source = world_->resources().LoadTemplate(path);
             const platform::Json* fields = source ? FindEnemyComponent(*source) : nullptr;
@@ -357,7 +357,7 @@ TEST_F(ShippedContent, EveryEnemyTypeHasARecordAndATemplateThatBuilds) {
         const std::string name(e.name);
         SCOPED_TRACE(name);
         EXPECT_TRUE(Enemy(e.value).hasRecord) << "CfgEnemy has no record of " << name;
-        const std::string path = "Enemy/" + name;
+        const std::string path = "Enemy/Enemy_" + name;
         if (!fs::is_regular_file(fs::path(MD_DATA_DIR) / (path + ".json"))) {
             ADD_FAILURE() << "data/" << path << ".json is missing: the enemy factory cannot build " << name;
             continue;
