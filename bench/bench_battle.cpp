@@ -202,6 +202,8 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["search_allocations"] = static_cast<double>(gAllocations.load() - before);
     state.counters["enemies"] = static_cast<double>(EnemyGenerator::Existing()->Enemies().size());
     state.counters["towers"] = static_cast<double>(shooters.size());
+    state.counters["objects"] = static_cast<double>(battle.world->objectCount());
+    state.counters["draw_commands"] = static_cast<double>(battle.world->lastDrawList().Commands().size());
 }
 BENCHMARK(BM_BattleFrame)->Arg(0)->Arg(150)->Arg(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

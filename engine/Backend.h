@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/PointList.h"
 
 namespace engine {
 
@@ -31,7 +32,9 @@ struct PlatformEvent {
 
 // Quad: four screen corners in `points` (lower-left, lower-right, upper-right, upper-left of
 // the texture's uv rect), for ground decals seen through the tilted camera.
-enum class DrawKind : std::uint8_t { Sprite, Rect, Circle, Polyline, Quad, Text, PushClip, PopClip };
+// Polygon: a filled convex outline in `points` (ground circles). Strip: a filled triangle
+// strip, points alternating between two edges (ground rings).
+enum class DrawKind : std::uint8_t { Sprite, Rect, Circle, Polyline, Quad, Text, PushClip, PopClip, Polygon, Strip };
 enum class TextAlignH : std::uint8_t { Left, Center, Right };
 enum class TextAlignV : std::uint8_t { Top, Middle, Bottom };
 enum class FillKind : std::uint8_t { None, Horizontal, Vertical, Radial360 };
@@ -53,7 +56,7 @@ struct DrawCommand {
     float fillAmount = 1;
     bool fillClockwise = true;
     int fillOrigin = 0;        // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0 bottom,1 right,2 top,3 left
-    std::vector<Vec2> points;  // Polyline, Quad: screen space
+    PointList points;          // Polyline, Quad, Polygon, Strip: screen space
     std::string text;          // Text, UTF-8
     int fontSize = 28;
     bool bold = false;

@@ -47,17 +47,35 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
     return {t.position() + rot * (dirLocal * nearClip), (rot * dirLocal).Normalized()};
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+const Camera::View& Camera::CurrentView() const {
     const Transform& t = transform();
-    const Vec3 local = t.rotation().Inverse() * (world - t.position());
+    View& v = view_;
+    if (v.version != t.version() || v.fov != fieldOfView || v.ortho != orthographic || v.orthoSize != orthographicSize) {
+        const Quat rot = t.rotation();
+        v.version = t.version();
+        v.fov = fieldOfView;
+        v.ortho = orthographic;
+        v.orthoSize = orthographicSize;
+        v.position = t.position();
+        v.right = rot * Vec3::Right();
+        v.up = rot * Vec3::Up();
+        v.forward = rot * Vec3::Forward();
+        v.half = HalfExtents(1);
+    }
+    return v;
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    const View& v = CurrentView();
+    const Vec3 d = world - v.position;
+    // The inverse rotation of a unit quaternion: project onto the camera's axes.
+    const Vec3 local{Dot(d, v.right), Dot(d, v.up), Dot(d, v.forward)};
     Vec2 ndc;
-    if (orthographic) {
-        const Vec2 half = HalfExtents(1);
-        ndc = {local.x / half.x, local.y / half.y};
+    if (v.ortho) {
+        ndc = {local.x / v.half.x, local.y / v.half.y};
     } else {
-        const Vec2 half = HalfExtents(1);
         const float z = SafeDepth(local.z);
-        ndc = {local.x / (z * half.x), local.y / (z * half.y)};
+        ndc = {local.x / (z * v.half.x), local.y / (z * v.half.y)};
     }
     return {(ndc.x + 1) * 0.5f * kCanvasWidth, (ndc.y + 1) * 0.5f * kCanvasHeight, local.z};
 }
@@ -103,6 +121,7 @@ void Camera::Load(ComponentReader& reader) {
 }
 
 Camera* World::mainCamera() const {
+    if (drawing_) return drawCamera_;
     // Slots are created on demand; reading the list does not change the world's state.
     const auto& list = const_cast<World*>(this)->Slot<CameraList>().cameras;
     Camera* best = nullptr;

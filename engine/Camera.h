@@ -47,6 +47,17 @@ public:
 
 private:
     static constexpr float kCanvasAspect = 720.0f / 1280.0f;
+    // The projection's inputs, refreshed when the transform or the lens changes: every
+    // sprite of a frame projects through the same camera.
+    struct View {
+        unsigned version = ~0u;
+        float fov = -1, orthoSize = -1;
+        bool ortho = false;
+        Vec3 position, right, up, forward;
+        Vec2 half;  // HalfExtents(1)
+    };
+    const View& CurrentView() const;
+    mutable View view_;
     // Half extents of the view at distance 1 (perspective) or in world units (orthographic).
     [[nodiscard]] Vec2 HalfExtents(float distance) const;
     mutable float tanFov_ = -1;  // field of view the cached tangent belongs to

@@ -42,8 +42,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions note that the class has no such hook, so the frame loop stops calling it.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Application notifications (Unity's OnApplicationPause / OnApplicationQuit).
@@ -92,6 +93,8 @@ private:
     bool enabledCalled_ = false;
     bool removed_ = false;      // removal queued for the end of the frame
     bool startQueued_ = false;  // waiting in the world's Start list
+    bool noUpdate_ = false;      // Update is the base one: left out of the update list
+    bool noLateUpdate_ = false;  // likewise for LateUpdate
     std::uint64_t order_ = 0;  // creation order; updates run in it
 };
 

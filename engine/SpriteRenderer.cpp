@@ -46,7 +46,7 @@ float WorldDrawOrder(float depth, int sortingOrder, bool ground) {
 }
 
 bool ProjectGroundRect(const Camera& cam, const Transform& t, float x0, float z0, float x1, float z1,
-                       std::vector<Vec2>& out) {
+                       PointList& out) {
     const Vec3 local[4] = {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}};
     out.clear();
     for (const Vec3& p : local) {
@@ -57,7 +57,7 @@ bool ProjectGroundRect(const Camera& cam, const Transform& t, float x0, float z0
     return true;
 }
 
-Rect BoundsOf(const std::vector<Vec2>& points) {
+Rect BoundsOf(const PointList& points) {
     if (points.empty()) return {};
     float minX = std::numeric_limits<float>::max(), minY = minX;
     float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
@@ -162,63 +162,74 @@ void SpriteRenderer::Load(ComponentReader& reader) {
     followYaw = reader.Bool("followYaw", followYaw);
 }
 
+namespace {
+
+// cos/sin of n even steps round the circle, shared by every shape with that many segments.
+const std::vector<Vec2>& UnitCircle(int n) {
+    thread_local std::vector<std::vector<Vec2>> tables(257);
+    std::vector<Vec2>& table = tables[static_cast<size_t>(n)];
+    if (table.empty()) {
+        table.resize(static_cast<size_t>(n) + 1);
+        for (int i = 0; i <= n; ++i) {
+            const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+            table[static_cast<size_t>(i)] = {std::cos(a), std::sin(a)};
+        }
+    }
+    return table;
+}
+
+}  // namespace
+
 void ShapeRenderer::Draw(DrawList& list) {
     const Camera* cam = world().mainCamera();
     if (!cam) return;
     const Transform& t = transform();
-    const float depth = cam->WorldToScreenPoint(t.position()).z;
+    const Vec3 centre = t.position();
+    const float depth = cam->WorldToScreenPoint(centre).z;
     if (depth < cam->nearClip) return;
-    const float order = WorldDrawOrder(depth, sortingOrder, true);
     const int texture = texture_.Get(world(), sprite);
 
-    auto quad = [&](std::vector<Vec2> points, int tex) {
-        DrawCommand cmd;
-        cmd.kind = DrawKind::Quad;
-        cmd.group = 0;
-        cmd.order = order;
-        cmd.color = color;
-        cmd.texture = tex;
-        cmd.rect = BoundsOf(points);
-        cmd.points = std::move(points);
-        list.Add(std::move(cmd));
-    };
-
-    std::vector<Vec2> corners;
+    DrawCommand cmd;
+    cmd.group = 0;
+    cmd.order = WorldDrawOrder(depth, sortingOrder, true);
+    cmd.color = color;
     if (shape == ShapeKind::Rect || texture >= 0) {
         const Vec2 half = shape == ShapeKind::Rect ? size * 0.5f : Vec2{radius, radius};
-        if (ProjectGroundRect(*cam, t, -half.x, -half.y, half.x, half.y, corners)) quad(corners, texture);
+        if (!ProjectGroundRect(*cam, t, -half.x, -half.y, half.x, half.y, cmd.points)) return;
+        cmd.kind = DrawKind::Quad;
+        cmd.texture = texture;
+        cmd.rect = BoundsOf(cmd.points);
+        list.Add(std::move(cmd));
         return;
     }
 
     const int n = std::clamp(segments, 8, 256);
     const float outer = std::max(0.0f, radius);
     const float inner = shape == ShapeKind::Ring ? std::clamp(radius - thickness, 0.0f, outer) : 0.0f;
-    std::vector<Vec2> rim(static_cast<size_t>(n) + 1);
-    std::vector<Vec2> hole(static_cast<size_t>(n) + 1);
-    for (int i = 0; i <= n; ++i) {
-        const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
-        const Vec3 dir{std::cos(a), 0, std::sin(a)};
-        const Vec3 so = cam->WorldToScreenPoint(t.TransformPoint(dir * outer));
-        const Vec3 si = cam->WorldToScreenPoint(t.TransformPoint(dir * inner));
-        if (so.z < cam->nearClip || si.z < cam->nearClip) return;
-        rim[static_cast<size_t>(i)] = {so.x, so.y};
-        hole[static_cast<size_t>(i)] = {si.x, si.y};
+    const bool ring = shape == ShapeKind::Ring && inner > 0;
+    // The object's x-z plane in the world: a point of it is centre + x * ax + z * az.
+    const Vec3 ax = t.TransformPoint(Vec3::Right()) - centre;
+    const Vec3 az = t.TransformPoint(Vec3::Forward()) - centre;
+    const std::vector<Vec2>& unit = UnitCircle(n);
+    auto project = [&](Vec2 u, float r, Vec2& out) {
+        const Vec3 s = cam->WorldToScreenPoint(centre + ax * (u.x * r) + az * (u.y * r));
+        out = {s.x, s.y};
+        return s.z >= cam->nearClip;
+    };
+    // One command per shape: the circle as a convex outline, the ring as a strip
+    // alternating between its outer and inner edge.
+    Vec2 p;
+    for (int i = 0; i < (ring ? n + 1 : n); ++i) {
+        const Vec2 u = unit[static_cast<size_t>(i)];
+        if (!project(u, outer, p)) return;
+        cmd.points.push_back(p);
+        if (!ring) continue;
+        if (!project(u, inner, p)) return;
+        cmd.points.push_back(p);
     }
-    if (shape == ShapeKind::Ring && inner > 0) {
-        for (int i = 0; i < n; ++i) {
-            const auto k = static_cast<size_t>(i);
-            quad({hole[k], rim[k], rim[k + 1], hole[k + 1]}, -1);
-        }
-        return;
-    }
-    // Fan from the centre, two rim steps per quad: each piece stays convex.
-    const Vec3 c = cam->WorldToScreenPoint(t.position());
-    const Vec2 centre{c.x, c.y};
-    for (int i = 0; i < n; i += 2) {
-        const auto k = static_cast<size_t>(i);
-        const size_t next = std::min(k + 2, static_cast<size_t>(n));
-        quad({centre, rim[k], rim[k + 1], rim[next]}, -1);
-    }
+    cmd.kind = ring ? DrawKind::Strip : DrawKind::Polygon;
+    cmd.rect = BoundsOf(cmd.points);
+    list.Add(std::move(cmd));
 }
 
 void ShapeRenderer::Load(ComponentReader& reader) {

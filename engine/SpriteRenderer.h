@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/PointList.h"
 
 namespace engine {
 
@@ -42,10 +43,10 @@ inline constexpr float kSortingBias = 0.01f;  // world units of depth per sortin
 // wants (lower-left, lower-right, upper-right, upper-left: -x-z, +x-z, +x+z, -x+z).
 // False when a corner is not in front of the camera.
 bool ProjectGroundRect(const Camera& cam, const Transform& t, float x0, float z0, float x1, float z1,
-                       std::vector<Vec2>& out);
+                       PointList& out);
 
 // Screen bounds of a point list.
-[[nodiscard]] Rect BoundsOf(const std::vector<Vec2>& points);
+[[nodiscard]] Rect BoundsOf(const PointList& points);
 
 enum class SpriteMode { Billboard, Ground };
 

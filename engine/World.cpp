@@ -3,9 +3,11 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
@@ -33,28 +35,47 @@ namespace {
 // Draw commands are large (texts, point lists): sort small keys, then move each command once.
 // Stable: equal keys keep their submission order.
 struct DrawKey {
-    int group;
-    float order;
+    std::uint64_t key;  // group, then order, as one unsigned number
     std::uint32_t index;
 };
 
-void SortDrawCommands(std::vector<DrawCommand>& cmds, std::vector<DrawKey>& keys, std::vector<DrawCommand>& scratch) {
+// Orders floats as unsigned integers: negatives flipped, positives above them; -0 is 0.
+std::uint32_t SortableBits(float f) {
+    if (f == 0) f = 0;
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+}
+
+std::uint64_t MakeKey(int group, float order) {
+    const std::uint32_t g = static_cast<std::uint32_t>(group) ^ 0x80000000u;
+    return (static_cast<std::uint64_t>(g) << 32) | SortableBits(order);
+}
+
+// Least significant byte first; a byte every key shares costs one counting pass only.
+void RadixSort(std::vector<DrawKey>& keys, std::vector<DrawKey>& tmp) {
+    tmp.resize(keys.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::size_t count[257] = {};
+        for (const DrawKey& k : keys) ++count[((k.key >> shift) & 0xFF) + 1];
+        if (std::find(count + 1, count + 257, keys.size()) != count + 257) continue;
+        for (int i = 1; i < 257; ++i) count[i] += count[i - 1];
+        for (const DrawKey& k : keys) tmp[count[(k.key >> shift) & 0xFF]++] = k;
+        keys.swap(tmp);
+    }
+}
+
+void SortDrawCommands(std::vector<DrawCommand>& cmds, std::vector<DrawKey>& keys, std::vector<DrawKey>& tmp,
+                      std::vector<DrawCommand>& scratch) {
     keys.clear();
     keys.reserve(cmds.size());
     bool sorted = true;
     for (std::uint32_t i = 0; i < cmds.size(); ++i) {
-        keys.push_back({cmds[i].group, cmds[i].order, i});
-        if (i > 0) {
-            const DrawKey& prev = keys[i - 1];
-            if (prev.group > cmds[i].group || (prev.group == cmds[i].group && prev.order > cmds[i].order)) sorted = false;
-        }
+        keys.push_back({MakeKey(cmds[i].group, cmds[i].order), i});
+        if (i > 0 && keys[i - 1].key > keys[i].key) sorted = false;
     }
     if (sorted) return;
-    std::sort(keys.begin(), keys.end(), [](const DrawKey& a, const DrawKey& b) {
-        if (a.group != b.group) return a.group < b.group;
-        if (a.order != b.order) return a.order < b.order;
-        return a.index < b.index;
-    });
+    RadixSort(keys, tmp);
     scratch.clear();
     scratch.reserve(cmds.size());
     for (const DrawKey& k : keys) scratch.push_back(std::move(cmds[k.index]));
@@ -70,6 +91,7 @@ struct World::Impl {
     platform::MainThreadQueue mainQueue;
     std::unique_ptr<Scheduler> scheduler;
     std::vector<DrawKey> drawKeys;          // reused each frame by the draw sort
+    std::vector<DrawKey> drawKeysTmp;
     std::vector<DrawCommand> drawScratch;
     std::unique_ptr<TweenManager> tweens;
     std::unique_ptr<Resources> resources;
@@ -79,6 +101,9 @@ struct World::Impl {
 
     std::unordered_map<ObjectId, std::unique_ptr<GameObject>> objects;
     std::vector<Component*> components;  // creation order
+    // Components whose class has its own Update / LateUpdate, in creation order.
+    std::vector<Component*> updaters;
+    std::vector<Component*> lateUpdaters;
     std::vector<Component*> pendingStart;
     std::vector<GameObject*> destroyQueue;
     std::vector<Component*> removeQueue;
@@ -154,6 +179,18 @@ World::~World() {
     }
     impl_->scheduler->Clear();
     impl_->tweens->KillAll();
+    // One at a time: a manager's destructor may still look at another slot.
+    while (!slotOrder_.empty()) {
+        const std::size_t index = slotOrder_.back();
+        slotOrder_.pop_back();
+        std::unique_ptr<SlotBase> dying = std::move(slots_[index]);
+        dying.reset();
+    }
+}
+
+std::size_t World::NextSlotIndex() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 SceneManager& World::scenes() {
@@ -237,39 +274,24 @@ void World::Step(float realDt) {
     }
 
     // 4. Update, in creation order; components added meanwhile wait for their Start.
-    {
-        const std::size_t n = im.components.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = im.components[i];
-            if (!c->started_ || !c->enabled_ || c->removed_) continue;
-            const GameObject* go = c->gameObject_;
-            if (!go->activeInHierarchy_ || go->destroyed_) continue;
-            Guarded(*c, "Update", [c] { c->Update(); });
-        }
-    }
+    RunUpdates(im.updaters, false);
 
     // 5. Routines and timed actions.
     im.scheduler->RunFrameWaits();
 
     // 6. LateUpdate.
-    {
-        const std::size_t n = im.components.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = im.components[i];
-            if (!c->started_ || !c->enabled_ || c->removed_) continue;
-            const GameObject* go = c->gameObject_;
-            if (!go->activeInHierarchy_ || go->destroyed_) continue;
-            Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
-        }
-    }
+    RunUpdates(im.lateUpdaters, true);
 
     // 7. Tweens.
     im.tweens->Update(time_.deltaTime, time_.unscaledDeltaTime);
 
     // 8. Draw, then end-of-frame routines.
     drawList_.Clear();
+    drawCamera_ = mainCamera();
+    drawing_ = true;
     for (GameObject* root : RootObjects()) DrawTree(*root);
-    SortDrawCommands(drawList_.MutableCommands(), impl_->drawKeys, impl_->drawScratch);
+    drawing_ = false;
+    SortDrawCommands(drawList_.MutableCommands(), impl_->drawKeys, impl_->drawKeysTmp, impl_->drawScratch);
     if (config_.renderer) config_.renderer->Present(drawList_);
     im.scheduler->RunEndOfFrame();
 
@@ -283,6 +305,26 @@ void World::Step(float realDt) {
     im.input->EndFrame();
 }
 
+void World::RunUpdates(std::vector<Component*>& list, bool late) {
+    bool prune = false;
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c->started_ || !c->enabled_ || c->removed_) continue;
+        const GameObject* go = c->gameObject_;
+        if (!go->activeInHierarchy_ || go->destroyed_) continue;
+        if (late) {
+            Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
+            prune |= c->noLateUpdate_;
+        } else {
+            Guarded(*c, "Update", [c] { c->Update(); });
+            prune |= c->noUpdate_;
+        }
+    }
+    // Classes without the hook leave the list after their first call.
+    if (prune) std::erase_if(list, [late](const Component* c) { return late ? c->noLateUpdate_ : c->noUpdate_; });
+}
+
 void World::DrawTree(GameObject& go) {
     if (!go.activeInHierarchy_ || go.destroyed_) return;
     const std::size_t n = go.components_.size();
@@ -291,8 +333,10 @@ void World::DrawTree(GameObject& go) {
         if (!c->enabled_ || c->removed_ || !c->IsDrawable()) continue;
         Guarded(*c, "Draw", [c, this] { c->Draw(drawList_); });
     }
-    const std::vector<Transform*> children = go.transform_.children_;
-    for (Transform* child : children) DrawTree(child->gameObject());
+    // Walked in place (no copy per node): draw hooks leave the tree alone, and the index
+    // keeps one that does from reading past a grown list.
+    const std::vector<Transform*>& children = go.transform_.children_;
+    for (std::size_t i = 0; i < children.size(); ++i) DrawTree(children[i]->gameObject());
 }
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
@@ -321,6 +365,8 @@ void World::AttachComponent(GameObject& go, std::unique_ptr<Component> component
     c.order_ = impl_->nextOrder++;
     go.components_.push_back(std::move(component));
     impl_->components.push_back(&c);
+    impl_->updaters.push_back(&c);
+    impl_->lateUpdaters.push_back(&c);
     if (!go.activeInHierarchy_ || go.destroyed_) return;
     c.awoken_ = true;
     Guarded(c, "Awake", [&c] { c.Awake(); });
@@ -483,6 +529,8 @@ void World::RemoveDestroyed() {
 
         auto gone = [](const Component* c) { return c->removed_; };
         std::erase_if(im.components, gone);
+        std::erase_if(im.updaters, gone);
+        std::erase_if(im.lateUpdaters, gone);
         std::erase_if(im.pendingStart, gone);
 
         for (Component* c : comps) {

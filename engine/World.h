@@ -8,8 +8,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Backend.h"
@@ -148,12 +146,18 @@ public:
     // use with T's default constructor and destroyed with the world.
     template <class T>
     T& Slot() {
-        auto& p = slots_[std::type_index(typeid(T))];
-        if (!p) p = std::make_unique<SlotHolder<T>>();
-        return static_cast<SlotHolder<T>*>(p.get())->value;
+        // Managers ask many times a frame: a dense index per type, not a hash of its name.
+        static const std::size_t index = NextSlotIndex();
+        if (index >= slots_.size()) slots_.resize(index + 1);
+        if (!slots_[index]) {
+            slots_[index] = std::make_unique<SlotHolder<T>>();
+            slotOrder_.push_back(index);
+        }
+        return static_cast<SlotHolder<T>*>(slots_[index].get())->value;
     }
 
 private:
+    static std::size_t NextSlotIndex();
     struct SlotBase {
         virtual ~SlotBase() = default;
     };
@@ -175,6 +179,8 @@ private:
     void Propagate(GameObject& object, bool parentActive);
     [[nodiscard]] bool ParentActiveFor(const GameObject& object) const;
     void DrawTree(GameObject& object);
+    // Update (or LateUpdate) of every started, enabled and active component in `list`.
+    void RunUpdates(std::vector<Component*>& list, bool late);
     void QueueRemoval(Component& component);
     void ReleaseHold(GameObject& root);
     void AddRoot(GameObject& object, Scene* scene);
@@ -188,11 +194,15 @@ private:
     std::unique_ptr<platform::Random> random_;
     std::unique_ptr<Impl> impl_;
     DrawList drawList_;
+    // The draw phase asks for the main camera once per sprite: it is picked once per frame.
+    Camera* drawCamera_ = nullptr;
+    bool drawing_ = false;
     bool screenNeverSleep_ = false;
     bool quitRequested_ = false;
     bool quitting_ = false;
-    // Declared last: slots (managers) die first, while the rest of the world still exists.
-    std::unordered_map<std::type_index, std::unique_ptr<SlotBase>> slots_;
+    // Slots (managers) die first, newest first, while the rest of the world still exists.
+    std::vector<std::unique_ptr<SlotBase>> slots_;
+    std::vector<std::size_t> slotOrder_;  // indices in creation order
 };
 
 }  // namespace engine

@@ -353,6 +353,25 @@ void SdlPainter::Quad(const DrawCommand& cmd) {
     Flush(tex);
 }
 
+void SdlPainter::Polygon(const DrawCommand& cmd) {
+    if (cmd.points.size() < 3) return;
+    const SDL_Color color = ToSdl(cmd.color);
+    const SDL_Vertex first{ToWindow(cmd.points[0]), color, {0, 0}};
+    for (std::size_t i = 1; i + 1 < cmd.points.size(); ++i)
+        vertices_.insert(vertices_.end(), {first, SDL_Vertex{ToWindow(cmd.points[i]), color, {0, 0}},
+                                           SDL_Vertex{ToWindow(cmd.points[i + 1]), color, {0, 0}}});
+    Flush(nullptr);
+}
+
+void SdlPainter::Strip(const DrawCommand& cmd) {
+    const SDL_Color color = ToSdl(cmd.color);
+    for (std::size_t i = 0; i + 2 < cmd.points.size(); ++i)
+        vertices_.insert(vertices_.end(), {SDL_Vertex{ToWindow(cmd.points[i]), color, {0, 0}},
+                                           SDL_Vertex{ToWindow(cmd.points[i + 1]), color, {0, 0}},
+                                           SDL_Vertex{ToWindow(cmd.points[i + 2]), color, {0, 0}}});
+    Flush(nullptr);
+}
+
 void SdlPainter::Draw(const DrawCommand& cmd) {
     switch (cmd.kind) {
         case DrawKind::PushClip: PushClip(cmd.rect); return;
@@ -366,6 +385,8 @@ void SdlPainter::Draw(const DrawCommand& cmd) {
         case DrawKind::Circle: Circle(cmd); break;
         case DrawKind::Polyline: Polyline(cmd); break;
         case DrawKind::Quad: Quad(cmd); break;
+        case DrawKind::Polygon: Polygon(cmd); break;
+        case DrawKind::Strip: Strip(cmd); break;
         case DrawKind::Text:
             if (clips_.empty() || (clips_.back().w > 0 && clips_.back().h > 0)) text_.Draw(cmd, box_);
             break;

@@ -44,6 +44,8 @@ private:
     void Circle(const engine::DrawCommand& cmd);
     void Polyline(const engine::DrawCommand& cmd);
     void Quad(const engine::DrawCommand& cmd);
+    void Polygon(const engine::DrawCommand& cmd);
+    void Strip(const engine::DrawCommand& cmd);
     void PushClip(const engine::Rect& rect);
     void PopClip();
     void ApplyClip();

@@ -135,15 +135,19 @@ TEST_F(WorldDrawing, GroundShapesFollowTheirScale) {
     ring.segments = 32;
     go.transform().SetLocalScale({3, 1, 3});  // as the range circle is sized
     auto cmds = Frame();
-    ASSERT_EQ(cmds.size(), 32u);
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_EQ(cmds[0].kind, DrawKind::Strip);
+    EXPECT_EQ(cmds[0].points.size(), 66u);  // outer and inner edge, closed
     const engine::Vec3 edge = cam->WorldToScreenPoint({1.5f, 0, 0});
     float maxX = 0;
-    for (const DrawCommand& c : cmds)
-        for (Vec2 p : c.points) maxX = std::max(maxX, p.x);
+    for (Vec2 p : cmds[0].points) maxX = std::max(maxX, p.x);
     EXPECT_NEAR(maxX, edge.x, 0.5f);
 
     ring.shape = engine::ShapeKind::Circle;
-    EXPECT_EQ(Frame().size(), 16u);  // a fan, two rim steps per quad
+    cmds = Frame();
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_EQ(cmds[0].kind, DrawKind::Polygon);
+    EXPECT_EQ(cmds[0].points.size(), 32u);
     ring.sprite = "Art/circle.png";
     cmds = Frame();
     ASSERT_EQ(cmds.size(), 1u);
