@@ -488,7 +488,8 @@ void EnemyBase::OnDotTimeLasted(TowerDot& dot) {
 void EnemyBase::DropDots() { dots.fill(nullptr); }
 
 void EnemyBase::PruneDots() {
-    if (ownedDots_.empty()) return;
+    // Every running effect is owned: as many owned as running means none has ended.
+    if (ownedDots_.size() <= dotEvnts.size()) return;
     std::erase_if(ownedDots_, [this](const std::unique_ptr<TowerDot>& d) {
         return std::find(dotEvnts.begin(), dotEvnts.end(), d.get()) == dotEvnts.end() &&
                std::find(dots.begin(), dots.end(), d.get()) == dots.end();

@@ -42,7 +42,16 @@ public:
     // Rotation blend toward the walking direction, per second.
     static constexpr float kTurnRate = 15;
 
+    // The towers' target search reads these for every enemy each frame: kept together.
     PathType pathType = PathType::Surficial;  // set on the template
+    EnemyState state = EnemyState::Dead;
+    int pathIndex = 0;
+    float disToNextPoint = 0;
+
+private:
+    engine::Vec2 searchPosition_;
+
+public:
     EnemyType eType = EnemyType::None;        // set on the template
     float hpPercent = 1;
     float speed = 1;
@@ -60,9 +69,7 @@ public:
     std::string deadClip;
     HugeFloat maxhp{1, 0};
     std::vector<WalkPoint> path;
-    int pathIndex = 0;
     engine::Vec3 mDirection;
-    EnemyState state = EnemyState::Dead;
     // Active effects, at most one per type (indexed by DotType); they tick through dotEvnts.
     std::array<TowerDot*, 5> dots{};
     std::vector<TowerDot*> dotEvnts;
@@ -75,7 +82,6 @@ public:
     PoolObject* slowEffect = nullptr;
     TowerDamageType lastDamageType = TowerDamageType::Normal;
     HugeFloat hp{1, 0};
-    float disToNextPoint = 0;
 
     [[nodiscard]] engine::Vec2 HorizontalPosition() const;
     [[nodiscard]] EnemyState State() const { return state; }
@@ -150,7 +156,6 @@ private:
     engine::TaskId deadTask_ = 0;
     bool ticking_ = false;
     engine::Quat look_;     // facing along the current leg
-    engine::Vec2 searchPosition_;
     bool turning_ = false;  // still blending toward look_
 };
 

@@ -93,6 +93,7 @@ private:
     bool enabledCalled_ = false;
     bool removed_ = false;      // removal queued for the end of the frame
     bool startQueued_ = false;  // waiting in the world's Start list
+    bool objectLive_ = false;    // its object is active in the hierarchy and not destroyed
     bool noUpdate_ = false;      // Update is the base one: left out of the update list
     bool noLateUpdate_ = false;  // likewise for LateUpdate
     std::uint64_t order_ = 0;  // creation order; updates run in it

@@ -310,9 +310,8 @@ void World::RunUpdates(std::vector<Component*>& list, bool late) {
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (!c->started_ || !c->enabled_ || c->removed_) continue;
-        const GameObject* go = c->gameObject_;
-        if (!go->activeInHierarchy_ || go->destroyed_) continue;
+        // The object's state is mirrored in the component: one object touched per entry.
+        if (!c->started_ || !c->enabled_ || c->removed_ || !c->objectLive_) continue;
         if (late) {
             Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
             prune |= c->noLateUpdate_;
@@ -367,6 +366,7 @@ void World::AttachComponent(GameObject& go, std::unique_ptr<Component> component
     impl_->components.push_back(&c);
     impl_->updaters.push_back(&c);
     impl_->lateUpdaters.push_back(&c);
+    c.objectLive_ = go.activeInHierarchy_ && !go.destroyed_;
     if (!go.activeInHierarchy_ || go.destroyed_) return;
     c.awoken_ = true;
     Guarded(c, "Awake", [&c] { c.Awake(); });
@@ -398,6 +398,7 @@ void World::Propagate(GameObject& go, bool parentActive) {
     if (now == go.activeInHierarchy_) return;
     go.activeInHierarchy_ = now;
     const std::size_t n = go.components_.size();
+    for (std::size_t i = 0; i < n; ++i) go.components_[i]->objectLive_ = now;
     for (std::size_t i = 0; i < n && go.activeInHierarchy_ == now; ++i) {
         Component* c = go.components_[i].get();
         if (c->removed_) continue;
@@ -452,7 +453,10 @@ void World::Destroy(GameObject& object) {
     if (object.destroyed_) return;
     std::vector<GameObject*> tree;
     Collect(object, tree);
-    for (GameObject* go : tree) go->destroyed_ = true;
+    for (GameObject* go : tree) {
+        go->destroyed_ = true;
+        for (const auto& c : go->components_) c->objectLive_ = false;
+    }
     impl_->destroyQueue.push_back(&object);
 }
 

@@ -90,6 +90,7 @@ Pool::Pool(Pool&& other) noexcept
       templateName_(std::move(other.templateName_)),
       parentId_(other.parentId_),
       isPooled_(std::move(other.isPooled_)),
+      freeIndices_(std::move(other.freeIndices_)),
       objectList_(std::move(other.objectList_)),
       objectIds_(std::move(other.objectIds_)),
       freeCount_(other.freeCount_),
@@ -113,6 +114,7 @@ Pool& Pool::operator=(Pool&& other) noexcept {
     templateName_ = std::move(other.templateName_);
     parentId_ = other.parentId_;
     isPooled_ = std::move(other.isPooled_);
+    freeIndices_ = std::move(other.freeIndices_);
     objectList_ = std::move(other.objectList_);
     objectIds_ = std::move(other.objectIds_);
     freeCount_ = other.freeCount_;
@@ -175,7 +177,10 @@ PoolObject* Pool::Create(bool isPooled, int index) {
     objectList_.push_back(object);
     objectIds_.push_back(copy->id());
     isPooled_.push_back(isPooled);
-    if (isPooled) ++freeCount_;
+    if (isPooled) {
+        ++freeCount_;
+        freeIndices_.push(index);
+    }
     return object;
 }
 
@@ -186,9 +191,11 @@ bool Pool::IsLive(int index) const {
 }
 
 PoolObject* Pool::Take() {
-    for (std::size_t i = 0; freeCount_ > 0 && i < isPooled_.size(); ++i) {
-        if (!isPooled_[i]) continue;
-        const int index = static_cast<int>(i);
+    while (freeCount_ > 0 && !freeIndices_.empty()) {
+        const int index = freeIndices_.top();
+        freeIndices_.pop();
+        const auto i = static_cast<std::size_t>(index);
+        if (i >= isPooled_.size() || !isPooled_[i]) continue;
         // Destroyed without a word (or not yet removed): forget it.
         if (!IsLive(index)) {
             Release(index, objectList_[i]);
@@ -234,6 +241,7 @@ void Pool::ReturnObject(int index) {
     if (!isPooled_[i]) {
         isPooled_[i] = true;
         ++freeCount_;
+        freeIndices_.push(index);
     }
     engine::GameObject& go = objectList_[i]->gameObject();
     go.SetActive(false);

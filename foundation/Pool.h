@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <queue>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,9 @@ private:
     std::string templateName_;
     engine::ObjectId parentId_ = 0;
     std::vector<bool> isPooled_;
+    // Indices that were free when pushed, lowest on top (a stale one is skipped when taken):
+    // busy pools hand out copies without scanning the whole list.
+    std::priority_queue<int, std::vector<int>, std::greater<>> freeIndices_;
     std::vector<PoolObject*> objectList_;
     std::vector<engine::ObjectId> objectIds_;
     int freeCount_ = 0;
