@@ -72,21 +72,99 @@ void SetComponents(Vec3& v, const std::array<float, 4>& value, int component) {
     (component == 0 ? v.x : component == 1 ? v.y : v.z) = value[0];
 }
 
-void ApplyTint(GameObject& target, const ClipCurve& curve, const std::array<float, 4>& value) {
-    for (const auto& c : target.components()) {
-        auto* tint = dynamic_cast<TintTarget*>(c.get());
-        if (!tint) continue;
-        Color col = tint->GetTint();
-        if (curve.property == ClipProperty::Alpha) {
-            col.a = value[0];
-        } else if (curve.component < 0) {
-            col = {value[0], value[1], value[2], value[3]};
-        } else {
-            float* parts[4] = {&col.r, &col.g, &col.b, &col.a};
-            *parts[curve.component] = value[0];
-        }
-        tint->SetTint(col);
+void ApplyTint(TintTarget& tint, const ClipCurve& curve, const std::array<float, 4>& value) {
+    Color col = tint.GetTint();
+    if (curve.property == ClipProperty::Alpha) {
+        col.a = value[0];
+    } else if (curve.component < 0) {
+        col = {value[0], value[1], value[2], value[3]};
+    } else {
+        float* parts[4] = {&col.r, &col.g, &col.b, &col.a};
+        *parts[curve.component] = value[0];
     }
+    tint.SetTint(col);
+}
+
+bool IsTint(const ClipCurve& curve) {
+    return curve.property == ClipProperty::Color || curve.property == ClipProperty::Alpha;
+}
+
+// Transform curves; tints go through the caller, which knows the object's tint targets.
+void ApplyTransform(Transform& t, const ClipCurve& curve, const std::array<float, 4>& v) {
+    switch (curve.property) {
+        case ClipProperty::LocalPosition: {
+            Vec3 p = t.localPosition();
+            SetComponents(p, v, curve.component);
+            t.SetLocalPosition(p);
+            break;
+        }
+        case ClipProperty::LocalScale: {
+            Vec3 s = t.localScale();
+            SetComponents(s, v, curve.component);
+            t.SetLocalScale(s);
+            break;
+        }
+        case ClipProperty::LocalEulerAngles: {
+            Vec3 e = curve.component < 0 ? Vec3{} : t.localEulerAngles();
+            SetComponents(e, v, curve.component);
+            t.SetLocalEulerAngles(e);
+            break;
+        }
+        case ClipProperty::Color:
+        case ClipProperty::Alpha:
+            break;
+    }
+}
+
+std::array<float, 4> Blend(const ClipKey& a, const ClipKey& b, float time, bool step) {
+    if (step) return a.value;
+    const float span = b.time - a.time;
+    const float f = span > 0 ? (time - a.time) / span : 1.0f;
+    std::array<float, 4> out{};
+    for (size_t i = 0; i < out.size(); ++i) out[i] = Lerp(a.value[i], b.value[i], f);
+    return out;
+}
+
+// The last key at or before `time` (the first when none is).
+const SpriteKey& SpriteAt(const SpriteTrack& track, float time) {
+    const SpriteKey* current = &track.keys.front();
+    for (const SpriteKey& k : track.keys)
+        if (k.time <= time) current = &k;
+    return *current;
+}
+
+void SetSprite(SpriteRenderer& renderer, const std::string& sprite) {
+    // Most frames hold the same sprite; skip the string copy then.
+    if (renderer.sprite != sprite) renderer.sprite = sprite;
+}
+
+// time - n * period for the whole n that lands in [0, period), trying the round `cycle` of
+// the last call and its neighbours before dividing. Doubles hold the product and the
+// difference exactly, so this equals PositiveMod (fmod is exact too); rounds past 2^24
+// fall back to fmod, where a float has no fraction of the period left anyway.
+float WrapTime(float time, float period, double& cycle) {
+    if (time >= 0 && time < period) {
+        cycle = 0;
+        return time;
+    }
+    const double t = time;
+    const double p = period;
+    double n = cycle;
+    double r = t - n * p;
+    if (r >= p) r = t - ++n * p;
+    else if (r < 0) r = t - --n * p;
+    if (!(r >= 0 && r < p)) {
+        n = std::floor(t / p);
+        if (!(std::fabs(n) < 16777216.0)) {
+            cycle = 0;
+            return PositiveMod(time, period);
+        }
+        r = t - n * p;
+        if (r < 0) r = t - --n * p;
+        else if (r >= p) r = t - ++n * p;
+    }
+    cycle = n;
+    return static_cast<float>(r);
 }
 
 std::string Owner(std::string_view owner, const std::string& clip) {
@@ -206,19 +284,29 @@ bool ParseWrapMode(std::string_view text, WrapMode& out) {
 }
 
 std::array<float, 4> ClipCurve::Evaluate(float time) const {
+    size_t hint = 0;
+    return Evaluate(time, hint);
+}
+
+std::array<float, 4> ClipCurve::Evaluate(float time, size_t& hint) const {
     if (keys.empty()) return {};
-    if (time <= keys.front().time) return keys.front().value;
+    if (!(time > keys.front().time)) return keys.front().value;  // NaN too
     if (time >= keys.back().time) return keys.back().value;
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                       [](float t, const ClipKey& k) { return t < k.time; });
-    const ClipKey& b = *next;
-    const ClipKey& a = *(next - 1);
-    if (step) return a.value;
-    const float span = b.time - a.time;
-    const float f = span > 0 ? (time - a.time) / span : 1.0f;
-    std::array<float, 4> out{};
-    for (size_t i = 0; i < out.size(); ++i) out[i] = Lerp(a.value[i], b.value[i], f);
-    return out;
+    // keys[i] is the last key at or before `time`; keys[i + 1] exists since time < the last.
+    const size_t n = keys.size();
+    size_t i = hint;
+    const auto between = [&](size_t k) { return k < n - 1 && keys[k].time <= time && time < keys[k + 1].time; };
+    if (!between(i)) {
+        if (between(i + 1)) {
+            ++i;
+        } else {
+            const auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                               [](float t, const ClipKey& k) { return t < k.time; });
+            i = static_cast<size_t>(next - keys.begin()) - 1;
+        }
+    }
+    hint = i;
+    return Blend(keys[i], keys[i + 1], time, step);
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(const platform::Json& json, std::string_view owner) {
@@ -251,10 +339,13 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const platform::Json& jso
 float AnimationClip::LocalTime(float time, WrapMode mode) const {
     if (length <= 0) return 0;
     switch (mode) {
-        case WrapMode::Loop:
-            return PositiveMod(time, length);
+        case WrapMode::Loop: {
+            double cycle = 0;
+            return WrapTime(time, length, cycle);
+        }
         case WrapMode::PingPong: {
-            const float m = PositiveMod(time, 2 * length);
+            double cycle = 0;
+            const float m = WrapTime(time, 2 * length, cycle);
             return m > length ? 2 * length - m : m;
         }
         case WrapMode::Once:
@@ -272,31 +363,12 @@ void AnimationClip::Sample(GameObject& root, float localTime) const {
             continue;
         }
         const std::array<float, 4> v = curve.Evaluate(localTime);
-        Transform& t = target->transform();
-        switch (curve.property) {
-            case ClipProperty::LocalPosition: {
-                Vec3 p = t.localPosition();
-                SetComponents(p, v, curve.component);
-                t.SetLocalPosition(p);
-                break;
-            }
-            case ClipProperty::LocalScale: {
-                Vec3 s = t.localScale();
-                SetComponents(s, v, curve.component);
-                t.SetLocalScale(s);
-                break;
-            }
-            case ClipProperty::LocalEulerAngles: {
-                Vec3 e = curve.component < 0 ? Vec3{} : t.localEulerAngles();
-                SetComponents(e, v, curve.component);
-                t.SetLocalEulerAngles(e);
-                break;
-            }
-            case ClipProperty::Color:
-            case ClipProperty::Alpha:
-                ApplyTint(*target, curve, v);
-                break;
+        if (!IsTint(curve)) {
+            ApplyTransform(target->transform(), curve, v);
+            continue;
         }
+        for (const auto& c : target->components())
+            if (auto* tint = dynamic_cast<TintTarget*>(c.get())) ApplyTint(*tint, curve, v);
     }
     for (const SpriteTrack& track : sprites) {
         GameObject* target = Target(root, track.path);
@@ -305,47 +377,220 @@ void AnimationClip::Sample(GameObject& root, float localTime) const {
             ReportMissing(track.reportedMissing, root, track.path.empty() ? "(sprite renderer)" : track.path);
             continue;
         }
-        const SpriteKey* current = &track.keys.front();
-        for (const SpriteKey& k : track.keys)
-            if (k.time <= localTime) current = &k;
-        renderer->sprite = current->sprite;
+        SetSprite(*renderer, SpriteAt(track, localTime).sprite);
     }
 }
 
 void AnimationClip::FireEvents(GameObject& root, float from, float to, WrapMode mode) const {
     if (events.empty() || from == to) return;
     const bool forward = to > from;
-    std::vector<const ClipEvent*> fired;
+    // The clip is not changed by handlers, so each event can be sent as soon as it is found.
     if (mode == WrapMode::Once || mode == WrapMode::ClampForever || length <= 0) {
-        for (const ClipEvent& e : events) {
-            const bool passed = forward ? (e.time >= from && (e.time < to || (e.time >= length && to >= length)))
-                                        : (e.time <= from && (e.time > to || (e.time <= 0 && to <= 0)));
-            if (passed) fired.push_back(&e);
+        const auto passed = [&](const ClipEvent& e) {
+            return forward ? (e.time >= from && (e.time < to || (e.time >= length && to >= length)))
+                           : (e.time <= from && (e.time > to || (e.time <= 0 && to <= 0)));
+        };
+        if (forward) {
+            for (const ClipEvent& e : events)
+                if (passed(e)) root.SendMessage(e.function, e.arg);
+        } else {
+            for (auto e = events.rbegin(); e != events.rend(); ++e)
+                if (passed(*e)) root.SendMessage(e->function, e->arg);
         }
-        if (!forward) std::reverse(fired.begin(), fired.end());
-    } else {
-        // One period holds each event once (a loop) or there and back (ping-pong).
-        const float period = mode == WrapMode::PingPong ? 2 * length : length;
-        std::vector<std::pair<float, const ClipEvent*>> marks;
-        for (const ClipEvent& e : events) {
-            marks.emplace_back(e.time, &e);
-            if (mode == WrapMode::PingPong && e.time > 0 && e.time < length) marks.emplace_back(period - e.time, &e);
-        }
-        std::stable_sort(marks.begin(), marks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        const float lo = std::min(from, to);
-        const float hi = std::max(from, to);
-        auto first = static_cast<long long>(std::floor(lo / period));
-        const auto last = static_cast<long long>(std::floor(hi / period));
-        first = std::max(first, last - kMaxEventCycles);
+        return;
+    }
+    // One period holds each event once (a loop) or there and back (ping-pong).
+    const float period = mode == WrapMode::PingPong ? 2 * length : length;
+    using Mark = std::pair<float, const ClipEvent*>;
+    constexpr size_t kInline = 32;  // marks of ordinary clips fit here; more go to the heap
+    std::array<Mark, kInline> inlineMarks;
+    std::vector<Mark> heapMarks;
+    const size_t count = mode == WrapMode::PingPong ? 2 * events.size() : events.size();
+    if (count > kInline) heapMarks.resize(count);
+    Mark* marks = count > kInline ? heapMarks.data() : inlineMarks.data();
+    size_t size = 0;
+    for (const ClipEvent& e : events) {
+        marks[size++] = {e.time, &e};
+        if (mode == WrapMode::PingPong && e.time > 0 && e.time < length) marks[size++] = {period - e.time, &e};
+    }
+    // Stable insertion sort: the marks come nearly in order, and ties keep the event order.
+    for (size_t i = 1; i < size; ++i) {
+        const Mark m = marks[i];
+        size_t j = i;
+        for (; j > 0 && m.first < marks[j - 1].first; --j) marks[j] = marks[j - 1];
+        marks[j] = m;
+    }
+    const float lo = std::min(from, to);
+    const float hi = std::max(from, to);
+    auto first = static_cast<long long>(std::floor(lo / period));
+    const auto last = static_cast<long long>(std::floor(hi / period));
+    first = std::max(first, last - kMaxEventCycles);
+    if (forward) {
         for (long long k = first; k <= last; ++k) {
-            for (const auto& [offset, e] : marks) {
-                const float at = static_cast<float>(k) * period + offset;
-                if (forward ? (at >= from && at < to) : (at <= from && at > to)) fired.push_back(e);
+            for (size_t i = 0; i < size; ++i) {
+                const float at = static_cast<float>(k) * period + marks[i].first;
+                if (at >= from && at < to) root.SendMessage(marks[i].second->function, marks[i].second->arg);
             }
         }
-        if (!forward) std::reverse(fired.begin(), fired.end());
+    } else {
+        for (long long k = last; k >= first; --k) {
+            for (size_t i = size; i-- > 0;) {
+                const float at = static_cast<float>(k) * period + marks[i].first;
+                if (at <= from && at > to) root.SendMessage(marks[i].second->function, marks[i].second->arg);
+            }
+        }
     }
-    for (const ClipEvent* e : fired) root.SendMessage(e->function, e->arg);
+}
+
+void ClipBinding::Clear() {
+    clip_.reset();
+    cycle_ = 0;
+    targets_.clear();
+    slots_.clear();
+    steps_.clear();
+}
+
+void ClipBinding::Bind(const std::shared_ptr<const AnimationClip>& clip) {
+    Clear();
+    clip_ = clip;
+    // Curves and tracks on the same path share one target.
+    const auto targetFor = [this](const std::string& path, bool usesComponents) {
+        size_t i = 0;
+        while (i < targets_.size() && *targets_[i].path != path) ++i;
+        if (i == targets_.size()) targets_.push_back(Target{.path = &path});
+        targets_[i].usesComponents = targets_[i].usesComponents || usesComponents;
+        return static_cast<std::uint32_t>(i);
+    };
+    for (const ClipCurve& curve : clip->curves) slots_.push_back({targetFor(curve.path, IsTint(curve)), 0});
+    for (const SpriteTrack& track : clip->sprites) slots_.push_back({targetFor(track.path, true), 0});
+}
+
+// Every path still takes the steps it took when resolved, and the objects that lend their
+// components still have the same ones.
+bool ClipBinding::Holds(const GameObject& root) const {
+    for (const Target& t : targets_) {
+        if (!t.object) return false;
+        const Transform* at = &root.transform();
+        for (std::uint32_t i = 0; i < t.stepCount; ++i) {
+            const Step& s = steps_[t.firstStep + i];
+            if (s.index < 0) {
+                if (at->parent() != s.to) return false;
+            } else {
+                const std::vector<Transform*>& children = at->children();
+                const auto index = static_cast<size_t>(s.index);
+                if (index >= children.size() || children[index] != s.to) return false;
+            }
+            at = s.to;
+        }
+        if (&at->gameObject() != t.object) return false;
+        if (!t.usesComponents) continue;
+        if (t.object->id() != t.id) return false;
+        const auto& components = t.object->components();
+        if (components.size() != t.components.size()) return false;
+        for (size_t i = 0; i < components.size(); ++i)
+            if (components[i].get() != t.components[i]) return false;
+    }
+    return true;
+}
+
+// The walk Transform::Find takes, recording each step.
+void ClipBinding::Resolve(GameObject& root) {
+    steps_.clear();
+    for (Target& t : targets_) {
+        t.object = nullptr;
+        t.firstStep = static_cast<std::uint32_t>(steps_.size());
+        t.stepCount = 0;
+        const Transform* at = &root.transform();
+        const std::string& path = *t.path;
+        size_t begin = 0;
+        bool found = true;
+        while (found && begin < path.size()) {
+            const size_t slash = path.find('/', begin);
+            const size_t end = slash == std::string::npos ? path.size() : slash;
+            const std::string_view name = std::string_view(path).substr(begin, end - begin);
+            begin = slash == std::string::npos ? path.size() : slash + 1;
+            if (name.empty() || name == ".") continue;
+            if (name == "..") {
+                at = at->parent();
+                found = at != nullptr;
+                if (found) steps_.push_back({at, -1});
+                continue;
+            }
+            const std::vector<Transform*>& children = at->children();
+            const auto child = std::find_if(children.begin(), children.end(),
+                                            [&](const Transform* c) { return c->gameObject().name() == name; });
+            found = child != children.end();
+            if (!found) break;
+            steps_.push_back({*child, static_cast<int>(child - children.begin())});
+            at = *child;
+        }
+        t.stepCount = static_cast<std::uint32_t>(steps_.size()) - t.firstStep;
+        if (!found) continue;
+        t.object = &at->gameObject();
+        t.id = t.object->id();
+        if (t.usesComponents) TakeComponents(t);
+    }
+}
+
+void ClipBinding::TakeComponents(Target& t) {
+    t.components.clear();
+    t.tints.clear();
+    t.renderer = nullptr;
+    for (const auto& c : t.object->components()) {
+        t.components.push_back(c.get());
+        if (auto* tint = dynamic_cast<TintTarget*>(c.get())) t.tints.push_back(tint);
+        if (!t.renderer) t.renderer = dynamic_cast<SpriteRenderer*>(c.get());
+    }
+}
+
+void ClipBinding::Sample(const std::shared_ptr<const AnimationClip>& clip, GameObject& root, float localTime) {
+    if (clip != clip_ || slots_.size() != clip->curves.size() + clip->sprites.size()) Bind(clip);
+    if (!Holds(root)) Resolve(root);
+    const size_t curveCount = clip->curves.size();
+    for (size_t i = 0; i < curveCount; ++i) {
+        const ClipCurve& curve = clip->curves[i];
+        Slot& slot = slots_[i];
+        const Target& target = targets_[slot.target];
+        if (!target.object) {
+            ReportMissing(curve.reportedMissing, root, curve.path);
+            continue;
+        }
+        size_t key = slot.key;
+        const std::array<float, 4> v = curve.Evaluate(localTime, key);
+        slot.key = static_cast<std::uint32_t>(key);
+        if (!IsTint(curve)) {
+            ApplyTransform(target.object->transform(), curve, v);
+            continue;
+        }
+        for (TintTarget* tint : target.tints) ApplyTint(*tint, curve, v);
+    }
+    for (size_t i = 0; i < clip->sprites.size(); ++i) {
+        const SpriteTrack& track = clip->sprites[i];
+        const Target& target = targets_[slots_[curveCount + i].target];
+        SpriteRenderer* renderer = target.object ? target.renderer : nullptr;
+        if (!renderer) {
+            ReportMissing(track.reportedMissing, root, track.path.empty() ? "(sprite renderer)" : track.path);
+            continue;
+        }
+        SetSprite(*renderer, SpriteAt(track, localTime).sprite);
+    }
+}
+
+float ClipBinding::LocalTime(const AnimationClip& clip, float time, WrapMode mode) {
+    const float length = clip.length;
+    if (length <= 0) return 0;
+    switch (mode) {
+        case WrapMode::Loop:
+            return WrapTime(time, length, cycle_);
+        case WrapMode::PingPong: {
+            const float m = WrapTime(time, 2 * length, cycle_);
+            return m > length ? 2 * length - m : m;
+        }
+        case WrapMode::Once:
+        case WrapMode::ClampForever:
+            break;
+    }
+    return std::clamp(time, 0.0f, length);
 }
 
 void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string name) {
@@ -362,6 +607,7 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string n
         }
     }
     states_.push_back(std::move(state));
+    bindings_.resize(states_.size());
 }
 
 bool Animation::Play(std::string_view name) {
@@ -443,8 +689,7 @@ void Animation::Update() {
 void Animation::Advance(size_t index, float dt) {
     AnimationState& s = states_[index];
     if (!s.playing || !s.clip) return;
-    // Keep the clip alive even if an event handler replaces this state.
-    const std::shared_ptr<const AnimationClip> clip = s.clip;
+    const AnimationClip* clip = s.clip.get();
     const WrapMode mode = s.wrapMode;
     const float length = clip->length;
     const float from = s.time;
@@ -461,8 +706,10 @@ void Animation::Advance(size_t index, float dt) {
         s.playing = false;
         s.time = 0;
     }
-    // Handlers below may change the states; nothing of `s` is used after this point.
-    clip->Sample(gameObject(), clip->LocalTime(to, mode));
+    // The binding holds the clip from here on, so it outlives an event handler replacing
+    // this state; nothing of `s` is used after the handlers start.
+    ClipBinding& binding = bindings_[index];
+    binding.Sample(s.clip, gameObject(), binding.LocalTime(*clip, to, mode));
     clip->FireEvents(gameObject(), from, to, mode);
 }
 
@@ -657,9 +904,9 @@ void Animator::Update() {
     const float from = time_;
     time_ += dt * speed * s.speed * SpeedMultiplier(s);
     if (!s.clip) return;
-    const std::shared_ptr<const AnimationClip> clip = s.clip;
+    const AnimationClip* clip = s.clip.get();  // held by the binding through the handlers
     const float to = time_;
-    clip->Sample(gameObject(), clip->LocalTime(to));
+    binding_.Sample(s.clip, gameObject(), binding_.LocalTime(*clip, to, clip->wrapMode));
     clip->FireEvents(gameObject(), from, to, clip->wrapMode);
 }
 

@@ -4,6 +4,8 @@
 // advance in Update, on game time unless `unscaledTime`.
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
@@ -17,6 +19,10 @@
 #include "platform/Json.h"
 
 namespace engine {
+
+class SpriteRenderer;
+class TintTarget;
+class Transform;
 
 enum class WrapMode { Once, Loop, PingPong, ClampForever };
 
@@ -36,6 +42,9 @@ struct ClipCurve {
     std::vector<ClipKey> keys;  // ascending time
     mutable bool reportedMissing = false;
     [[nodiscard]] std::array<float, 4> Evaluate(float time) const;
+    // The same, starting the key search at `hint` (the pair of keys used last time) and
+    // leaving the pair used now in it: a playing clip mostly stays there or moves one on.
+    [[nodiscard]] std::array<float, 4> Evaluate(float time, size_t& hint) const;
 };
 
 struct SpriteKey {
@@ -78,6 +87,53 @@ struct AnimationClip {
     // Fires the events passed while the running time went from `from` to `to` (either way):
     // forward [from, to), backward (to, from]; a clip end reached counts as passed.
     void FireEvents(GameObject& root, float from, float to, WrapMode mode) const;
+};
+
+// What one clip's curves and sprite tracks lead to below one animated object, kept by the
+// players between frames so that sampling does no path lookups. Each frame a short walk
+// checks, by pointer, that every path still runs through the same children at the same
+// places; any change there (a child added, removed, moved, destroyed or reparented) and a
+// target that was missing are looked up again. Renaming a child in place is not seen
+// until then. The clip is read as it was bound: change a clip's curves before playing it.
+class ClipBinding {
+public:
+    // Poses `root` at clip time `localTime`, as AnimationClip::Sample does.
+    void Sample(const std::shared_ptr<const AnimationClip>& clip, GameObject& root, float localTime);
+    // AnimationClip::LocalTime, remembering the loop round so that no division is needed.
+    [[nodiscard]] float LocalTime(const AnimationClip& clip, float time, WrapMode mode);
+    void Clear();
+
+private:
+    struct Step {
+        const Transform* to = nullptr;
+        int index = -1;  // among the children of the step before; -1: up to the parent
+    };
+    struct Target {
+        GameObject* object = nullptr;  // null: missing
+        std::uint64_t id = 0;          // tells a new object at the same address apart
+        std::uint32_t firstStep = 0;   // in steps_
+        std::uint32_t stepCount = 0;
+        bool usesComponents = false;  // tints or a sprite renderer are needed
+        const std::string* path = nullptr;  // in the clip
+        std::vector<const Component*> components;  // the object's list when tints/renderer were taken
+        std::vector<TintTarget*> tints;
+        SpriteRenderer* renderer = nullptr;
+    };
+    struct Slot {
+        std::uint32_t target = 0;
+        std::uint32_t key = 0;  // key search hint (curves only)
+    };
+
+    void Bind(const std::shared_ptr<const AnimationClip>& clip);
+    [[nodiscard]] bool Holds(const GameObject& root) const;
+    void Resolve(GameObject& root);
+    static void TakeComponents(Target& t);
+
+    std::shared_ptr<const AnimationClip> clip_;
+    double cycle_ = 0;  // loop round of the last LocalTime
+    std::vector<Target> targets_;
+    std::vector<Slot> slots_;  // the clip's curves, then its sprite tracks
+    std::vector<Step> steps_;
 };
 
 // Parses a WrapMode name ("Once", "Loop", "PingPong", "ClampForever").
@@ -128,6 +184,7 @@ public:
 private:
     void Advance(size_t index, float dt);
     std::vector<AnimationState> states_;
+    std::vector<ClipBinding> bindings_;  // one per state
     std::set<std::string, std::less<>> warned_;
 };
 
@@ -222,6 +279,7 @@ private:
     std::string defaultState_;
     int current_ = -1;
     float time_ = 0;  // seconds in the current state, unwrapped
+    ClipBinding binding_;
     mutable std::set<std::string, std::less<>> warned_;
 };
 

@@ -53,6 +53,7 @@ const Camera::View& Camera::CurrentView() const {
     if (v.version != t.version() || v.fov != fieldOfView || v.ortho != orthographic || v.orthoSize != orthographicSize) {
         const Quat rot = t.rotation();
         v.version = t.version();
+        ++v.stamp;
         v.fov = fieldOfView;
         v.ortho = orthographic;
         v.orthoSize = orthographicSize;
@@ -65,11 +66,20 @@ const Camera::View& Camera::CurrentView() const {
     return v;
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+Vec3 Camera::WorldToView(Vec3 world) const {
     const View& v = CurrentView();
     const Vec3 d = world - v.position;
     // The inverse rotation of a unit quaternion: project onto the camera's axes.
-    const Vec3 local{Dot(d, v.right), Dot(d, v.up), Dot(d, v.forward)};
+    return {Dot(d, v.right), Dot(d, v.up), Dot(d, v.forward)};
+}
+
+Vec3 Camera::DirectionToView(Vec3 d) const {
+    const View& v = CurrentView();
+    return {Dot(d, v.right), Dot(d, v.up), Dot(d, v.forward)};
+}
+
+Vec3 Camera::ViewToScreen(Vec3 local) const {
+    const View& v = CurrentView();
     Vec2 ndc;
     if (v.ortho) {
         ndc = {local.x / v.half.x, local.y / v.half.y};

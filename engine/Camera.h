@@ -28,7 +28,14 @@ public:
 
     [[nodiscard]] Ray ScreenPointToRay(Vec2 screen) const;
     // x, y in screen space; z = distance in front of the camera (negative behind).
-    [[nodiscard]] Vec3 WorldToScreenPoint(Vec3 world) const;
+    [[nodiscard]] Vec3 WorldToScreenPoint(Vec3 world) const { return ViewToScreen(WorldToView(world)); }
+    // The same in two steps, for shapes that project many points of one plane: camera-space
+    // coordinates (x right, y up, z forward) are affine in the plane's, the division is not.
+    [[nodiscard]] Vec3 WorldToView(Vec3 world) const;
+    [[nodiscard]] Vec3 DirectionToView(Vec3 direction) const;
+    [[nodiscard]] Vec3 ViewToScreen(Vec3 local) const;
+    // Changes whenever the projection does (the camera moved or its lens changed).
+    [[nodiscard]] unsigned ViewStamp() const { return CurrentView().stamp; }
     // screen.z = distance in front of the camera.
     [[nodiscard]] Vec3 ScreenToWorldPoint(Vec3 screen) const;
     // Screen units per world unit at a given distance (sizes of billboard sprites).
@@ -51,6 +58,7 @@ private:
     // sprite of a frame projects through the same camera.
     struct View {
         unsigned version = ~0u;
+        unsigned stamp = 0;
         float fov = -1, orthoSize = -1;
         bool ortho = false;
         Vec3 position, right, up, forward;

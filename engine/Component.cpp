@@ -7,14 +7,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const {
-    return gameObject_->transform();
-}
-
-World& Component::world() const {
-    return gameObject_->world();
-}
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -30,8 +30,9 @@ public:
     Component& operator=(const Component&) = delete;
 
     [[nodiscard]] GameObject& gameObject() const { return *gameObject_; }
-    [[nodiscard]] Transform& transform() const;
-    [[nodiscard]] World& world() const;
+    // Inline: hot hooks ask for these many times a frame.
+    [[nodiscard]] Transform& transform() const { return *transform_; }
+    [[nodiscard]] World& world() const { return *world_; }
 
     [[nodiscard]] bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -87,6 +88,8 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, cached when attached
+    World* world_ = nullptr;
     bool enabled_ = true;
     bool started_ = false;
     bool awoken_ = false;

@@ -18,6 +18,7 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 constexpr int kMaxCyclesPerStep = 16;  // a long hitch replays at most this many loop cycles
+constexpr int kFirstReserve = 256;     // most particles a system makes room for before it needs them
 
 MinMax ReadMinMax(ComponentReader& reader, std::string_view key, MinMax fallback) {
     const platform::Json& v = reader.Json(key);
@@ -85,62 +86,88 @@ float ParticleSystem::Pick(MinMax range) const {
     return world().random().RandomFloat(range.min, range.max);
 }
 
-void ParticleSystem::EmitOne() {
-    if (static_cast<int>(particles_.size()) >= std::max(0, maxParticles)) return;
-    platform::Random& rng = world().random();
-    Vec3 pos;
-    Vec3 dir = Vec3::Forward();
-    auto inUnitSphere = [&rng] {
-        for (int i = 0; i < 16; ++i) {
-            const Vec3 v{rng.RandomFloat(-1, 1), rng.RandomFloat(-1, 1), rng.RandomFloat(-1, 1)};
-            if (v.SqrLength() <= 1) return v;
-        }
-        return Vec3{0, 0, 1};
-    };
-    switch (shape) {
-        case ParticleShape::Point: {
-            dir = inUnitSphere().Normalized();
-            if (dir.SqrLength() == 0) dir = Vec3::Forward();
-            break;
-        }
-        case ParticleShape::Sphere: {
-            const Vec3 u = inUnitSphere();
-            pos = u * shapeRadius;
-            dir = u.Normalized();
-            if (dir.SqrLength() == 0) dir = Vec3::Up();
-            break;
-        }
-        case ParticleShape::Cone: {
-            // A point of the base disc; the farther out, the more the direction leans.
-            Vec3 u;
-            for (int i = 0; i < 16; ++i) {
-                u = {rng.RandomFloat(-1, 1), rng.RandomFloat(-1, 1), 0};
-                if (u.SqrLength() <= 1) break;
-            }
-            pos = u * shapeRadius;
-            const float lean = std::tan(std::clamp(shapeAngle, 0.0f, 89.0f) * kDeg2Rad);
-            dir = Vec3{u.x * lean, u.y * lean, 1}.Normalized();
-            break;
-        }
+namespace {
+
+// A uniform direction from two draws in the unit disc (Marsaglia): cheaper than rejecting
+// points of a cube outside the ball, which takes almost six draws on average.
+Vec3 RandomDirection(platform::Random& rng) {
+    for (int i = 0; i < 16; ++i) {
+        const float a = rng.RandomFloat(-1, 1);
+        const float b = rng.RandomFloat(-1, 1);
+        const float s = a * a + b * b;
+        if (s > 1) continue;
+        const float k = 2 * std::sqrt(1 - s);
+        return {a * k, b * k, 1 - 2 * s};
     }
-    Particle p;
-    p.lifetime = std::max(1e-4f, Pick(startLifetime));
-    p.size = Pick(startSize);
-    p.color = startColor;
-    const float speed = Pick(startSpeed);
-    if (simulationSpace == SimulationSpace::World) {
-        const Transform& t = transform();
-        p.position = t.TransformPoint(pos);
-        p.velocity = t.TransformDirection(dir) * speed;
-    } else {
-        p.position = pos;
-        p.velocity = dir * speed;
-    }
-    particles_.push_back(p);
+    return Vec3::Forward();
 }
 
+}  // namespace
+
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) EmitOne();
+    const int room = std::max(0, maxParticles) - static_cast<int>(particles_.size());
+    count = std::min(count, room);
+    if (count <= 0) return;
+    platform::Random& rng = world().random();
+    const bool inWorld = simulationSpace == SimulationSpace::World;
+    Vec3 origin;
+    Quat rot;
+    Vec3 scale = Vec3::One();
+    if (inWorld) {
+        const Transform& t = transform();
+        origin = t.position();
+        rot = t.rotation();
+        scale = t.lossyScale();
+    }
+    if (particles_.capacity() == 0) {
+        // Room for the usual crowd at once rather than growing through small steps; a huge
+        // or nonsense rate still grows as it goes.
+        float expected = std::max(0.0f, rateOverTime) * std::max(startLifetime.max, 0.0f) + 1;
+        for (const ParticleBurst& b : bursts) expected += static_cast<float>(b.count);
+        const float cap = static_cast<float>(std::clamp(maxParticles, 0, kFirstReserve));
+        if (!(expected < cap)) expected = cap;
+        particles_.reserve(std::max(static_cast<std::size_t>(expected), static_cast<std::size_t>(count)));
+    }
+    if (shape == ParticleShape::Cone && shapeAngle != leanAngle_) {
+        leanAngle_ = shapeAngle;
+        lean_ = std::tan(std::clamp(shapeAngle, 0.0f, 89.0f) * kDeg2Rad);
+    }
+    for (int n = 0; n < count; ++n) {
+        Vec3 pos;
+        Vec3 dir;
+        switch (shape) {
+            case ParticleShape::Point:
+                dir = RandomDirection(rng);
+                break;
+            case ParticleShape::Sphere: {
+                // Uniform in the ball: the radius goes as the cube root.
+                dir = RandomDirection(rng);
+                pos = dir * (std::cbrt(rng.RandomFloat(0, 1)) * shapeRadius);
+                break;
+            }
+            case ParticleShape::Cone: {
+                // A point of the base disc; the farther out, the more the direction leans.
+                const float r = std::sqrt(rng.RandomFloat(0, 1));
+                const float a = rng.RandomFloat(-kPi, kPi);
+                const Vec3 u{r * std::cos(a), r * std::sin(a), 0};
+                pos = u * shapeRadius;
+                dir = Vec3{u.x * lean_, u.y * lean_, 1}.Normalized();
+                break;
+            }
+        }
+        Particle& p = particles_.emplace_back();
+        p.lifetime = std::max(1e-4f, Pick(startLifetime));
+        p.size = Pick(startSize);
+        p.color = startColor;
+        const float speed = Pick(startSpeed);
+        if (inWorld) {
+            p.position = origin + rot * Scale(scale, pos);
+            p.velocity = (rot * dir) * speed;
+        } else {
+            p.position = pos;
+            p.velocity = dir * speed;
+        }
+    }
 }
 
 void ParticleSystem::EmitOverInterval(float from, float to) {
@@ -152,16 +179,36 @@ void ParticleSystem::EmitOverInterval(float from, float to) {
         if (b.time >= from && b.time < to) Emit(b.count);
 }
 
+void ParticleSystem::Advance(float dt) {
+    if (particles_.empty()) return;
+    Vec3 dv;
+    const bool falls = gravityModifier != 0;
+    if (falls) {
+        Vec3 gravity{0, -kGravity * gravityModifier, 0};
+        if (simulationSpace == SimulationSpace::Local) gravity = transform().rotation().Inverse() * gravity;
+        dv = gravity * dt;
+    }
+    // A dead particle's slot takes the last one, which is advanced in its turn: one pass, no
+    // shifting, and the same order for the same history.
+    Particle* data = particles_.data();
+    std::size_t n = particles_.size();
+    for (std::size_t i = 0; i < n;) {
+        Particle& p = data[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            p = data[--n];
+            continue;
+        }
+        if (falls) p.velocity += dv;
+        p.position += p.velocity * dt;
+        ++i;
+    }
+    particles_.erase(particles_.begin() + static_cast<std::ptrdiff_t>(n), particles_.end());
+}
+
 void ParticleSystem::Simulate(float dt) {
     if (paused_ || dt <= 0) return;
-    Vec3 gravity{0, -kGravity * gravityModifier, 0};
-    if (simulationSpace == SimulationSpace::Local) gravity = transform().rotation().Inverse() * gravity;
-    for (Particle& p : particles_) {
-        p.age += dt;
-        p.velocity += gravity * dt;
-        p.position += p.velocity * dt;
-    }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    Advance(dt);
 
     if (emitting_) {
         float remaining = dt;
@@ -210,26 +257,42 @@ void ParticleSystem::Draw(DrawList& list) {
     if (particles_.empty()) return;
     const Camera* cam = world().mainCamera();
     if (!cam) return;
+    // Everything but the particle itself is the same for the whole system.
     const Transform& t = transform();
     const Vec3 s = t.lossyScale();
     const float scale = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
     const int tex = textureRef_.Get(world(), texture);
+    const bool local = simulationSpace == SimulationSpace::Local;
+    const Vec3 origin = local ? t.position() : Vec3{};
+    const Quat rot = local ? t.rotation() : Quat{};
+    const float nearClip = cam->nearClip;
+    const float sizeFrom = sizeOverLifetimeStart;
+    const float sizeTo = sizeOverLifetimeEnd;
+    const Color colorFrom = colorOverLifetimeStart;
+    const Color colorTo = colorOverLifetimeEnd;
+    const int sorting = sortingOrder;
+
+    // Room for every particle, growing geometrically: many systems add to one list.
+    std::vector<DrawCommand>& commands = list.MutableCommands();
+    const std::size_t need = commands.size() + particles_.size();
+    if (need > commands.capacity()) commands.reserve(std::max(need, 2 * commands.capacity()));
+
+    // Copying a filled-in command is cheaper than building each from scratch.
+    DrawCommand cmd;
+    cmd.kind = tex >= 0 ? DrawKind::Sprite : DrawKind::Circle;
+    cmd.group = 0;
+    cmd.texture = tex;
     for (const Particle& p : particles_) {
-        const Vec3 worldPos = simulationSpace == SimulationSpace::World ? p.position : t.TransformPoint(p.position);
+        const Vec3 worldPos = local ? origin + rot * Scale(s, p.position) : p.position;
         const Vec3 sp = cam->WorldToScreenPoint(worldPos);
-        if (sp.z < cam->nearClip) continue;
+        if (sp.z < nearClip) continue;
         const float life = Clamp01(p.age / p.lifetime);
-        const float size = p.size * Lerp(sizeOverLifetimeStart, sizeOverLifetimeEnd, life) * scale *
-                           cam->PixelsPerUnitAt(sp.z);
+        const float size = p.size * Lerp(sizeFrom, sizeTo, life) * scale * cam->PixelsPerUnitAt(sp.z);
         if (size <= 0) continue;
-        DrawCommand cmd;
-        cmd.kind = tex >= 0 ? DrawKind::Sprite : DrawKind::Circle;
-        cmd.group = 0;
-        cmd.order = WorldDrawOrder(sp.z, sortingOrder);
+        cmd.order = WorldDrawOrder(sp.z, sorting);
         cmd.rect = {sp.x - size * 0.5f, sp.y - size * 0.5f, size, size};
-        cmd.color = p.color * Lerp(colorOverLifetimeStart, colorOverLifetimeEnd, life);
-        cmd.texture = tex;
-        list.Add(std::move(cmd));
+        cmd.color = p.color * Lerp(colorFrom, colorTo, life);
+        commands.push_back(cmd);
     }
 }
 

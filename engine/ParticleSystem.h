@@ -29,6 +29,7 @@ struct ParticleBurst {
     int count = 0;
 };
 
+// One live particle, kept compact: a frame walks thousands of them.
 struct Particle {
     Vec3 position;  // world or local per simulation space
     Vec3 velocity;
@@ -80,6 +81,7 @@ public:
     [[nodiscard]] bool isEmitting() const { return emitting_; }
     [[nodiscard]] bool IsAlive() const { return emitting_ || !particles_.empty(); }
     [[nodiscard]] int particleCount() const { return static_cast<int>(particles_.size()); }
+    // Live particles; a dead one's slot is taken by the last, so the order is not emission order.
     [[nodiscard]] const std::vector<Particle>& particles() const { return particles_; }
     // Seconds into the current cycle (after the start delay).
     [[nodiscard]] float time() const { return cycleTime_; }
@@ -96,7 +98,8 @@ private:
     void ForSelfAndChildren(bool withChildren, Fn fn);
     void PlaySelf();
     void StopSelf(bool clear);
-    void EmitOne();
+    // Ages and moves every particle; the dead leave.
+    void Advance(float dt);
     [[nodiscard]] float Pick(MinMax range) const;
     void EmitOverInterval(float from, float to);
 
@@ -107,6 +110,8 @@ private:
     float delayElapsed_ = 0;
     float cycleTime_ = 0;
     float emitCarry_ = 0;
+    float leanAngle_ = -1;  // cone angle the cached tangent belongs to
+    float lean_ = 0;
     TextureRef textureRef_;
 };
 

@@ -40,6 +40,15 @@ int TextureRef::Get(World& world, const std::string& path) {
     return handle_;
 }
 
+GroundPlane::GroundPlane(const Camera& cam, const Transform& t) : cam_(cam) {
+    const Vec3 centre = t.position();
+    origin_ = cam.WorldToView(centre);
+    ax_ = cam.DirectionToView(t.TransformPoint(Vec3::Right()) - centre);
+    az_ = cam.DirectionToView(t.TransformPoint(Vec3::Forward()) - centre);
+}
+
+Vec3 GroundPlane::ToScreen(Vec2 p) const { return cam_.ViewToScreen(origin_ + ax_ * p.x + az_ * p.y); }
+
 float WorldDrawOrder(float depth, int sortingOrder, bool ground) {
     if (ground) return kGroundBand + static_cast<float>(sortingOrder) * kGroundLayerStep - depth * kGroundDepthFactor;
     return -depth + static_cast<float>(sortingOrder) * kSortingBias;
@@ -47,10 +56,11 @@ float WorldDrawOrder(float depth, int sortingOrder, bool ground) {
 
 bool ProjectGroundRect(const Camera& cam, const Transform& t, float x0, float z0, float x1, float z1,
                        PointList& out) {
-    const Vec3 local[4] = {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}};
+    const Vec2 local[4] = {{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}};
+    const GroundPlane plane(cam, t);
     out.clear();
-    for (const Vec3& p : local) {
-        const Vec3 s = cam.WorldToScreenPoint(t.TransformPoint(p));
+    for (const Vec2& p : local) {
+        const Vec3 s = plane.ToScreen(p);
         if (s.z < cam.nearClip) return false;
         out.push_back({s.x, s.y});
     }
@@ -183,53 +193,54 @@ const std::vector<Vec2>& UnitCircle(int n) {
 void ShapeRenderer::Draw(DrawList& list) {
     const Camera* cam = world().mainCamera();
     if (!cam) return;
-    const Transform& t = transform();
-    const Vec3 centre = t.position();
-    const float depth = cam->WorldToScreenPoint(centre).z;
-    if (depth < cam->nearClip) return;
     const int texture = texture_.Get(world(), sprite);
+    const Key key{cam, cam->ViewStamp(), transform().version(), shape, radius, thickness, size, texture,
+                  sortingOrder, segments};
+    if (!cacheFilled_ || !(key == cachedKey_)) {
+        cached_ = DrawCommand{};
+        cachedVisible_ = Project(cached_, *cam, texture);
+        cachedKey_ = key;
+        cacheFilled_ = true;
+    }
+    if (cachedVisible_) list.Add(cached_).color = color;
+}
 
-    DrawCommand cmd;
+bool ShapeRenderer::Project(DrawCommand& cmd, const Camera& cam, int texture) const {
+    const Transform& t = transform();
+    const float depth = cam.WorldToScreenPoint(t.position()).z;
+    if (depth < cam.nearClip) return false;
     cmd.group = 0;
     cmd.order = WorldDrawOrder(depth, sortingOrder, true);
-    cmd.color = color;
     if (shape == ShapeKind::Rect || texture >= 0) {
         const Vec2 half = shape == ShapeKind::Rect ? size * 0.5f : Vec2{radius, radius};
-        if (!ProjectGroundRect(*cam, t, -half.x, -half.y, half.x, half.y, cmd.points)) return;
+        if (!ProjectGroundRect(cam, t, -half.x, -half.y, half.x, half.y, cmd.points)) return false;
         cmd.kind = DrawKind::Quad;
         cmd.texture = texture;
         cmd.rect = BoundsOf(cmd.points);
-        list.Add(std::move(cmd));
-        return;
+        return true;
     }
 
     const int n = std::clamp(segments, 8, 256);
     const float outer = std::max(0.0f, radius);
     const float inner = shape == ShapeKind::Ring ? std::clamp(radius - thickness, 0.0f, outer) : 0.0f;
     const bool ring = shape == ShapeKind::Ring && inner > 0;
-    // The object's x-z plane in the world: a point of it is centre + x * ax + z * az.
-    const Vec3 ax = t.TransformPoint(Vec3::Right()) - centre;
-    const Vec3 az = t.TransformPoint(Vec3::Forward()) - centre;
+    const GroundPlane plane(cam, t);
     const std::vector<Vec2>& unit = UnitCircle(n);
-    auto project = [&](Vec2 u, float r, Vec2& out) {
-        const Vec3 s = cam->WorldToScreenPoint(centre + ax * (u.x * r) + az * (u.y * r));
-        out = {s.x, s.y};
-        return s.z >= cam->nearClip;
+    auto project = [&](Vec2 u, float r) {
+        const Vec3 s = plane.ToScreen(u * r);
+        cmd.points.push_back({s.x, s.y});
+        return s.z >= cam.nearClip;
     };
     // One command per shape: the circle as a convex outline, the ring as a strip
     // alternating between its outer and inner edge.
-    Vec2 p;
     for (int i = 0; i < (ring ? n + 1 : n); ++i) {
         const Vec2 u = unit[static_cast<size_t>(i)];
-        if (!project(u, outer, p)) return;
-        cmd.points.push_back(p);
-        if (!ring) continue;
-        if (!project(u, inner, p)) return;
-        cmd.points.push_back(p);
+        if (!project(u, outer)) return false;
+        if (ring && !project(u, inner)) return false;
     }
     cmd.kind = ring ? DrawKind::Strip : DrawKind::Polygon;
     cmd.rect = BoundsOf(cmd.points);
-    list.Add(std::move(cmd));
+    return true;
 }
 
 void ShapeRenderer::Load(ComponentReader& reader) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Backend.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/PointList.h"
@@ -13,7 +14,6 @@
 namespace engine {
 
 class Camera;
-struct DrawCommand;
 
 // A component whose tint an animation clip may drive.
 class TintTarget {
@@ -38,6 +38,19 @@ private:
 // layered among themselves by sortingOrder.
 inline constexpr float kSortingBias = 0.01f;  // world units of depth per sortingOrder step
 [[nodiscard]] float WorldDrawOrder(float depth, int sortingOrder, bool ground = false);
+
+// The local x-z plane of an object as the camera sees it: camera-space coordinates are affine
+// in the plane's, so each point costs two multiply-adds and the perspective division.
+class GroundPlane {
+public:
+    GroundPlane(const Camera& cam, const Transform& t);
+    // Screen point (z = depth) of the local point (x, 0, z).
+    [[nodiscard]] Vec3 ToScreen(Vec2 xz) const;
+
+private:
+    const Camera& cam_;
+    Vec3 origin_, ax_, az_;
+};
 
 // Screen corners of a rectangle lying in the object's local x-z plane, in the order a Quad
 // wants (lower-left, lower-right, upper-right, upper-left: -x-z, +x-z, +x+z, -x+z).
@@ -101,7 +114,24 @@ public:
     void Load(ComponentReader& reader) override;
 
 private:
+    // Everything the projected outline depends on; an unchanged shape under an unchanged
+    // camera reuses last frame's command (board shapes mostly stand still). The tint is
+    // applied each frame, so fading a shape does not project it again.
+    struct Key {
+        const Camera* camera = nullptr;
+        unsigned view = 0, transform = 0;
+        ShapeKind shape = ShapeKind::Circle;
+        float radius = 0, thickness = 0;
+        Vec2 size;
+        int texture = -1, sortingOrder = 0, segments = 0;
+        bool operator==(const Key&) const = default;
+    };
+    bool Project(DrawCommand& cmd, const Camera& cam, int texture) const;
     TextureRef texture_;
+    Key cachedKey_;
+    bool cachedVisible_ = false;
+    bool cacheFilled_ = false;
+    DrawCommand cached_;
 };
 
 }  // namespace engine

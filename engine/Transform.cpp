@@ -44,10 +44,6 @@ void Transform::UpdateWorld() const {
     worldDirty_ = false;
 }
 
-unsigned Transform::version() const {
-    return version_;
-}
-
 void Transform::SetLocalPosition(Vec3 p) {
     if (p == localPosition_) return;
     localPosition_ = p;
@@ -64,21 +60,6 @@ void Transform::SetLocalScale(Vec3 s) {
     if (s == localScale_) return;
     localScale_ = s;
     MarkDirty();
-}
-
-Vec3 Transform::position() const {
-    UpdateWorld();
-    return worldPosition_;
-}
-
-Quat Transform::rotation() const {
-    UpdateWorld();
-    return worldRotation_;
-}
-
-Vec3 Transform::lossyScale() const {
-    UpdateWorld();
-    return worldScale_;
 }
 
 void Transform::SetPosition(Vec3 p) {

@@ -28,10 +28,20 @@ public:
     void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
     void SetLocalScale(Vec3 s);
 
-    [[nodiscard]] Vec3 position() const;
-    [[nodiscard]] Quat rotation() const;
+    // Inline: a clean transform answers without a call.
+    [[nodiscard]] Vec3 position() const {
+        if (worldDirty_) UpdateWorld();
+        return worldPosition_;
+    }
+    [[nodiscard]] Quat rotation() const {
+        if (worldDirty_) UpdateWorld();
+        return worldRotation_;
+    }
     [[nodiscard]] Vec3 eulerAngles() const { return rotation().EulerAngles(); }
-    [[nodiscard]] Vec3 lossyScale() const;
+    [[nodiscard]] Vec3 lossyScale() const {
+        if (worldDirty_) UpdateWorld();
+        return worldScale_;
+    }
     void SetPosition(Vec3 p);
     void SetRotation(Quat r);
     void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
@@ -62,7 +72,7 @@ public:
     [[nodiscard]] bool IsChildOf(const Transform& ancestor) const;
 
     // Bumped on every change of this transform or an ancestor; caches compare it.
-    [[nodiscard]] unsigned version() const;
+    [[nodiscard]] unsigned version() const { return version_; }
 
 private:
     friend class GameObject;

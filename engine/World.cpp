@@ -361,6 +361,8 @@ GameObject& World::NewObject(std::string name, Transform* parent, Scene* scene, 
 void World::AttachComponent(GameObject& go, std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = &go;
+    c.transform_ = &go.transform_;
+    c.world_ = this;
     c.order_ = impl_->nextOrder++;
     go.components_.push_back(std::move(component));
     impl_->components.push_back(&c);
