@@ -47,11 +47,6 @@ engine::Vec2 EnemyBase::HorizontalPosition() const {
     return {p.x, p.z};
 }
 
-engine::Vec2 EnemyBase::HorinzontalDelta(engine::Vec3 point) const {
-    const engine::Vec3 p = transform().position();
-    return {p.x - point.x, p.z - point.z};
-}
-
 void EnemyBase::RefreshSearchPosition() {
     const engine::Vec3 p = transform().position();
     searchPosition_ = {p.x, p.z};

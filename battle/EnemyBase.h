@@ -13,6 +13,7 @@
 
 #include "battle/TowerDot.h"
 #include "engine/Math.h"
+#include "engine/Transform.h"
 #include "foundation/HugeFloat.h"
 #include "foundation/Pool.h"
 #include "foundation/config/Enums.h"
@@ -89,7 +90,10 @@ public:
     [[nodiscard]] int PathIndex() const { return pathIndex; }
     [[nodiscard]] float DisToNextPoint() const { return disToNextPoint; }
     // The enemy's (x, z) minus the point's (x, z).
-    [[nodiscard]] engine::Vec2 HorinzontalDelta(engine::Vec3 point) const;
+    [[nodiscard]] engine::Vec2 HorinzontalDelta(engine::Vec3 point) const {
+        const engine::Vec3 p = transform().position();
+        return {p.x - point.x, p.z - point.z};
+    }
     [[nodiscard]] engine::Vec3 AimPosition() const;
     // (x, z) as of this enemy's last update, read by every tower's search each frame without
     // walking the transform tree. RefreshSearchPosition() after moving it from outside.

@@ -34,17 +34,19 @@ EnemyBase* ShootController::SeekTargetEnemy() const {
     EnemyBase* best = nullptr;
     int bestIndex = -1;
     float bestDistance = std::numeric_limits<float>::infinity();
+    bool bestAir = false;
     for (EnemyBase* enemy : generator->Enemies()) {
-        if (enemy->State() != EnemyState::Move) continue;
-        const bool air = enemy->pathType == PathType::Aerial;
-        const bool bestAir = best && best->pathType == PathType::Aerial;
-        if (bestAir && !air) continue;
+        // Most enemies are out of range: that test goes first, the rule's order after it.
         const engine::Vec2 d = enemy->SearchPosition() - self;
         if (d.x * d.x + d.y * d.y > rangeSq) continue;
+        if (enemy->State() != EnemyState::Move) continue;
+        const bool air = enemy->pathType == PathType::Aerial;
+        if (bestAir && !air) continue;
         const bool airOverGround = best && !bestAir && air;
         if (airOverGround || bestIndex < enemy->PathIndex() ||
             (bestIndex == enemy->PathIndex() && enemy->DisToNextPoint() < bestDistance)) {
             best = enemy;
+            bestAir = air;
             bestIndex = enemy->PathIndex();
             bestDistance = enemy->DisToNextPoint();
         }

@@ -404,9 +404,10 @@ def marker(name, sprite_name, color, pulse=False):
 
 
 def status_particle(name, color, texture=""):
+    # About five live particles each: a crowded wave carries up to four effects per enemy.
     return node(name, (0, 0, 0), [{"type": "PoolObject"},
-                                  burst(color, count=0, rate=14, loop=True, duration=1, speed=(0.3, 0.8),
-                                        life=(0.5, 0.9), size=(0.15, 0.3), radius=0.3, play=True, texture=texture)])
+                                  burst(color, count=0, rate=9, loop=True, duration=1, speed=(0.3, 0.8),
+                                        life=(0.45, 0.8), size=(0.18, 0.34), radius=0.3, play=True, texture=texture)])
 
 
 def effects_manager():
