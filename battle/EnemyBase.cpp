@@ -50,6 +50,7 @@ engine::Vec2 EnemyBase::HorizontalPosition() const {
 void EnemyBase::RefreshSearchPosition() {
     const engine::Vec3 p = transform().position();
     searchPosition_ = {p.x, p.z};
+    if (searchOwner_) searchOwner_->MovedInSearch(*this, searchSlot_, searchPosition_);
 }
 
 engine::Vec3 EnemyBase::AimPosition() const { return aimPoint ? aimPoint->position() : transform().position(); }

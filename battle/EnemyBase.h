@@ -28,6 +28,7 @@ class Transform;
 namespace game {
 
 struct EnemyData;
+class EnemyGenerator;
 
 // One point of the path being walked, copied at set-up so a scene change cannot pull it away.
 struct WalkPoint {
@@ -50,7 +51,10 @@ public:
     float disToNextPoint = 0;
 
 private:
+    friend class EnemyGenerator;
     engine::Vec2 searchPosition_;
+    EnemyGenerator* searchOwner_ = nullptr;  // the list this enemy is in, and where
+    int searchSlot_ = -1;
 
 public:
     EnemyType eType = EnemyType::None;        // set on the template

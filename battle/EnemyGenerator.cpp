@@ -36,6 +36,7 @@ EnemyGenerator* EnemyGenerator::Existing() {
 void EnemyGenerator::Awake() { world().Slot<GeneratorSlot>().generator = this; }
 
 void EnemyGenerator::OnDestroy() {
+    for (EnemyBase* enemy : levelEnemies) enemy->searchOwner_ = nullptr;
     GeneratorSlot& slot = world().Slot<GeneratorSlot>();
     if (slot.generator == this) slot.generator = nullptr;
     Singleton<EnemyGenerator>::OnDestroy();
@@ -111,7 +112,7 @@ EnemyBase* EnemyGenerator::CreateEnemy(const EnemyData& record, int pathId) {
     EnemyBase* enemy = EnemyFactory::GetEnemy(record, pathId);
     if (!enemy) return nullptr;
     enemy->onDieCallback = [this](EnemyBase* e) { OnEnemyDie(e); };
-    levelEnemies.push_back(enemy);
+    AddToList(enemy);
     return enemy;
 }
 
@@ -139,7 +140,7 @@ void EnemyGenerator::OnTimelineOver(GeneratorTimeline& line) {
 }
 
 void EnemyGenerator::OnEnemyDie(EnemyBase* enemy) {
-    std::erase(levelEnemies, enemy);
+    RemoveFromList(enemy);
     switch (CheckPointDataManager::Instance() ? CheckPointDataManager::Instance()->GetNowLevelTpye()
                                               : LEVEL_TYPE::Normal) {
         case LEVEL_TYPE::Normal:
@@ -153,7 +154,45 @@ void EnemyGenerator::OnEnemyDie(EnemyBase* enemy) {
     }
 }
 
-void EnemyGenerator::Forget(EnemyBase* enemy) { std::erase(levelEnemies, enemy); }
+void EnemyGenerator::Forget(EnemyBase* enemy) { RemoveFromList(enemy); }
+
+void EnemyGenerator::AddToList(EnemyBase* enemy) {
+    // A copy spawned again while still listed is listed once: twice, a splash would hit it twice.
+    if (std::find(levelEnemies.begin(), levelEnemies.end(), enemy) != levelEnemies.end()) return;
+    levelEnemies.push_back(enemy);
+    Reindex(levelEnemies.size() - 1);
+}
+
+void EnemyGenerator::RemoveFromList(const EnemyBase* enemy) {
+    const auto it = std::find(levelEnemies.begin(), levelEnemies.end(), enemy);
+    if (it == levelEnemies.end()) return;
+    const auto at = static_cast<std::size_t>(it - levelEnemies.begin());
+    levelEnemies.erase(it);
+    if (enemy) const_cast<EnemyBase*>(enemy)->searchOwner_ = nullptr;
+    Reindex(at);
+}
+
+void EnemyGenerator::Reindex(std::size_t from) {
+    searchPositions_.resize(levelEnemies.size());
+    for (std::size_t i = from; i < levelEnemies.size(); ++i) {
+        EnemyBase* e = levelEnemies[i];
+        e->searchOwner_ = this;
+        e->searchSlot_ = static_cast<int>(i);
+        searchPositions_[i] = e->SearchPosition();
+    }
+}
+
+void EnemyGenerator::MovedInSearch(const EnemyBase& enemy, int slot, engine::Vec2 position) {
+    const auto i = static_cast<std::size_t>(slot);
+    if (i < levelEnemies.size() && levelEnemies[i] == &enemy) {
+        searchPositions_[i] = position;
+        return;
+    }
+    // The list was changed behind our back (its member is public): line the array up again;
+    // an enemy no longer in it stops reporting.
+    const_cast<EnemyBase&>(enemy).searchOwner_ = nullptr;
+    Reindex(0);
+}
 
 EnemyBase* EnemyGenerator::RandomEnemy() const {
     if (levelEnemies.empty()) return nullptr;
@@ -171,7 +210,7 @@ void EnemyGenerator::DestroyGeneratorTimelines() {
 void EnemyGenerator::DestroyEnemies() {
     while (!levelEnemies.empty()) {
         EnemyBase* enemy = levelEnemies.front();
-        levelEnemies.erase(levelEnemies.begin());
+        RemoveFromList(enemy);
         enemy->onDieCallback = nullptr;
         if (PlatformMgr* board = PlatformMgr::Existing()) board->EnemyDie(enemy);
         enemy->ReturnToPool();

@@ -35,6 +35,11 @@ public:
 
     // The live list of the level's enemies that have not died, in spawn order.
     [[nodiscard]] const std::vector<EnemyBase*>& Enemies() const { return levelEnemies; }
+    // Enemies()[i]->SearchPosition() for every i, in one array: the towers' range test
+    // runs over it each frame instead of over every enemy object.
+    [[nodiscard]] const std::vector<engine::Vec2>& SearchPositions() const { return searchPositions_; }
+    // An enemy of the list moved (EnemyBase::RefreshSearchPosition).
+    void MovedInSearch(const EnemyBase& enemy, int slot, engine::Vec2 position);
     [[nodiscard]] bool IsLevelGeneratorOver() const { return isLevelGeneratorOver; }
 
     // Starts a level's waves. Lines naming an enemy type without a record or template, or a
@@ -62,6 +67,12 @@ public:
 
 private:
     [[nodiscard]] bool CheckLine(const GameLevelData& data, size_t i, const EnemyData*& record) const;
+    // Every change of levelEnemies goes through these, so the search array keeps in step.
+    void AddToList(EnemyBase* enemy);
+    void RemoveFromList(const EnemyBase* enemy);
+    void Reindex(std::size_t from);
+
+    std::vector<engine::Vec2> searchPositions_;
 
     std::vector<GeneratorTimeline*> stepScratch_;
     std::vector<std::unique_ptr<GeneratorTimeline>> finished_;

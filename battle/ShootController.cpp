@@ -1,5 +1,6 @@
 #include "battle/ShootController.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "battle/ActionController.h"
@@ -35,10 +36,14 @@ EnemyBase* ShootController::SeekTargetEnemy() const {
     int bestIndex = -1;
     float bestDistance = std::numeric_limits<float>::infinity();
     bool bestAir = false;
-    for (EnemyBase* enemy : generator->Enemies()) {
-        // Most enemies are out of range: that test goes first, the rule's order after it.
-        const engine::Vec2 d = enemy->SearchPosition() - self;
+    const std::vector<EnemyBase*>& enemies = generator->Enemies();
+    const std::vector<engine::Vec2>& positions = generator->SearchPositions();
+    const std::size_t n = std::min(enemies.size(), positions.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        // Most enemies are out of range: that test goes first, on the packed positions.
+        const engine::Vec2 d = positions[i] - self;
         if (d.x * d.x + d.y * d.y > rangeSq) continue;
+        EnemyBase* enemy = enemies[i];
         if (enemy->State() != EnemyState::Move) continue;
         const bool air = enemy->pathType == PathType::Aerial;
         if (bestAir && !air) continue;

@@ -60,6 +60,29 @@ TEST(TowerTargeting, PicksByAirPathIndexAndDistance) {
     }
 }
 
+// The search reads packed positions: they must follow enemies that move, and stay lined up
+// with the list when an enemy before them leaves it.
+TEST(TowerTargeting, FollowsEnemiesThatMoveAndLeave) {
+    CombatWorld w;
+    w.LoadScene();
+    const engine::Vec3 at{0, 0, -8};
+    Tower& t = w.Bench(TOWER_TYPE::HuoQiangShou, at);
+    EnemyBase& first = w.Hold(EnemyType::Normal1, at + engine::Vec3{1, 0, 0}, 1);
+    EnemyBase& far = w.Hold(EnemyType::Normal1, at + engine::Vec3{9, 0, 0}, 5);
+    EXPECT_EQ(t.shootController->SeekTargetEnemy(), &first);
+
+    far.transform().SetPosition(at + engine::Vec3{-1, 0, 0});
+    far.RefreshSearchPosition();
+    EXPECT_EQ(t.shootController->SeekTargetEnemy(), &far);  // further along its path
+
+    w.generator().OnEnemyDie(&first);
+    ASSERT_EQ(w.generator().Enemies().size(), w.generator().SearchPositions().size());
+    EXPECT_EQ(t.shootController->SeekTargetEnemy(), &far);
+    far.transform().SetPosition(at + engine::Vec3{9, 0, 0});
+    far.RefreshSearchPosition();
+    EXPECT_EQ(t.shootController->SeekTargetEnemy(), nullptr);
+}
+
 TEST(TowerTargeting, ANewTargetIsAttackedInTheFrameItIsFound) {
     CombatWorld w;
     w.LoadScene();
