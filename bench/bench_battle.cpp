@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -181,32 +182,6 @@ struct Battle {
     ProbeClock probe;
 };
 
-// Timed: the game logic of one frame. The whole step (with the draw list of every sprite of
-// the scene) is reported beside it as step_us.
-void BM_BattleFrame(benchmark::State& state) {
-    Battle battle(static_cast<int>(state.range(0)));
-    double stepSeconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        battle.Frame();
-        stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(battle.probe.logicSeconds);
-    }
-    state.counters["step_us"] = 1e6 * stepSeconds / static_cast<double>(state.iterations());
-    // The per-frame search of every tower must not allocate.
-    std::vector<ShootController*> shooters = battle.world->FindObjectsOfType<ShootController>();
-    const long before = gAllocations.load();
-    EnemyBase* sink = nullptr;
-    for (ShootController* s : shooters) sink = s->SeekTargetEnemy();
-    benchmark::DoNotOptimize(sink);
-    state.counters["search_allocations"] = static_cast<double>(gAllocations.load() - before);
-    state.counters["enemies"] = static_cast<double>(EnemyGenerator::Existing()->Enemies().size());
-    state.counters["towers"] = static_cast<double>(shooters.size());
-    state.counters["objects"] = static_cast<double>(battle.world->objectCount());
-    state.counters["draw_commands"] = static_cast<double>(battle.world->lastDrawList().Commands().size());
-}
-BENCHMARK(BM_BattleFrame)->Arg(0)->Arg(150)->Arg(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
 // The same work on plain structs: walk the legs, search by the same rule, hit on a timer.
 struct BareEnemy {
     float x, z, dx, dz, speed;
@@ -223,30 +198,30 @@ struct BarePath {
     std::vector<float> x, z;
 };
 
-void BM_BareLoop(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    platform::Random random(7);
-    std::vector<BarePath> paths(3);
-    for (BarePath& p : paths)
-        for (int i = 0; i < 8; ++i) {
-            p.x.push_back(random.RandomFloat(-5, 5));
-            p.z.push_back(13.0f - 2.0f * static_cast<float>(i));
+struct BareBattle {
+    explicit BareBattle(int n) {
+        platform::Random random(7);
+        paths.resize(3);
+        for (BarePath& p : paths)
+            for (int i = 0; i < 8; ++i) {
+                p.x.push_back(random.RandomFloat(-5, 5));
+                p.z.push_back(13.0f - 2.0f * static_cast<float>(i));
+            }
+        for (int i = 0; i < n; ++i) {
+            const int path = i % 3;
+            const int k = random.RandomInt(0, 7);
+            const BarePath& p = paths[static_cast<size_t>(path)];
+            const float dx = p.x[static_cast<size_t>(k) + 1] - p.x[static_cast<size_t>(k)];
+            const float dz = p.z[static_cast<size_t>(k) + 1] - p.z[static_cast<size_t>(k)];
+            const float l = std::sqrt(dx * dx + dz * dz);
+            enemies.push_back({p.x[static_cast<size_t>(k)], p.z[static_cast<size_t>(k)], dx / l, dz / l, 1.5f, path, k,
+                               0, path == 2, 1e30});
         }
-    std::vector<BareEnemy> enemies;
-    for (int i = 0; i < n; ++i) {
-        const int path = i % 3;
-        const int k = random.RandomInt(0, 7);
-        const BarePath& p = paths[static_cast<size_t>(path)];
-        const float dx = p.x[static_cast<size_t>(k) + 1] - p.x[static_cast<size_t>(k)];
-        const float dz = p.z[static_cast<size_t>(k) + 1] - p.z[static_cast<size_t>(k)];
-        const float l = std::sqrt(dx * dx + dz * dz);
-        enemies.push_back({p.x[static_cast<size_t>(k)], p.z[static_cast<size_t>(k)], dx / l, dz / l, 1.5f, path, k, 0,
-                           path == 2, 1e30});
+        for (int i = 0; i < kTowers; ++i)
+            towers.push_back({random.RandomFloat(-5, 5), random.RandomFloat(-3, 11), 3.6f, 0, 1.0f, 10});
     }
-    std::vector<BareTower> towers;
-    for (int i = 0; i < kTowers; ++i)
-        towers.push_back({random.RandomFloat(-5, 5), random.RandomFloat(-3, 11), 3.6f, 0, 1.0f, 10});
-    for (auto _ : state) {
+
+    void Frame() {
         for (BareEnemy& e : enemies) {
             e.x += e.dx * e.speed * kFrame;
             e.z += e.dz * e.speed * kFrame;
@@ -286,6 +261,53 @@ void BM_BareLoop(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(enemies.data());
     }
+
+    std::vector<BarePath> paths;
+    std::vector<BareEnemy> enemies;
+    std::vector<BareTower> towers;
+};
+
+// Timed: the game logic of one frame. The whole step (with the draw list of every sprite of
+// the scene) is reported beside it as step_us. A frame of the bare loop with as many enemies
+// runs after every battle frame, so x_bare compares the two under the same machine load.
+void BM_BattleFrame(benchmark::State& state) {
+    const int enemies = static_cast<int>(state.range(0));
+    Battle battle(enemies);
+    BareBattle bare(std::max(enemies, 1));
+    double stepSeconds = 0;
+    double logicSeconds = 0;
+    double bareSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        battle.Frame();
+        const auto stepped = std::chrono::steady_clock::now();
+        bare.Frame();
+        stepSeconds += std::chrono::duration<double>(stepped - start).count();
+        bareSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - stepped).count();
+        logicSeconds += battle.probe.logicSeconds;
+        state.SetIterationTime(battle.probe.logicSeconds);
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["step_us"] = 1e6 * stepSeconds / frames;
+    state.counters["bare_us"] = 1e6 * bareSeconds / frames;
+    state.counters["x_bare"] = bareSeconds > 0 ? logicSeconds / bareSeconds : 0;
+    // The per-frame search of every tower must not allocate.
+    std::vector<ShootController*> shooters = battle.world->FindObjectsOfType<ShootController>();
+    const long before = gAllocations.load();
+    EnemyBase* sink = nullptr;
+    for (ShootController* s : shooters) sink = s->SeekTargetEnemy();
+    benchmark::DoNotOptimize(sink);
+    state.counters["search_allocations"] = static_cast<double>(gAllocations.load() - before);
+    state.counters["enemies"] = static_cast<double>(EnemyGenerator::Existing()->Enemies().size());
+    state.counters["towers"] = static_cast<double>(shooters.size());
+    state.counters["objects"] = static_cast<double>(battle.world->objectCount());
+    state.counters["draw_commands"] = static_cast<double>(battle.world->lastDrawList().Commands().size());
+}
+BENCHMARK(BM_BattleFrame)->Arg(0)->Arg(150)->Arg(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_BareLoop(benchmark::State& state) {
+    BareBattle bare(static_cast<int>(state.range(0)));
+    for (auto _ : state) bare.Frame();
 }
 BENCHMARK(BM_BareLoop)->Arg(300)->Unit(benchmark::kMicrosecond);
 

@@ -308,7 +308,11 @@ void World::Step(float realDt) {
 void World::RunUpdates(std::vector<Component*>& list, bool late) {
     bool prune = false;
     const std::size_t n = list.size();
+    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < n; ++i) {
+        // Components lie all over the heap: fetch the flags of one a few entries on while
+        // this one runs.
+        if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
         Component* c = list[i];
         // The object's state is mirrored in the component: one object touched per entry.
         if (!c->started_ || !c->enabled_ || c->removed_ || !c->objectLive_) continue;
