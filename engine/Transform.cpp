@@ -32,15 +32,23 @@ void Transform::UpdateWorld() const {
     if (!worldDirty_) return;
     if (parent_) {
         parent_->UpdateWorld();
-        worldRotation_ = parent_->worldRotation_ * localRotation_;
-        worldScale_ = Scale(parent_->worldScale_, localScale_);
-        worldPosition_ =
-            parent_->worldPosition_ + parent_->worldRotation_ * Scale(parent_->worldScale_, localPosition_);
+        if (parent_->plainBasis_) {
+            // Same values as the general form, without its products with ones and zeros.
+            worldRotation_ = localRotation_;
+            worldScale_ = localScale_;
+            worldPosition_ = parent_->worldPosition_ + localPosition_;
+        } else {
+            worldRotation_ = parent_->worldRotation_ * localRotation_;
+            worldScale_ = Scale(parent_->worldScale_, localScale_);
+            worldPosition_ =
+                parent_->worldPosition_ + parent_->worldRotation_ * Scale(parent_->worldScale_, localPosition_);
+        }
     } else {
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
         worldPosition_ = localPosition_;
     }
+    plainBasis_ = worldRotation_ == Quat::Identity() && worldScale_ == Vec3::One();
     worldDirty_ = false;
 }
 
@@ -78,11 +86,13 @@ void Transform::LookAt(Vec3 worldTarget, Vec3 up) {
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
     UpdateWorld();
+    if (plainBasis_) return worldPosition_ + local;
     return worldPosition_ + worldRotation_ * Scale(worldScale_, local);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     UpdateWorld();
+    if (plainBasis_) return world - worldPosition_;
     return Divide(worldRotation_.Inverse() * (world - worldPosition_), worldScale_);
 }
 

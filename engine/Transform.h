@@ -90,6 +90,8 @@ private:
     mutable Vec3 worldPosition_;
     mutable Quat worldRotation_;
     mutable Vec3 worldScale_ = Vec3::One();
+    // World rotation identity and scale one (containers, pools): children skip the products.
+    mutable bool plainBasis_ = true;
     mutable unsigned version_ = 0;
 };
 
