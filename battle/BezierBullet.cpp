@@ -5,6 +5,7 @@
 #include "battle/BulletBezier.h"
 #include "battle/EnemyBase.h"
 #include "battle/EnemyGenerator.h"
+#include "battle/FlyingBodies.h"
 #include "battle/Tower.h"
 #include "engine/ComponentReader.h"
 #include "engine/ParticleSystem.h"
@@ -24,13 +25,14 @@ void BezierBullet::Load(engine::ComponentReader& reader) {
 
 BezierPoint* BezierBullet::Launch(EnemyBase& enemy) {
     if (!tower) return nullptr;
-    engine::GameObject* body = world().resources().Instantiate(bezierPoint);
+    engine::GameObject* body = FlyingBodies::Of(world()).Take(world(), bezierPoint);
     auto* point = body ? body->GetComponent<BezierPoint>() : nullptr;
     if (!point) {
         platform::LogError("BezierBullet: \"" + bezierPoint + "\" is no flying body template");
         if (body) world().Destroy(*body);
         return nullptr;
     }
+    point->bodyTemplate = bezierPoint;
     const engine::Transform* muzzle = tower->firePoint ? tower->firePoint : &tower->transform();
     body->transform().SetPosition(tower->FirePosition());
     body->transform().SetRotation(muzzle->rotation());

@@ -21,7 +21,7 @@ public:
     float flySpeed = 3;
     std::string bezierPoint;  // template path of the flying body
     engine::ParticleSystem* fireParticle = nullptr;
-    BezierPoint* bullet = nullptr;  // the last body made (it destroys itself on arrival)
+    BezierPoint* bullet = nullptr;  // the last body launched (put away for reuse on arrival)
 
     void ShootOnce() override;
     void Show() override {}

@@ -4,6 +4,7 @@
 
 #include "battle/EffectsManager.h"
 #include "battle/EnemyBase.h"
+#include "battle/FlyingBodies.h"
 #include "engine/ComponentReader.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -80,13 +81,21 @@ void BezierPoint::Update() {
 
 void BezierPoint::Arrive() {
     canStart = false;
-    gameObject().SetActive(false);
-    world().Destroy(gameObject());
+    // Taken before the body is put away: the next shot may take it back and aim it anew.
+    auto action = std::move(hitAction);
+    EnemyBase* target = Target();
+    const engine::Vec3 at = _position;
+    target_.Set(nullptr);
+    if (bodyTemplate.empty()) {
+        gameObject().SetActive(false);
+        world().Destroy(gameObject());
+    } else {
+        FlyingBodies::Of(world()).Give(gameObject(), bodyTemplate);
+    }
     if (!hitEffectName.empty())
         if (EffectsManager* effects = EffectsManager::Instance())
-            if (PoolObject* effect = effects->GetEffectFromPool(hitEffectName))
-                effect->transform().SetPosition(_position);
-    if (auto action = std::move(hitAction)) action(Target());
+            if (PoolObject* effect = effects->GetEffectFromPool(hitEffectName)) effect->transform().SetPosition(at);
+    if (action) action(target);
 }
 
 }  // namespace game

@@ -40,6 +40,9 @@ public:
     float flySpeed = 3;
     std::string hitEffectName;
     std::function<void(EnemyBase*)> hitAction;
+    // The template this body was made from: when set, a landed body is kept for the next
+    // shot (FlyingBodies) instead of being destroyed.
+    std::string bodyTemplate;
     bool isParabolic = false;
 
     BezierPoint& Init(float speed, engine::Vec3 start, engine::Vec3 end, std::string effectName, EnemyBase* target);

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "battle/BezierBullet.h"
+#include "battle/BulletBezier.h"
 #include "battle/EffectBullet.h"
 #include "battle/EffectsManager.h"
 #include "battle/SatelliteBullet.h"
@@ -182,4 +183,30 @@ TEST(Projectiles, KindsNamingOneHitEffectShareItsFirstPool) {
     EXPECT_EQ(effects->RegistEffectToPool(*second.bullet->hitEffectPoolObject, !firstAuto, 9), "HitSpark");
     EXPECT_EQ(pool.autoReturn, firstAuto);
     EXPECT_EQ(&pool, effects->effectPool.at("HitSpark").get());
+}
+
+// A landed body is kept and flies again for the next shot: no object is built or destroyed
+// per shot once the first bodies exist, and the reused one still lands its damage.
+TEST(Projectiles, LandedBodiesFlyAgain) {
+    BulletWorld w;
+    EnemyBase& e = w.Near(2);
+    Tower& t = w.Aim(TOWER_TYPE::HuoQiangShou, e);
+    auto* flying = dynamic_cast<BezierBullet*>(t.bullet);
+    ASSERT_NE(flying, nullptr);
+    t.bullet->ShootOnce();
+    ASSERT_NE(flying->bullet, nullptr);
+    const engine::ObjectId first = flying->bullet->gameObject().id();
+    ASSERT_GT(w.StepUntil([&] { return Hurt(e); }, 3), 0);
+    w.Step();
+    const engine::GameObject* kept = w.world->Find(first);
+    ASSERT_NE(kept, nullptr) << "kept, not destroyed";
+    EXPECT_FALSE(kept->activeSelf());
+
+    const HugeFloat before = e.hp;
+    const std::size_t objects = w.world->objectCount();
+    t.bullet->ShootOnce();
+    EXPECT_EQ(flying->bullet->gameObject().id(), first);
+    EXPECT_TRUE(flying->bullet->gameObject().activeSelf());
+    EXPECT_EQ(w.world->objectCount(), objects);
+    EXPECT_GT(w.StepUntil([&] { return !(e.hp == before); }, 3), 0);
 }
