@@ -163,12 +163,12 @@ void EnemyGenerator::AddToList(EnemyBase* enemy) {
     Reindex(levelEnemies.size() - 1);
 }
 
-void EnemyGenerator::RemoveFromList(const EnemyBase* enemy) {
+void EnemyGenerator::RemoveFromList(EnemyBase* enemy) {
     const auto it = std::find(levelEnemies.begin(), levelEnemies.end(), enemy);
     if (it == levelEnemies.end()) return;
     const auto at = static_cast<std::size_t>(it - levelEnemies.begin());
     levelEnemies.erase(it);
-    if (enemy) const_cast<EnemyBase*>(enemy)->searchOwner_ = nullptr;
+    if (enemy) enemy->searchOwner_ = nullptr;
     Reindex(at);
 }
 
@@ -182,7 +182,7 @@ void EnemyGenerator::Reindex(std::size_t from) {
     }
 }
 
-void EnemyGenerator::MovedInSearch(const EnemyBase& enemy, int slot, engine::Vec2 position) {
+void EnemyGenerator::MovedInSearch(EnemyBase& enemy, int slot, engine::Vec2 position) {
     const auto i = static_cast<std::size_t>(slot);
     if (i < levelEnemies.size() && levelEnemies[i] == &enemy) {
         searchPositions_[i] = position;
@@ -190,7 +190,7 @@ void EnemyGenerator::MovedInSearch(const EnemyBase& enemy, int slot, engine::Vec
     }
     // The list was changed behind our back (its member is public): line the array up again;
     // an enemy no longer in it stops reporting.
-    const_cast<EnemyBase&>(enemy).searchOwner_ = nullptr;
+    enemy.searchOwner_ = nullptr;
     Reindex(0);
 }
 

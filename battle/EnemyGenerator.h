@@ -39,7 +39,7 @@ public:
     // runs over it each frame instead of over every enemy object.
     [[nodiscard]] const std::vector<engine::Vec2>& SearchPositions() const { return searchPositions_; }
     // An enemy of the list moved (EnemyBase::RefreshSearchPosition).
-    void MovedInSearch(const EnemyBase& enemy, int slot, engine::Vec2 position);
+    void MovedInSearch(EnemyBase& enemy, int slot, engine::Vec2 position);
     [[nodiscard]] bool IsLevelGeneratorOver() const { return isLevelGeneratorOver; }
 
     // Starts a level's waves. Lines naming an enemy type without a record or template, or a
@@ -69,7 +69,7 @@ private:
     [[nodiscard]] bool CheckLine(const GameLevelData& data, size_t i, const EnemyData*& record) const;
     // Every change of levelEnemies goes through these, so the search array keeps in step.
     void AddToList(EnemyBase* enemy);
-    void RemoveFromList(const EnemyBase* enemy);
+    void RemoveFromList(EnemyBase* enemy);
     void Reindex(std::size_t from);
 
     std::vector<engine::Vec2> searchPositions_;

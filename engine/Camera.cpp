@@ -66,20 +66,13 @@ const Camera::View& Camera::CurrentView() const {
     return v;
 }
 
-Vec3 Camera::WorldToView(Vec3 world) const {
-    const View& v = CurrentView();
+Vec3 Camera::ToView(const View& v, Vec3 world) {
     const Vec3 d = world - v.position;
     // The inverse rotation of a unit quaternion: project onto the camera's axes.
     return {Dot(d, v.right), Dot(d, v.up), Dot(d, v.forward)};
 }
 
-Vec3 Camera::DirectionToView(Vec3 d) const {
-    const View& v = CurrentView();
-    return {Dot(d, v.right), Dot(d, v.up), Dot(d, v.forward)};
-}
-
-Vec3 Camera::ViewToScreen(Vec3 local) const {
-    const View& v = CurrentView();
+Vec3 Camera::ToScreen(const View& v, Vec3 local) {
     Vec2 ndc;
     if (v.ortho) {
         ndc = {local.x / v.half.x, local.y / v.half.y};
@@ -89,6 +82,20 @@ Vec3 Camera::ViewToScreen(Vec3 local) const {
     }
     return {(ndc.x + 1) * 0.5f * kCanvasWidth, (ndc.y + 1) * 0.5f * kCanvasHeight, local.z};
 }
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    const View& v = CurrentView();
+    return ToScreen(v, ToView(v, world));
+}
+
+Vec3 Camera::WorldToView(Vec3 world) const { return ToView(CurrentView(), world); }
+
+Vec3 Camera::DirectionToView(Vec3 d) const {
+    const View& v = CurrentView();
+    return {Dot(d, v.right), Dot(d, v.up), Dot(d, v.forward)};
+}
+
+Vec3 Camera::ViewToScreen(Vec3 local) const { return ToScreen(CurrentView(), local); }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     const Transform& t = transform();

@@ -28,7 +28,7 @@ public:
 
     [[nodiscard]] Ray ScreenPointToRay(Vec2 screen) const;
     // x, y in screen space; z = distance in front of the camera (negative behind).
-    [[nodiscard]] Vec3 WorldToScreenPoint(Vec3 world) const { return ViewToScreen(WorldToView(world)); }
+    [[nodiscard]] Vec3 WorldToScreenPoint(Vec3 world) const;
     // The same in two steps, for shapes that project many points of one plane: camera-space
     // coordinates (x right, y up, z forward) are affine in the plane's, the division is not.
     [[nodiscard]] Vec3 WorldToView(Vec3 world) const;
@@ -65,6 +65,8 @@ private:
         Vec2 half;  // HalfExtents(1)
     };
     const View& CurrentView() const;
+    [[nodiscard]] static Vec3 ToView(const View& v, Vec3 world);
+    [[nodiscard]] static Vec3 ToScreen(const View& v, Vec3 local);
     mutable View view_;
     // Half extents of the view at distance 1 (perspective) or in world units (orthographic).
     [[nodiscard]] Vec2 HalfExtents(float distance) const;

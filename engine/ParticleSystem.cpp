@@ -272,11 +272,6 @@ void ParticleSystem::Draw(DrawList& list) {
     const Color colorTo = colorOverLifetimeEnd;
     const int sorting = sortingOrder;
 
-    // Room for every particle, growing geometrically: many systems add to one list.
-    std::vector<DrawCommand>& commands = list.MutableCommands();
-    const std::size_t need = commands.size() + particles_.size();
-    if (need > commands.capacity()) commands.reserve(std::max(need, 2 * commands.capacity()));
-
     // Copying a filled-in command is cheaper than building each from scratch.
     DrawCommand cmd;
     cmd.kind = tex >= 0 ? DrawKind::Sprite : DrawKind::Circle;
@@ -292,7 +287,7 @@ void ParticleSystem::Draw(DrawList& list) {
         cmd.order = WorldDrawOrder(sp.z, sorting);
         cmd.rect = {sp.x - size * 0.5f, sp.y - size * 0.5f, size, size};
         cmd.color = p.color * Lerp(colorFrom, colorTo, life);
-        commands.push_back(cmd);
+        list.Add(cmd);
     }
 }
 
