@@ -25,6 +25,7 @@
 #include "progression/CheckPointDataManager.h"
 #include "progression/DataManager.h"
 #include "render/sdl/SdlBackend.h"
+#include "tests/support/ShotBackend.h"
 #include "ui/UiPageComponents.h"
 
 namespace {
@@ -80,16 +81,8 @@ bool Shoot(render::SdlBackend& backend, const std::string& dir, const std::strin
 
 int main(int argc, char** argv) {
     const std::string outDir = argc > 1 ? argv[1] : ".";
-    render::SdlOptions options;
-    options.dataDir = MD_DATA_DIR;
-    options.software = true;
-    options.audio = false;
-    std::string error;
-    auto backend = render::SdlBackend::Create(options, &error);
-    if (!backend) {
-        std::fprintf(stderr, "no window: %s\n", error.c_str());
-        return 2;
-    }
+    auto backend = shot_support::MakeShotBackend();
+    if (!backend) return 2;
     // Arguments after the folder pick one shot: scene, level, seconds, tower level. Without
     // them: mid-fight in the five chapter scenes, then a level played to its end.
     bool ok = true;

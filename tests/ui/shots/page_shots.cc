@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "render/sdl/SdlBackend.h"
+#include "tests/support/ShotBackend.h"
 #include "ui/BlackPage.h"
 #include "ui/LoadingPageBattle.h"
 #include "ui/MessagePop.h"
@@ -41,16 +42,8 @@ bool Shot(engine::World& world, const std::string& dir, const char* name) {
 
 int main(int argc, char** argv) {
     const std::string outDir = argc > 1 ? argv[1] : ".";
-    render::SdlOptions options;
-    options.dataDir = MD_DATA_DIR;
-    options.software = true;
-    options.audio = false;
-    std::string error;
-    auto backend = render::SdlBackend::Create(options, &error);
-    if (!backend) {
-        std::fprintf(stderr, "no window: %s\n", error.c_str());
-        return 2;
-    }
+    auto backend = shot_support::MakeShotBackend();
+    if (!backend) return 2;
     auto store = platform::MakeMemoryStore();
     platform::FixedClock clock({2024, 5, 1, 12, 0, 0});
     engine::WorldConfig cfg;

@@ -1,14 +1,6 @@
 #!/bin/sh
 # Builds page_shots against an existing build directory and runs it under xvfb-run:
 #   tests/ui/shots/run_shots.sh [build-dir] [out-dir]
-set -e
 SRC=$(cd "$(dirname "$0")/../../.." && pwd)
-BUILD=${1:-$SRC/build/ui}
-OUT=${2:-$BUILD/page_shots}
-mkdir -p "$OUT"
-cd "$BUILD"
-ninja md_ui md_foundation md_engine md_platform md_render_sdl
-c++ -std=c++20 -O1 -g -I"$SRC" -DMD_DATA_DIR="\"$SRC/data\"" "$SRC/tests/ui/shots/page_shots.cc" \
-  -Wl,--start-group libmd_*.a -Wl,--end-group $(pkg-config --libs sdl2 SDL2_image SDL2_ttf SDL2_mixer) \
-  -lsqlite3 -lcrypto -lpthread -o page_shots
-xvfb-run -a ./page_shots "$OUT"
+exec "$SRC/tests/support/run_shot_tool.sh" "$SRC/tests/ui/shots/page_shots.cc" page_shots "${1:-$SRC/build/ui}" \
+  "${2:-${1:-$SRC/build/ui}/page_shots}"
