@@ -26,6 +26,7 @@
 #include "battle/TowerFactory.h"
 #include "engine/Component.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/ParticleSystem.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -301,6 +302,14 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["enemies"] = static_cast<double>(EnemyGenerator::Existing()->Enemies().size());
     state.counters["towers"] = static_cast<double>(shooters.size());
     state.counters["objects"] = static_cast<double>(battle.world->objectCount());
+    int systems = 0, particles = 0;
+    for (engine::ParticleSystem* ps : battle.world->FindObjectsOfType<engine::ParticleSystem>()) {
+        if (!ps->IsAlive()) continue;
+        ++systems;
+        particles += ps->particleCount();
+    }
+    state.counters["particle_systems"] = systems;
+    state.counters["particles"] = particles;
     state.counters["draw_commands"] = static_cast<double>(battle.world->lastDrawList().Commands().size());
 }
 BENCHMARK(BM_BattleFrame)->Arg(0)->Arg(150)->Arg(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
