@@ -1,6 +1,7 @@
 #include "battle/ShootController.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "battle/ActionController.h"
@@ -13,6 +14,28 @@
 #include "engine/World.h"
 
 namespace game {
+namespace {
+
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int __attribute__((vector_size(16)));
+
+// Bit k set when the k-th of four packed (x, z) points lies within the range of `self`.
+unsigned InRangeMask(const engine::Vec2* points, engine::Vec2 self, float rangeSq) {
+    static_assert(sizeof(engine::Vec2) == 2 * sizeof(float));
+    Lanes first;
+    Lanes second;
+    std::memcpy(&first, points, sizeof first);
+    std::memcpy(&second, points + 2, sizeof second);
+    const Lanes origin{self.x, self.y, self.x, self.y};
+    first = (first - origin) * (first - origin);
+    second = (second - origin) * (second - origin);
+    const Lanes xs = __builtin_shuffle(first, second, LaneMask{0, 2, 4, 6});
+    const Lanes zs = __builtin_shuffle(first, second, LaneMask{1, 3, 5, 7});
+    const LaneMask hit = (xs + zs <= Lanes{rangeSq, rangeSq, rangeSq, rangeSq}) & LaneMask{1, 2, 4, 8};
+    return static_cast<unsigned>(hit[0] | hit[1] | hit[2] | hit[3]);
+}
+
+}  // namespace
 
 void ShootController::Awake() {
     if (!tower) tower = gameObject().GetComponent<Tower>();
@@ -37,16 +60,13 @@ EnemyBase* ShootController::SeekTargetEnemy() const {
     float bestDistance = std::numeric_limits<float>::infinity();
     bool bestAir = false;
     const std::vector<EnemyBase*>& enemies = generator->Enemies();
-    const std::vector<engine::Vec2>& positions = generator->SearchPositions();
-    const std::size_t n = std::min(enemies.size(), positions.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        // Most enemies are out of range: that test goes first, on the packed positions.
-        const engine::Vec2 d = positions[i] - self;
-        if (d.x * d.x + d.y * d.y > rangeSq) continue;
+    const engine::Vec2* positions = generator->SearchPositions().data();
+    const std::size_t n = std::min(enemies.size(), generator->SearchPositions().size());
+    const auto consider = [&](std::size_t i) {
         EnemyBase* enemy = enemies[i];
-        if (enemy->State() != EnemyState::Move) continue;
+        if (enemy->State() != EnemyState::Move) return;
         const bool air = enemy->pathType == PathType::Aerial;
-        if (bestAir && !air) continue;
+        if (bestAir && !air) return;
         const bool airOverGround = best && !bestAir && air;
         if (airOverGround || bestIndex < enemy->PathIndex() ||
             (bestIndex == enemy->PathIndex() && enemy->DisToNextPoint() < bestDistance)) {
@@ -55,6 +75,16 @@ EnemyBase* ShootController::SeekTargetEnemy() const {
             bestIndex = enemy->PathIndex();
             bestDistance = enemy->DisToNextPoint();
         }
+    };
+    // Most enemies are out of range: that test goes first, four at a time in vector lanes
+    // over the packed positions, and only the ones in range are read, in list order.
+    std::size_t base = 0;
+    for (; base + 4 <= n; base += 4)
+        for (unsigned inRange = InRangeMask(positions + base, self, rangeSq); inRange; inRange &= inRange - 1)
+            consider(base + static_cast<std::size_t>(__builtin_ctz(inRange)));
+    for (; base < n; ++base) {
+        const engine::Vec2 d = positions[base] - self;
+        if (d.x * d.x + d.y * d.y <= rangeSq) consider(base);
     }
     return best;
 }

@@ -2,6 +2,7 @@
 // Perspective or orthographic camera; maps between the world and screen space (the
 // 720 x 1280 canvas, origin lower left).
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
@@ -57,7 +58,7 @@ private:
     // The projection's inputs, refreshed when the transform or the lens changes: every
     // sprite of a frame projects through the same camera.
     struct View {
-        unsigned version = ~0u;
+        std::uint64_t version = ~std::uint64_t{0};
         unsigned stamp = 0;
         float fov = -1, orthoSize = -1;
         bool ortho = false;

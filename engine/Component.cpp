@@ -10,6 +10,7 @@ namespace engine {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (world_) world_->NoteRunnable(*this);
     if (!gameObject_ || removed_ || !gameObject_->activeInHierarchy()) return;
     World& w = world();
     if (enabled) {

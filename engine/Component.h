@@ -99,6 +99,11 @@ private:
     bool objectLive_ = false;    // its object is active in the hierarchy and not destroyed
     bool noUpdate_ = false;      // Update is the base one: left out of the update list
     bool noLateUpdate_ = false;  // likewise for LateUpdate
+    // Where this component sits in the world's update lists (-1: not in it); the lists keep
+    // a flag per entry mirroring Runnable(), so the frame loop skips idle ones unread.
+    std::int32_t updateSlot_ = -1;
+    std::int32_t lateSlot_ = -1;
+    [[nodiscard]] bool Runnable() const { return started_ && enabled_ && !removed_ && objectLive_; }
     std::uint64_t order_ = 0;  // creation order; updates run in it
 };
 

@@ -3,6 +3,7 @@
 // the ground (platform markers, shadows), plus plain ground shapes (the range circle).
 // Everything draws in world group 0, far to near.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -119,7 +120,8 @@ private:
     // applied each frame, so fading a shape does not project it again.
     struct Key {
         const Camera* camera = nullptr;
-        unsigned view = 0, transform = 0;
+        unsigned view = 0;
+        std::uint64_t transform = 0;
         ShapeKind shape = ShapeKind::Circle;
         float radius = 0, thickness = 0;
         Vec2 size;

@@ -20,16 +20,7 @@ Vec3 Divide(Vec3 a, Vec3 b) {
 
 }  // namespace
 
-void Transform::MarkDirty() {
-    ++version_;
-    // A dirty node's descendants are dirty already: computing a child cleans its ancestors.
-    if (worldDirty_) return;
-    worldDirty_ = true;
-    for (Transform* child : children_) child->MarkDirty();
-}
-
-void Transform::UpdateWorld() const {
-    if (!worldDirty_) return;
+void Transform::Recompute() const {
     if (parent_) {
         parent_->UpdateWorld();
         if (parent_->plainBasis_) {
@@ -49,25 +40,25 @@ void Transform::UpdateWorld() const {
         worldPosition_ = localPosition_;
     }
     plainBasis_ = worldRotation_ == Quat::Identity() && worldScale_ == Vec3::One();
-    worldDirty_ = false;
+    seen_ = ChainStamp();
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
     if (p == localPosition_) return;
     localPosition_ = p;
-    MarkDirty();
+    Touch();
 }
 
 void Transform::SetLocalRotation(Quat r) {
     if (r == localRotation_) return;
     localRotation_ = r;
-    MarkDirty();
+    Touch();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
     if (s == localScale_) return;
     localScale_ = s;
-    MarkDirty();
+    Touch();
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -127,12 +118,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         // A child let go stays in its scene.
         world.AddRoot(*owner_, oldScene ? oldScene : world.SceneForNewRoots());
     }
-    MarkDirty();
+    Touch();
     if (worldPositionStays) {
         localPosition_ = parent ? parent->InverseTransformPoint(wp) : wp;
         localRotation_ = parent ? parent->rotation().Inverse() * wr : wr;
         localScale_ = parent ? Divide(ws, parent->lossyScale()) : ws;
-        MarkDirty();
+        Touch();
     }
     world.RefreshActive(*owner_);
 }

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a GameObject relative to its parent, and the tree of
 // children. World values are derived through the parent chain.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -30,16 +31,16 @@ public:
 
     // Inline: a clean transform answers without a call.
     [[nodiscard]] Vec3 position() const {
-        if (worldDirty_) UpdateWorld();
+        UpdateWorld();
         return worldPosition_;
     }
     [[nodiscard]] Quat rotation() const {
-        if (worldDirty_) UpdateWorld();
+        UpdateWorld();
         return worldRotation_;
     }
     [[nodiscard]] Vec3 eulerAngles() const { return rotation().EulerAngles(); }
     [[nodiscard]] Vec3 lossyScale() const {
-        if (worldDirty_) UpdateWorld();
+        UpdateWorld();
         return worldScale_;
     }
     void SetPosition(Vec3 p);
@@ -71,14 +72,25 @@ public:
     void SetAsFirstSibling();
     [[nodiscard]] bool IsChildOf(const Transform& ancestor) const;
 
-    // Bumped on every change of this transform or an ancestor; caches compare it.
-    [[nodiscard]] unsigned version() const { return version_; }
+    // Changes on every change of this transform or an ancestor; caches compare it.
+    [[nodiscard]] std::uint64_t version() const { return ChainStamp(); }
 
 private:
     friend class GameObject;
     friend class World;
-    void MarkDirty();
-    void UpdateWorld() const;
+    // A change stamps this node only, with a number above every earlier stamp; the newest
+    // stamp along the parent chain then tells whether cached world values still hold. So a
+    // moving object does not walk its whole subtree, and a child pays only when it is read.
+    void Touch() { stamp_ = ++lastStamp_; }
+    [[nodiscard]] std::uint64_t ChainStamp() const {
+        std::uint64_t newest = stamp_;
+        for (const Transform* t = parent_; t; t = t->parent_) newest = newest > t->stamp_ ? newest : t->stamp_;
+        return newest;
+    }
+    void UpdateWorld() const {
+        if (seen_ != ChainStamp()) Recompute();
+    }
+    void Recompute() const;
     void Unlink();  // leaves the parent's child list or the scene's roots
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -86,13 +98,14 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();
-    mutable bool worldDirty_ = true;
+    inline static std::uint64_t lastStamp_ = 0;  // the world runs on one thread
+    std::uint64_t stamp_ = ++lastStamp_;
+    mutable std::uint64_t seen_ = 0;  // chain stamp the world values below belong to
     mutable Vec3 worldPosition_;
     mutable Quat worldRotation_;
     mutable Vec3 worldScale_ = Vec3::One();
     // World rotation identity and scale one (containers, pools): children skip the products.
     mutable bool plainBasis_ = true;
-    mutable unsigned version_ = 0;
 };
 
 }  // namespace engine

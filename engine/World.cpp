@@ -84,6 +84,40 @@ void SortDrawCommands(std::vector<DrawCommand>& cmds, std::vector<DrawKey>& keys
 
 }  // namespace
 
+// Entries in creation order, with a flag per entry mirroring the component's Runnable():
+// pools keep many switched-off copies, and reading those every frame costs a cache miss each.
+struct World::UpdateList {
+    std::int32_t Component::*slot;
+    std::vector<Component*> entries;
+    std::vector<std::uint8_t> runnable;
+
+    void Add(Component& c) {
+        c.*slot = static_cast<std::int32_t>(entries.size());
+        entries.push_back(&c);
+        runnable.push_back(c.Runnable() ? 1 : 0);
+    }
+    void Note(const Component& c) {
+        const std::int32_t at = c.*slot;
+        if (at >= 0) runnable[static_cast<std::size_t>(at)] = c.Runnable() ? 1 : 0;
+    }
+    // Drops the entries `gone` picks, keeping the order; the rest are renumbered.
+    template <class Pred>
+    void Drop(Pred gone) {
+        std::size_t kept = 0;
+        for (Component* c : entries) {
+            if (gone(c)) {
+                c->*slot = -1;
+                continue;
+            }
+            c->*slot = static_cast<std::int32_t>(kept);
+            runnable[kept] = c->Runnable() ? 1 : 0;
+            entries[kept++] = c;
+        }
+        entries.resize(kept);
+        runnable.resize(kept);
+    }
+};
+
 struct World::Impl {
     std::unique_ptr<platform::KeyValueStore> ownedStore;
     std::unique_ptr<platform::LocalClock> ownedClock;
@@ -102,8 +136,8 @@ struct World::Impl {
     std::unordered_map<ObjectId, std::unique_ptr<GameObject>> objects;
     std::vector<Component*> components;  // creation order
     // Components whose class has its own Update / LateUpdate, in creation order.
-    std::vector<Component*> updaters;
-    std::vector<Component*> lateUpdaters;
+    UpdateList updaters{&Component::updateSlot_};
+    UpdateList lateUpdaters{&Component::lateSlot_};
     std::vector<Component*> pendingStart;
     std::vector<GameObject*> destroyQueue;
     std::vector<Component*> removeQueue;
@@ -270,6 +304,7 @@ void World::Step(float realDt) {
         c->startQueued_ = false;
         if (c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        NoteRunnable(*c);
         Guarded(*c, "Start", [c] { c->Start(); });
     }
 
@@ -305,17 +340,16 @@ void World::Step(float realDt) {
     im.input->EndFrame();
 }
 
-void World::RunUpdates(std::vector<Component*>& list, bool late) {
+void World::RunUpdates(UpdateList& list, bool late) {
     bool prune = false;
-    const std::size_t n = list.size();
+    const std::size_t n = list.entries.size();
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < n; ++i) {
-        // Components lie all over the heap: fetch the flags of one a few entries on while
-        // this one runs.
-        if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
-        Component* c = list[i];
-        // The object's state is mirrored in the component: one object touched per entry.
-        if (!c->started_ || !c->enabled_ || c->removed_ || !c->objectLive_) continue;
+        // Read afresh each time: a hook may switch later entries off or grow the lists.
+        if (!list.runnable[i]) continue;
+        // Components lie all over the heap: fetch one a few live entries on while this one runs.
+        if (i + kAhead < n && list.runnable[i + kAhead]) __builtin_prefetch(list.entries[i + kAhead]);
+        Component* c = list.entries[i];
         if (late) {
             Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
             prune |= c->noLateUpdate_;
@@ -325,7 +359,12 @@ void World::RunUpdates(std::vector<Component*>& list, bool late) {
         }
     }
     // Classes without the hook leave the list after their first call.
-    if (prune) std::erase_if(list, [late](const Component* c) { return late ? c->noLateUpdate_ : c->noUpdate_; });
+    if (prune) list.Drop([late](const Component* c) { return late ? c->noLateUpdate_ : c->noUpdate_; });
+}
+
+void World::NoteRunnable(Component& c) {
+    impl_->updaters.Note(c);
+    impl_->lateUpdaters.Note(c);
 }
 
 void World::DrawTree(GameObject& go) {
@@ -370,9 +409,9 @@ void World::AttachComponent(GameObject& go, std::unique_ptr<Component> component
     c.order_ = impl_->nextOrder++;
     go.components_.push_back(std::move(component));
     impl_->components.push_back(&c);
-    impl_->updaters.push_back(&c);
-    impl_->lateUpdaters.push_back(&c);
     c.objectLive_ = go.activeInHierarchy_ && !go.destroyed_;
+    impl_->updaters.Add(c);
+    impl_->lateUpdaters.Add(c);
     if (!go.activeInHierarchy_ || go.destroyed_) return;
     c.awoken_ = true;
     Guarded(c, "Awake", [&c] { c.Awake(); });
@@ -404,7 +443,10 @@ void World::Propagate(GameObject& go, bool parentActive) {
     if (now == go.activeInHierarchy_) return;
     go.activeInHierarchy_ = now;
     const std::size_t n = go.components_.size();
-    for (std::size_t i = 0; i < n; ++i) go.components_[i]->objectLive_ = now;
+    for (std::size_t i = 0; i < n; ++i) {
+        go.components_[i]->objectLive_ = now;
+        NoteRunnable(*go.components_[i]);
+    }
     for (std::size_t i = 0; i < n && go.activeInHierarchy_ == now; ++i) {
         Component* c = go.components_[i].get();
         if (c->removed_) continue;
@@ -461,7 +503,10 @@ void World::Destroy(GameObject& object) {
     Collect(object, tree);
     for (GameObject* go : tree) {
         go->destroyed_ = true;
-        for (const auto& c : go->components_) c->objectLive_ = false;
+        for (const auto& c : go->components_) {
+            c->objectLive_ = false;
+            NoteRunnable(*c);
+        }
     }
     impl_->destroyQueue.push_back(&object);
 }
@@ -480,6 +525,7 @@ void World::Destroy(GameObject& object, float delay) {
 void World::QueueRemoval(Component& c) {
     if (c.removed_ || !c.gameObject_ || c.gameObject_->destroyed_) return;
     c.removed_ = true;
+    NoteRunnable(c);
     impl_->removeQueue.push_back(&c);
 }
 
@@ -531,6 +577,7 @@ void World::RemoveDestroyed() {
                 for (std::size_t k = 0; k < go->components_.size(); ++k) {
                     Component* c = go->components_[k].get();
                     c->removed_ = true;
+                    NoteRunnable(*c);
                     if (c->awoken_) Guarded(*c, "OnDestroy", [c] { c->OnDestroy(); });
                     im.scheduler->StopAll(*c);
                 }
@@ -539,8 +586,8 @@ void World::RemoveDestroyed() {
 
         auto gone = [](const Component* c) { return c->removed_; };
         std::erase_if(im.components, gone);
-        std::erase_if(im.updaters, gone);
-        std::erase_if(im.lateUpdaters, gone);
+        im.updaters.Drop(gone);
+        im.lateUpdaters.Drop(gone);
         std::erase_if(im.pendingStart, gone);
 
         for (Component* c : comps) {
@@ -552,7 +599,10 @@ void World::RemoveDestroyed() {
         for (auto it = dying.rbegin(); it != dying.rend(); ++it) {
             GameObject* go = *it;
             // Anything parented here during the hooks is left as a bare root.
-            for (Transform* child : go->transform_.children_) child->parent_ = nullptr;
+            for (Transform* child : go->transform_.children_) {
+                child->parent_ = nullptr;
+                child->Touch();
+            }
             go->transform_.children_.clear();
             go->transform_.Unlink();
             im.objects.erase(go->id());

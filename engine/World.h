@@ -179,8 +179,11 @@ private:
     void Propagate(GameObject& object, bool parentActive);
     [[nodiscard]] bool ParentActiveFor(const GameObject& object) const;
     void DrawTree(GameObject& object);
+    struct UpdateList;
     // Update (or LateUpdate) of every started, enabled and active component in `list`.
-    void RunUpdates(std::vector<Component*>& list, bool late);
+    void RunUpdates(UpdateList& list, bool late);
+    // After a change of what Runnable() reads: the update lists' flags follow.
+    void NoteRunnable(Component& component);
     void QueueRemoval(Component& component);
     void ReleaseHold(GameObject& root);
     void AddRoot(GameObject& object, Scene* scene);

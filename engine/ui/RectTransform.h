@@ -5,6 +5,8 @@
 // Transform's world x, y of an interface object is its pivot on the screen and tweens that
 // move the Transform move the rectangle with it.
 
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -94,7 +96,7 @@ private:
     // Cache of the last computation; valid while every key matches.
     mutable bool cacheValid_ = false;
     mutable unsigned cacheRevision_ = 0;
-    mutable unsigned cacheVersion_ = 0;
+    mutable std::uint64_t cacheVersion_ = 0;
     mutable const void* cacheParentKey_ = nullptr;
     mutable unsigned cacheParentStamp_ = 0;
     mutable Rect local_;

@@ -298,7 +298,7 @@ TEST(TransformTree, WorldValuesFollowTheParentChain) {
     const Vec3 p = b.transform().position();
     EXPECT_NEAR(p.x, 12, 1e-4f);  // +z turned 90 degrees about y is +x, doubled
     EXPECT_NEAR(p.z, 0, 1e-4f);
-    const unsigned before = b.transform().version();
+    const auto before = b.transform().version();
     a.transform().Translate({0, 5, 0});
     EXPECT_NE(b.transform().version(), before) << "a parent's move reaches the cached child";
     EXPECT_NEAR(b.transform().position().y, 5, 1e-4f);
