@@ -260,6 +260,7 @@ void EnemyBase::ReachEnd() {
     speed = 0;
     state = EnemyState::Dead;
     disToNextPoint = 0;
+    RefreshSearchPosition();
     combat_hooks::LevelFail(world());
 }
 
@@ -267,6 +268,7 @@ void EnemyBase::DoHide(float delay) {
     SetSkinVisible(false);
     if (hpRender) hpRender->SetActive(false);
     state = EnemyState::Hide;
+    RefreshSearchPosition();
     AnnounceGone(this);
     CancelInvoke(hideTask_);
     hideTask_ = Invoke(delay, [this] { Reappear(); });
@@ -307,6 +309,7 @@ void EnemyBase::SetHp(float fraction) {
 
 void EnemyBase::OnDead() {
     state = EnemyState::Dead;
+    RefreshSearchPosition();
     CancelAllInvokes();
     hideTask_ = 0;
     deadTask_ = 0;
@@ -350,6 +353,7 @@ void EnemyBase::ReturnToPool() {
     hideTask_ = 0;
     deadTask_ = 0;
     state = EnemyState::Dead;
+    RefreshSearchPosition();
     AnnounceGone(this);
     PoolObject::ReturnToPool();
 }

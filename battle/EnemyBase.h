@@ -100,7 +100,8 @@ public:
     }
     [[nodiscard]] engine::Vec3 AimPosition() const;
     // (x, z) as of this enemy's last update, read by every tower's search each frame without
-    // walking the transform tree. RefreshSearchPosition() after moving it from outside.
+    // walking the transform tree. RefreshSearchPosition() after moving it, or changing its
+    // state, path index or distance to the next point, from outside its own hooks.
     [[nodiscard]] engine::Vec2 SearchPosition() const { return searchPosition_; }
     void RefreshSearchPosition();
 

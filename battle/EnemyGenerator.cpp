@@ -1,5 +1,7 @@
 #include "battle/EnemyGenerator.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <string>
 
@@ -174,18 +176,33 @@ void EnemyGenerator::RemoveFromList(EnemyBase* enemy) {
 
 void EnemyGenerator::Reindex(std::size_t from) {
     searchPositions_.resize(levelEnemies.size());
+    searchRanks_.resize(levelEnemies.size());
     for (std::size_t i = from; i < levelEnemies.size(); ++i) {
         EnemyBase* e = levelEnemies[i];
         e->searchOwner_ = this;
         e->searchSlot_ = static_cast<int>(i);
         searchPositions_[i] = e->SearchPosition();
+        searchRanks_[i] = SearchRank(*e);
     }
+}
+
+std::uint64_t EnemyGenerator::SearchRank(const EnemyBase& enemy) {
+    if (enemy.State() != EnemyState::Move) return 0;
+    const std::uint64_t air = enemy.pathType == PathType::Aerial ? 1 : 0;
+    // Index -1 (before the first point) is the lowest; 31 bits hold any real path.
+    const std::int64_t index = std::clamp<std::int64_t>(std::int64_t{enemy.PathIndex()} + 1, 0, 0x7fffffff);
+    // A squared distance is not negative, so its bits order like the value; NaN is never near.
+    const float distance = enemy.DisToNextPoint();
+    std::uint32_t bits = 0x7f800000u;
+    if (distance >= 0) std::memcpy(&bits, &distance, sizeof bits);
+    return air << 63 | static_cast<std::uint64_t>(index) << 32 | (~bits & 0xffffffffu);
 }
 
 void EnemyGenerator::MovedInSearch(EnemyBase& enemy, int slot, engine::Vec2 position) {
     const auto i = static_cast<std::size_t>(slot);
     if (i < levelEnemies.size() && levelEnemies[i] == &enemy) {
         searchPositions_[i] = position;
+        searchRanks_[i] = SearchRank(enemy);
         return;
     }
     // The list was changed behind our back (its member is public): line the array up again;

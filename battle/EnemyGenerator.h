@@ -5,6 +5,7 @@
 // challenge tables, and the batch draws and single-boss levels above the last configured
 // level).
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -38,7 +39,16 @@ public:
     // Enemies()[i]->SearchPosition() for every i, in one array: the towers' range test
     // runs over it each frame instead of over every enemy object.
     [[nodiscard]] const std::vector<engine::Vec2>& SearchPositions() const { return searchPositions_; }
-    // An enemy of the list moved (EnemyBase::RefreshSearchPosition).
+    // SearchRank(*Enemies()[i]) as of that enemy's last refresh, beside the positions, so
+    // the towers compare the enemies in range without reading them.
+    [[nodiscard]] const std::vector<std::uint64_t>& SearchRanks() const { return searchRanks_; }
+    // The towers' target order as one number, the larger the better: air above ground, then
+    // the higher path index, then the smaller distance to the next point; 0 for an enemy
+    // that is not walking (never a target). Equal ranks keep the earlier enemy.
+    [[nodiscard]] static std::uint64_t SearchRank(const EnemyBase& enemy);
+    // Below every walking enemy's rank: the search's start (no target yet).
+    static constexpr std::uint64_t kNoTargetRank = 0xffffffffull & ~0x7f800000ull;  // ground, index -1, infinity
+    // An enemy of the list moved or changed (EnemyBase::RefreshSearchPosition).
     void MovedInSearch(EnemyBase& enemy, int slot, engine::Vec2 position);
     [[nodiscard]] bool IsLevelGeneratorOver() const { return isLevelGeneratorOver; }
 
@@ -73,6 +83,7 @@ private:
     void Reindex(std::size_t from);
 
     std::vector<engine::Vec2> searchPositions_;
+    std::vector<std::uint64_t> searchRanks_;
 
     std::vector<GeneratorTimeline*> stepScratch_;
     std::vector<std::unique_ptr<GeneratorTimeline>> finished_;

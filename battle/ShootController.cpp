@@ -55,29 +55,20 @@ EnemyBase* ShootController::SeekTargetEnemy() const {
     const engine::Vec3 at = transform().position();
     const engine::Vec2 self{at.x, at.z};
     const float rangeSq = shootRange * shootRange;
-    EnemyBase* best = nullptr;
-    int bestIndex = -1;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    bool bestAir = false;
     const std::vector<EnemyBase*>& enemies = generator->Enemies();
     const engine::Vec2* positions = generator->SearchPositions().data();
-    const std::size_t n = std::min(enemies.size(), generator->SearchPositions().size());
+    const std::uint64_t* ranks = generator->SearchRanks().data();
+    const std::size_t n = std::min({enemies.size(), generator->SearchPositions().size(), generator->SearchRanks().size()});
+    // Air before ground, then the furthest along; a tie keeps the earlier enemy.
+    std::uint64_t bestRank = EnemyGenerator::kNoTargetRank;
+    std::size_t bestAt = n;
     const auto consider = [&](std::size_t i) {
-        EnemyBase* enemy = enemies[i];
-        if (enemy->State() != EnemyState::Move) return;
-        const bool air = enemy->pathType == PathType::Aerial;
-        if (bestAir && !air) return;
-        const bool airOverGround = best && !bestAir && air;
-        if (airOverGround || bestIndex < enemy->PathIndex() ||
-            (bestIndex == enemy->PathIndex() && enemy->DisToNextPoint() < bestDistance)) {
-            best = enemy;
-            bestAir = air;
-            bestIndex = enemy->PathIndex();
-            bestDistance = enemy->DisToNextPoint();
-        }
+        if (ranks[i] <= bestRank) return;
+        bestRank = ranks[i];
+        bestAt = i;
     };
     // Most enemies are out of range: that test goes first, four at a time in vector lanes
-    // over the packed positions, and only the ones in range are read, in list order.
+    // over the packed positions; the ones in range are compared by their packed ranks.
     std::size_t base = 0;
     for (; base + 4 <= n; base += 4)
         for (unsigned inRange = InRangeMask(positions + base, self, rangeSq); inRange; inRange &= inRange - 1)
@@ -86,7 +77,7 @@ EnemyBase* ShootController::SeekTargetEnemy() const {
         const engine::Vec2 d = positions[base] - self;
         if (d.x * d.x + d.y * d.y <= rangeSq) consider(base);
     }
-    return best;
+    return bestAt < n ? enemies[bestAt] : nullptr;
 }
 
 void ShootController::Update() {

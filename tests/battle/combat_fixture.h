@@ -117,9 +117,9 @@ struct CombatWorld {
         e.path.clear();
         e.normalSpeed = e.speed = 0;
         e.transform().SetPosition(at);
-        e.RefreshSearchPosition();
         e.pathIndex = pathIndex;
         e.disToNextPoint = toNext;
+        e.RefreshSearchPosition();
         return e;
     }
     // A tower on bench platform 0 (it never shoots by itself) moved to `at`.

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/Random.h"
 #include "progression/TechnologyDataManage.h"
 #include "tests/battle/combat_fixture.h"
 
@@ -54,9 +55,48 @@ TEST(TowerTargeting, PicksByAirPathIndexAndDistance) {
         for (const Spec& s : c.enemies) {
             EnemyBase& e = w.Hold(s.type, at + engine::Vec3{s.dx, s.type == A ? 1.6f : 0, 0}, s.pathIndex, s.toNext);
             e.state = s.state;
+            e.RefreshSearchPosition();
             made.push_back(&e);
         }
         EXPECT_EQ(t.shootController->SeekTargetEnemy(), c.expected < 0 ? nullptr : made[static_cast<size_t>(c.expected)]);
+    }
+}
+
+// The search compares packed ranks: over crowds with many ties it must pick exactly what the
+// rule, read off the enemies themselves, picks.
+TEST(TowerTargeting, PackedRanksPickWhatTheRulePicks) {
+    CombatWorld w;
+    w.LoadScene();
+    const engine::Vec3 at{0, 0, -8};
+    Tower& t = w.Bench(TOWER_TYPE::HuoQiangShou, at);
+    const float range = t.shootController->shootRange;
+    platform::Random random(11);
+    const EnemyState states[] = {EnemyState::Move, EnemyState::Move, EnemyState::Move, EnemyState::Hide};
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        w.generator().RemoveAll();
+        for (int i = 0; i < 24; ++i) {
+            const bool air = random.RandomInt(0, 4) == 0;
+            const engine::Vec3 offset{random.RandomFloat(-5, 5), air ? 1.6f : 0, random.RandomFloat(-5, 5)};
+            EnemyBase& e = w.Hold(air ? EnemyType::Normal3 : EnemyType::Normal1, at + offset, random.RandomInt(0, 4),
+                                  static_cast<float>(random.RandomInt(0, 3)));  // few values: ties
+            e.state = states[random.RandomInt(0, 4)];
+            e.RefreshSearchPosition();
+        }
+        EnemyBase* expected = nullptr;
+        for (EnemyBase* e : w.generator().Enemies()) {
+            if (e->State() != EnemyState::Move) continue;
+            const bool air = e->pathType == PathType::Aerial;
+            const bool bestAir = expected && expected->pathType == PathType::Aerial;
+            if (bestAir && !air) continue;
+            const engine::Vec2 d = e->HorinzontalDelta(at);
+            if (d.x * d.x + d.y * d.y > range * range) continue;
+            const int b = expected ? expected->PathIndex() : -1;
+            const float a = expected ? expected->DisToNextPoint() : INFINITY;
+            if ((expected && !bestAir && air) || b < e->PathIndex() || (b == e->PathIndex() && e->DisToNextPoint() < a))
+                expected = e;
+        }
+        EXPECT_EQ(t.shootController->SeekTargetEnemy(), expected);
     }
 }
 
