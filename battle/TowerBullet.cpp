@@ -1,5 +1,7 @@
 #include "battle/TowerBullet.h"
 
+#include <algorithm>
+
 #include "battle/CombatComponents.h"
 #include "battle/EffectsManager.h"
 #include "battle/EnemyBase.h"
@@ -97,12 +99,15 @@ void TowerBullet::HitAround(engine::Vec3 centre, float radius) {
     if (!generator || !tower) return;
     const float radiusSq = radius * radius;
     const std::vector<EnemyBase*>& enemies = generator->Enemies();
-    // Last to first: a hit may remove enemies from the list.
-    for (int i = static_cast<int>(enemies.size()) - 1; i >= 0; --i) {
-        if (i >= static_cast<int>(enemies.size())) continue;
-        EnemyBase* enemy = enemies[static_cast<size_t>(i)];
-        const engine::Vec2 d = enemy->HorinzontalDelta(centre);
-        if (d.x * d.x + d.y * d.y <= radiusSq) HitOne(*enemy, true);
+    // The packed positions (as of each enemy's last update) keep the misses off the enemies
+    // out of reach. Last to first: a hit may remove enemies from the list, and the positions
+    // with them.
+    const std::vector<engine::Vec2>& positions = generator->SearchPositions();
+    const engine::Vec2 at{centre.x, centre.z};
+    for (std::size_t i = std::min(enemies.size(), positions.size()); i-- > 0;) {
+        if (i >= enemies.size() || i >= positions.size()) continue;
+        const engine::Vec2 d = positions[i] - at;
+        if (d.x * d.x + d.y * d.y <= radiusSq) HitOne(*enemies[i], true);
     }
 }
 

@@ -322,4 +322,17 @@ BENCHMARK(BM_BareLoop)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// MD_BATTLE_FRAMES=N steps N frames of the 300-enemy battle and exits: a fixed amount of work
+// for profilers and cache simulators, which cannot use the timed loop.
+int main(int argc, char** argv) {
+    if (const char* frames = std::getenv("MD_BATTLE_FRAMES")) {
+        Battle battle(300);
+        for (int i = std::max(1, std::atoi(frames)); i > 0; --i) battle.Frame();
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
