@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "engine/Backend.h"
@@ -19,6 +21,8 @@ namespace {
 constexpr float kGravity = 9.81f;
 constexpr int kMaxCyclesPerStep = 16;  // a long hitch replays at most this many loop cycles
 constexpr int kFirstReserve = 256;     // most particles a system makes room for before it needs them
+constexpr int kMaxEmitPerInterval = 1 << 20;  // most the rate makes at once, far above any cap
+constexpr float kRebaseAfter = 256;  // seconds of clock before a system that never empties restarts it
 
 MinMax ReadMinMax(ComponentReader& reader, std::string_view key, MinMax fallback) {
     const platform::Json& v = reader.Json(key);
@@ -53,12 +57,12 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
 
 void ParticleSystem::Pause(bool withChildren) {
     ForSelfAndChildren(withChildren, [](ParticleSystem& ps) {
-        if (ps.playing_ || !ps.particles_.empty()) ps.paused_ = true;
+        if (ps.playing_ || ps.particleCount() > 0) ps.paused_ = true;
     });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    ForSelfAndChildren(withChildren, [](ParticleSystem& ps) { ps.particles_.clear(); });
+    ForSelfAndChildren(withChildren, [](ParticleSystem& ps) { ps.sparks_.clear(); });
 }
 
 void ParticleSystem::PlaySelf() {
@@ -69,6 +73,7 @@ void ParticleSystem::PlaySelf() {
     if (playing_) return;
     playing_ = true;
     emitting_ = true;
+    seeded_ = false;
     delayElapsed_ = 0;
     cycleTime_ = 0;
     emitCarry_ = 0;
@@ -78,37 +83,114 @@ void ParticleSystem::StopSelf(bool clear) {
     playing_ = false;
     paused_ = false;
     emitting_ = false;
-    if (clear) particles_.clear();
-}
-
-float ParticleSystem::Pick(MinMax range) const {
-    if (range.max <= range.min) return range.min;
-    return world().random().RandomFloat(range.min, range.max);
+    if (clear) sparks_.clear();
 }
 
 namespace {
 
-// A uniform direction from two draws in the unit disc (Marsaglia): cheaper than rejecting
-// points of a cube outside the ball, which takes almost six draws on average.
-Vec3 RandomDirection(platform::Random& rng) {
-    for (int i = 0; i < 16; ++i) {
-        const float a = rng.RandomFloat(-1, 1);
-        const float b = rng.RandomFloat(-1, 1);
+// SplitMix64: an add and two multiplies a draw, and every bit of it is usable, so one draw
+// gives two 24-bit fractions. Far cheaper than asking the world's Mersenne twister per value.
+class Draws {
+public:
+    explicit Draws(std::uint64_t state) : state_(state) {}
+    [[nodiscard]] std::uint64_t state() const { return state_; }
+
+    std::uint64_t Next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // Two fractions in [0, 1) from one draw.
+    void Units(float& a, float& b) {
+        const std::uint64_t bits = Next();
+        a = static_cast<float>(bits >> 40) * kUnit;
+        b = static_cast<float>((bits >> 16) & 0xFFFFFFu) * kUnit;
+    }
+    float Unit() { return static_cast<float>(Next() >> 40) * kUnit; }
+    float Pick(MinMax range) {
+        if (range.max <= range.min) return range.min;
+        return std::min(range.max, range.min + (range.max - range.min) * Unit());
+    }
+    // A point of the unit disc, uniform: a pair in the square, the corners rejected.
+    bool Disc(float& a, float& b) {
+        for (int i = 0; i < 16; ++i) {
+            Units(a, b);
+            a = 2 * a - 1;
+            b = 2 * b - 1;
+            if (a * a + b * b <= 1) return true;
+        }
+        a = b = 0;
+        return false;
+    }
+    // A uniform direction from a point of the disc (Marsaglia).
+    Vec3 Direction() {
+        float a = 0;
+        float b = 0;
+        if (!Disc(a, b)) return Vec3::Forward();
         const float s = a * a + b * b;
-        if (s > 1) continue;
         const float k = 2 * std::sqrt(1 - s);
         return {a * k, b * k, 1 - 2 * s};
     }
-    return Vec3::Forward();
+    // Distributed as the cube root of a fraction (the radius of a uniform point in the ball):
+    // the largest of three fractions, P(max <= x) = x^3, without a cube root.
+    float CubeRootOfUnit() {
+        float a = 0;
+        float b = 0;
+        Units(a, b);
+        return std::max({a, b, Unit()});
+    }
+
+private:
+    static constexpr float kUnit = 1.0f / 16777216.0f;
+    std::uint64_t state_;
+};
+
+// One draw of the world's generator starts a system's stream: a fixed world seed replays it.
+std::uint64_t SeedFrom(platform::Random& random) {
+    const auto bits = static_cast<std::uint32_t>(random.RandomInt(INT32_MIN, INT32_MAX));
+    Draws mix(bits);
+    return mix.Next();
+}
+
+}  // namespace
+
+void ParticleSystem::Reserve(int count) {
+    // Room for the usual crowd at once rather than growing through small steps; a huge or
+    // nonsense rate still grows as it goes.
+    float expected = std::max(0.0f, rateOverTime) * std::max(startLifetime.max, 0.0f) + 1;
+    for (const ParticleBurst& b : bursts) expected += static_cast<float>(b.count);
+    const float cap = static_cast<float>(std::clamp(maxParticles, 0, kFirstReserve));
+    if (!(expected < cap)) expected = cap;
+    sparks_.reserve(std::max(static_cast<std::size_t>(expected), static_cast<std::size_t>(count)));
+}
+
+namespace {
+
+// A little before birth + lifetime: the clock may pass it a rounding early, never late, so a
+// spark is never kept past its death; the death test itself is exact.
+float DeathBound(float born, float lifetime) {
+    const float end = born + lifetime;
+    return end - 1e-5f * (std::fabs(end) + 1);
 }
 
 }  // namespace
 
 void ParticleSystem::Emit(int count) {
-    const int room = std::max(0, maxParticles) - static_cast<int>(particles_.size());
+    Settle();
+    const int room = std::max(0, maxParticles) - static_cast<int>(sparks_.size());
     count = std::min(count, room);
     if (count <= 0) return;
-    platform::Random& rng = world().random();
+    if (!seeded_) {
+        rng_ = SeedFrom(world().random());
+        seeded_ = true;
+    }
+    if (sparks_.capacity() == 0) Reserve(count);
+    if (sparks_.empty()) {
+        // Nothing alive measures from the clock: restart it so ages stay precise.
+        clock_ = 0;
+        nextDeath_ = std::numeric_limits<float>::infinity();
+    }
     const bool inWorld = simulationSpace == SimulationSpace::World;
     Vec3 origin;
     Quat rot;
@@ -119,125 +201,175 @@ void ParticleSystem::Emit(int count) {
         rot = t.rotation();
         scale = t.lossyScale();
     }
-    if (particles_.capacity() == 0) {
-        // Room for the usual crowd at once rather than growing through small steps; a huge
-        // or nonsense rate still grows as it goes.
-        float expected = std::max(0.0f, rateOverTime) * std::max(startLifetime.max, 0.0f) + 1;
-        for (const ParticleBurst& b : bursts) expected += static_cast<float>(b.count);
-        const float cap = static_cast<float>(std::clamp(maxParticles, 0, kFirstReserve));
-        if (!(expected < cap)) expected = cap;
-        particles_.reserve(std::max(static_cast<std::size_t>(expected), static_cast<std::size_t>(count)));
-    }
     if (shape == ParticleShape::Cone && shapeAngle != leanAngle_) {
         leanAngle_ = shapeAngle;
         lean_ = std::tan(std::clamp(shapeAngle, 0.0f, 89.0f) * kDeg2Rad);
     }
+    const ParticleShape form = shape;
+    const float radius = shapeRadius;
+    const float lean = lean_;
+    const MinMax lifetime = startLifetime;
+    const MinMax size = startSize;
+    const MinMax speed = startSpeed;
+    const Color color = startColor;
+    const float born = clock_;
+    float nextDeath = nextDeath_;
+    const std::size_t first = sparks_.size();
+    sparks_.resize(first + static_cast<std::size_t>(count));
+    Spark* out = sparks_.data() + first;
+    Draws rng(rng_);
     for (int n = 0; n < count; ++n) {
         Vec3 pos;
         Vec3 dir;
-        switch (shape) {
+        switch (form) {
             case ParticleShape::Point:
-                dir = RandomDirection(rng);
+                dir = rng.Direction();
                 break;
-            case ParticleShape::Sphere: {
-                // Uniform in the ball: the radius goes as the cube root.
-                dir = RandomDirection(rng);
-                pos = dir * (std::cbrt(rng.RandomFloat(0, 1)) * shapeRadius);
+            case ParticleShape::Sphere:
+                dir = rng.Direction();
+                pos = dir * (rng.CubeRootOfUnit() * radius);
                 break;
-            }
             case ParticleShape::Cone: {
                 // A point of the base disc; the farther out, the more the direction leans.
-                const float r = std::sqrt(rng.RandomFloat(0, 1));
-                const float a = rng.RandomFloat(-kPi, kPi);
-                const Vec3 u{r * std::cos(a), r * std::sin(a), 0};
-                pos = u * shapeRadius;
-                dir = Vec3{u.x * lean_, u.y * lean_, 1}.Normalized();
+                float x = 0;
+                float y = 0;
+                rng.Disc(x, y);
+                pos = Vec3{x, y, 0} * radius;
+                dir = Vec3{x * lean, y * lean, 1}.Normalized();
                 break;
             }
         }
-        Particle& p = particles_.emplace_back();
-        p.lifetime = std::max(1e-4f, Pick(startLifetime));
-        p.size = Pick(startSize);
-        p.color = startColor;
-        const float speed = Pick(startSpeed);
+        Spark& s = out[n];
+        s.born = born;
+        s.lifetime = std::max(1e-4f, rng.Pick(lifetime));
+        s.size = rng.Pick(size);
+        s.color = color;
+        const float v = rng.Pick(speed);
         if (inWorld) {
-            p.position = origin + rot * Scale(scale, pos);
-            p.velocity = (rot * dir) * speed;
+            s.origin = origin + rot * Scale(scale, pos);
+            s.velocity = (rot * dir) * v;
         } else {
-            p.position = pos;
-            p.velocity = dir * speed;
+            s.origin = pos;
+            s.velocity = dir * v;
         }
+        nextDeath = std::min(nextDeath, DeathBound(born, s.lifetime));
     }
+    nextDeath_ = nextDeath;
+    rng_ = rng.state();
 }
 
 void ParticleSystem::EmitOverInterval(float from, float to) {
     emitCarry_ += (to - from) * std::max(0.0f, rateOverTime);
-    const int n = static_cast<int>(std::floor(emitCarry_));
-    emitCarry_ -= static_cast<float>(n);
-    Emit(n);
+    if (emitCarry_ >= 1) {
+        const float whole = std::floor(emitCarry_);
+        emitCarry_ -= whole;
+        // Capped before the cast: a nonsense rate must not overflow the count.
+        Emit(whole < static_cast<float>(kMaxEmitPerInterval) ? static_cast<int>(whole) : kMaxEmitPerInterval);
+    }
     for (const ParticleBurst& b : bursts)
         if (b.time >= from && b.time < to) Emit(b.count);
 }
 
-void ParticleSystem::Advance(float dt) {
-    if (particles_.empty()) return;
-    Vec3 dv;
-    const bool falls = gravityModifier != 0;
-    if (falls) {
-        Vec3 gravity{0, -kGravity * gravityModifier, 0};
-        if (simulationSpace == SimulationSpace::Local) gravity = transform().rotation().Inverse() * gravity;
-        dv = gravity * dt;
-    }
-    // A dead particle's slot takes the last one, which is advanced in its turn: one pass, no
+void ParticleSystem::Cull() const {
+    // A dead spark's slot takes the last one, which is tested in its turn: one pass, no
     // shifting, and the same order for the same history.
-    Particle* data = particles_.data();
-    std::size_t n = particles_.size();
+    Spark* data = sparks_.data();
+    std::size_t n = sparks_.size();
+    const float now = clock_;
+    float nextDeath = std::numeric_limits<float>::infinity();
     for (std::size_t i = 0; i < n;) {
-        Particle& p = data[i];
-        p.age += dt;
-        if (p.age >= p.lifetime) {
-            p = data[--n];
+        const Spark& s = data[i];
+        if (now - s.born >= s.lifetime) {
+            data[i] = data[--n];
             continue;
         }
-        if (falls) p.velocity += dv;
-        p.position += p.velocity * dt;
+        nextDeath = std::min(nextDeath, DeathBound(s.born, s.lifetime));
         ++i;
     }
-    particles_.erase(particles_.begin() + static_cast<std::ptrdiff_t>(n), particles_.end());
+    sparks_.resize(n);
+    nextDeath_ = nextDeath;
+}
+
+void ParticleSystem::Rebase() {
+    Settle();
+    for (Spark& s : sparks_) s.born -= clock_;
+    nextDeath_ -= clock_;
+    clock_ = 0;
+}
+
+Vec3 ParticleSystem::Gravity() const {
+    const Vec3 g{0, -kGravity * gravityModifier, 0};
+    if (simulationSpace == SimulationSpace::World) return g;
+    return transform().rotation().Inverse() * g;
+}
+
+const std::vector<Particle>& ParticleSystem::particles() const {
+    Settle();
+    view_.resize(sparks_.size());
+    const bool falls = gravityModifier != 0;
+    const Vec3 g = falls ? Gravity() : Vec3{};
+    for (std::size_t i = 0; i < sparks_.size(); ++i) {
+        const Spark& s = sparks_[i];
+        Particle& p = view_[i];
+        p.age = clock_ - s.born;
+        p.position = s.origin + s.velocity * p.age;
+        if (falls) p.position += g * 0.5f * (p.age * p.age);
+        p.velocity = s.velocity + g * p.age;
+        p.lifetime = s.lifetime;
+        p.size = s.size;
+        p.color = s.color;
+    }
+    return view_;
+}
+
+void ParticleSystem::EmitOverTime(float dt) {
+    float remaining = dt;
+    if (delayElapsed_ < startDelay) {
+        const float wait = startDelay - delayElapsed_;
+        delayElapsed_ += std::min(wait, remaining);
+        remaining -= wait;
+        if (!(remaining > 0)) return;
+    }
+    const float cycle = std::max(duration, 1e-3f);
+    float from = cycleTime_;
+    float to = cycleTime_ + remaining;
+    if (to < cycle) {
+        // The usual frame: inside one cycle.
+        EmitOverInterval(from, to);
+        cycleTime_ = to;
+        return;
+    }
+    for (int i = 0; to >= cycle && emitting_ && i < kMaxCyclesPerStep; ++i) {
+        EmitOverInterval(from, cycle);
+        to -= cycle;
+        from = 0;
+        if (!loop) emitting_ = false;
+    }
+    if (emitting_) {
+        to = std::min(to, cycle);
+        EmitOverInterval(from, to);
+        cycleTime_ = to;
+    } else {
+        cycleTime_ = cycle;
+    }
+}
+
+void ParticleSystem::Step(float dt) {
+    if (!sparks_.empty()) {
+        clock_ += dt;
+        if (clock_ > kRebaseAfter) Rebase();
+    }
+    if (emitting_) {
+        EmitOverTime(dt);
+        if (emitting_) return;
+    }
+    // A finished one-shot system stops once its last particle is gone.
+    if (playing_ && particleCount() == 0) playing_ = false;
 }
 
 void ParticleSystem::Simulate(float dt) {
-    if (paused_ || dt <= 0) return;
-    Advance(dt);
-
-    if (emitting_) {
-        float remaining = dt;
-        if (delayElapsed_ < startDelay) {
-            const float wait = startDelay - delayElapsed_;
-            delayElapsed_ += std::min(wait, remaining);
-            remaining -= wait;
-        }
-        if (remaining > 0) {
-            const float cycle = std::max(duration, 1e-3f);
-            float from = cycleTime_;
-            float to = cycleTime_ + remaining;
-            for (int i = 0; to >= cycle && emitting_ && i < kMaxCyclesPerStep; ++i) {
-                EmitOverInterval(from, cycle);
-                to -= cycle;
-                from = 0;
-                if (!loop) emitting_ = false;
-            }
-            if (emitting_) {
-                to = std::min(to, cycle);
-                EmitOverInterval(from, to);
-                cycleTime_ = to;
-            } else {
-                cycleTime_ = cycle;
-            }
-        }
-    }
-    // A finished one-shot system stops once its last particle is gone.
-    if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+    if (paused_ || !(dt > 0)) return;
+    Step(dt);
 }
 
 void ParticleSystem::OnEnable() {
@@ -247,14 +379,38 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::OnDisable() { StopSelf(true); }
 
 void ParticleSystem::Update() {
-    if (!playing_ && particles_.empty()) return;
+    // Stopped and empty, or paused: nothing to read past the first fields.
+    if (paused_ || (!playing_ && sparks_.empty())) return;
+    // The emission settings past the first two lines are read in a moment: ask for them
+    // while the first line of the state is on its way.
+    __builtin_prefetch(&bursts);
     const Time& clock = world().time();
-    const float dt = unscaledTime ? clock.unscaledDeltaTime : clock.deltaTime;
-    Simulate(dt * std::max(0.0f, simulationSpeed));
+    const float dt =
+        (unscaledTime ? clock.unscaledDeltaTime : clock.deltaTime) * std::max(0.0f, simulationSpeed);
+    if (!(dt > 0)) return;
+    // Most frames of a looping effect: inside one cycle, too little built up to emit, no
+    // bursts. The same arithmetic as the full step, without its calls.
+    if (emitting_ && !(delayElapsed_ < startDelay) && bursts.empty()) {
+        const float to = cycleTime_ + dt;
+        const float carry = emitCarry_ + (to - cycleTime_) * std::max(0.0f, rateOverTime);
+        if (to < std::max(duration, 1e-3f) && carry < 1) {
+            if (!sparks_.empty()) {
+                clock_ += dt;
+                if (clock_ > kRebaseAfter) Rebase();
+            }
+            emitCarry_ = carry;
+            cycleTime_ = to;
+            return;
+        }
+    }
+    Step(dt);
 }
 
 void ParticleSystem::Draw(DrawList& list) {
-    if (particles_.empty()) return;
+    if (sparks_.empty()) return;
+    // Here even without a camera: drawing is where the dead usually leave.
+    Settle();
+    if (sparks_.empty()) return;
     const Camera* cam = world().mainCamera();
     if (!cam) return;
     // Everything but the particle itself is the same for the whole system.
@@ -271,17 +427,24 @@ void ParticleSystem::Draw(DrawList& list) {
     const Color colorFrom = colorOverLifetimeStart;
     const Color colorTo = colorOverLifetimeEnd;
     const int sorting = sortingOrder;
+    const float now = clock_;
+    const bool falls = gravityModifier != 0;
+    const Vec3 halfG = falls ? Gravity() * 0.5f : Vec3{};
 
     // Copying a filled-in command is cheaper than building each from scratch.
     DrawCommand cmd;
     cmd.kind = tex >= 0 ? DrawKind::Sprite : DrawKind::Circle;
     cmd.group = 0;
     cmd.texture = tex;
-    for (const Particle& p : particles_) {
-        const Vec3 worldPos = local ? origin + rot * Scale(s, p.position) : p.position;
+    for (const Spark& p : sparks_) {
+        // The same placement as particles() gives.
+        const float age = now - p.born;
+        Vec3 at = p.origin + p.velocity * age;
+        if (falls) at += halfG * (age * age);
+        const Vec3 worldPos = local ? origin + rot * Scale(s, at) : at;
         const Vec3 sp = cam->WorldToScreenPoint(worldPos);
         if (sp.z < nearClip) continue;
-        const float life = Clamp01(p.age / p.lifetime);
+        const float life = Clamp01(age / p.lifetime);
         const float size = p.size * Lerp(sizeFrom, sizeTo, life) * scale * cam->PixelsPerUnitAt(sp.z);
         if (size <= 0) continue;
         cmd.order = WorldDrawOrder(sp.z, sorting);

@@ -1,8 +1,10 @@
 #pragma once
 // Billboard particles: emitted over time and in bursts from a point, sphere or cone, moved
 // by speed and gravity, faded and sized over their life. Draws in world group 0, depth
-// sorted. Draws come from the world's random generator, so a seed replays them.
+// sorted. Each system draws from its own small generator, seeded from the world's random
+// generator when it starts playing, so a seed still replays them.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,15 +23,15 @@ struct MinMax {
     constexpr MinMax(float lo, float hi) : min(lo), max(hi) {}
 };
 
-enum class ParticleShape { Point, Sphere, Cone };
-enum class SimulationSpace { Local, World };
+enum class ParticleShape : std::uint8_t { Point, Sphere, Cone };
+enum class SimulationSpace : std::uint8_t { Local, World };
 
 struct ParticleBurst {
     float time = 0;
     int count = 0;
 };
 
-// One live particle, kept compact: a frame walks thousands of them.
+// One live particle as it is now.
 struct Particle {
     Vec3 position;  // world or local per simulation space
     Vec3 velocity;
@@ -39,30 +41,69 @@ struct Particle {
     Color color;
 };
 
-class ParticleSystem final : public Component {
+// Particles keep where and when they were born and are placed by their age when drawn or
+// asked for; the dead leave when someone looks (drawing, counting, emitting), so an update
+// touches them only when one is born. Aligned so the fields
+// every Update reads (declared first, after the base) share the base's cache line and the
+// next one.
+class alignas(64) ParticleSystem final : public Component {
+private:
+    bool playing_ = false;
+    bool paused_ = false;
+    bool emitting_ = false;
+    bool seeded_ = false;  // the own generator has drawn its seed since the last Play
+
 public:
-    float duration = 5;
     bool loop = true;
+    bool unscaledTime = false;
+    SimulationSpace simulationSpace = SimulationSpace::Local;
+    float duration = 5;
     float startDelay = 0;  // read while waiting, so additions made before it elapses count
+    float rateOverTime = 10;  // particles per second
+    float simulationSpeed = 1;
+    float gravityModifier = 0;  // times 9.81 downwards
+
+private:
+    // A particle as born; its age is the system's clock less its birth time.
+    struct Spark {
+        Vec3 origin;
+        Vec3 velocity;
+        float born = 0;
+        float lifetime = 1;
+        float size = 1;
+        Color color;
+    };
+    float delayElapsed_ = 0;
+    float cycleTime_ = 0;
+    float emitCarry_ = 0;
+    float clock_ = 0;              // simulated seconds since the system was last empty
+    mutable float nextDeath_ = 0;  // no spark dies before the clock reaches this
+    // May still hold sparks that died since the last look; every reader settles first.
+    mutable std::vector<Spark> sparks_;
+
+public:
+    // Read when particles are born, next to each other.
+    std::vector<ParticleBurst> bursts;
+    int maxParticles = 1000;
+    ParticleShape shape = ParticleShape::Cone;
     MinMax startLifetime{5};
     MinMax startSpeed{5};
     MinMax startSize{1};
     Color startColor;
-    float gravityModifier = 0;  // times 9.81 downwards
-    float rateOverTime = 10;    // particles per second
-    std::vector<ParticleBurst> bursts;
-    ParticleShape shape = ParticleShape::Cone;
     float shapeRadius = 1;
     float shapeAngle = 25;  // cone half angle, degrees; the cone opens along local +z
+
+private:
+    std::uint64_t rng_ = 0;
+    float leanAngle_ = -1;  // cone angle the cached tangent belongs to
+    float lean_ = 0;
+
+public:
     Color colorOverLifetimeStart = Color::White();
     Color colorOverLifetimeEnd = Color::White();
     float sizeOverLifetimeStart = 1;
     float sizeOverLifetimeEnd = 1;
-    int maxParticles = 1000;
-    SimulationSpace simulationSpace = SimulationSpace::Local;
     bool playOnAwake = true;
-    float simulationSpeed = 1;
-    bool unscaledTime = false;
     std::string texture;  // empty: plain circles
     int sortingOrder = 0;
 
@@ -79,10 +120,18 @@ public:
     [[nodiscard]] bool isPaused() const { return paused_; }
     [[nodiscard]] bool isStopped() const { return !playing_ && !paused_; }
     [[nodiscard]] bool isEmitting() const { return emitting_; }
-    [[nodiscard]] bool IsAlive() const { return emitting_ || !particles_.empty(); }
-    [[nodiscard]] int particleCount() const { return static_cast<int>(particles_.size()); }
-    // Live particles; a dead one's slot is taken by the last, so the order is not emission order.
-    [[nodiscard]] const std::vector<Particle>& particles() const { return particles_; }
+    [[nodiscard]] bool IsAlive() const {
+        if (emitting_) return true;
+        Settle();
+        return !sparks_.empty();
+    }
+    [[nodiscard]] int particleCount() const {
+        Settle();
+        return static_cast<int>(sparks_.size());
+    }
+    // Live particles as of now, rebuilt by each call; a dead one's slot is taken by the last,
+    // so the order is not emission order.
+    [[nodiscard]] const std::vector<Particle>& particles() const;
     // Seconds into the current cycle (after the start delay).
     [[nodiscard]] float time() const { return cycleTime_; }
 
@@ -98,20 +147,21 @@ private:
     void ForSelfAndChildren(bool withChildren, Fn fn);
     void PlaySelf();
     void StopSelf(bool clear);
-    // Ages and moves every particle; the dead leave.
-    void Advance(float dt);
-    [[nodiscard]] float Pick(MinMax range) const;
+    void Step(float dt);
+    // The dead leave when one is due.
+    void Settle() const {
+        if (!sparks_.empty() && clock_ >= nextDeath_) Cull();
+    }
+    void Cull() const;
+    // Moves the clock back to zero, so ages of a system that never empties keep their precision.
+    void Rebase();
+    // The pull in the particles' own space, per second squared.
+    [[nodiscard]] Vec3 Gravity() const;
+    void EmitOverTime(float dt);
     void EmitOverInterval(float from, float to);
+    void Reserve(int count);
 
-    std::vector<Particle> particles_;
-    bool playing_ = false;
-    bool paused_ = false;
-    bool emitting_ = false;
-    float delayElapsed_ = 0;
-    float cycleTime_ = 0;
-    float emitCarry_ = 0;
-    float leanAngle_ = -1;  // cone angle the cached tangent belongs to
-    float lean_ = 0;
+    mutable std::vector<Particle> view_;
     TextureRef textureRef_;
 };
 

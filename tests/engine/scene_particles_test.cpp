@@ -2,15 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/ParticleSystem.h"
 #include "engine/SpriteRenderer.h"
+#include "platform/Random.h"
 #include "tests/engine/scene_fixture.h"
 
 namespace {
 
 using engine::ParticleSystem;
+
+// Fractions of samples below 1/4, 1/2 and 3/4 of a value that should be uniform in [0, 1]:
+// a mean alone passes many wrong spreads.
+void ExpectUniform(const std::vector<float>& values, float tolerance) {
+    ASSERT_FALSE(values.empty());
+    for (const float q : {0.25f, 0.5f, 0.75f}) {
+        const auto below = std::count_if(values.begin(), values.end(), [q](float v) { return v < q; });
+        const float fraction = static_cast<float>(below) / static_cast<float>(values.size());
+        EXPECT_NEAR(fraction, q, tolerance) << "quartile " << q;
+    }
+}
 
 class Particles : public ::testing::Test {
 protected:
@@ -140,6 +154,45 @@ TEST_F(Particles, MixedLifetimesDieOnTimeAndSurvivorsKeepTheirOwnState) {
     EXPECT_FALSE(ps.IsAlive());
 }
 
+TEST_F(Particles, AnEffectLoopingForAnHourKeepsItsParticlesYoungAndInPlace) {
+    // Ages are measured from the system's clock, which must not lose them over a long run.
+    auto& ps = w.world->CreateObject("aura").AddComponent<ParticleSystem>();
+    ps.shape = engine::ParticleShape::Point;
+    ps.rateOverTime = 10;
+    ps.duration = 1;
+    ps.startLifetime = {0.4f, 0.8f};
+    ps.startSpeed = {1, 2};
+    for (int i = 0; i < 36000; ++i) ps.Simulate(0.1f);  // an hour
+    ASSERT_GT(ps.particleCount(), 2);
+    ASSERT_LT(ps.particleCount(), 10);
+    for (const engine::Particle& p : ps.particles()) {
+        EXPECT_GE(p.age, 0);
+        EXPECT_LT(p.age, p.lifetime);
+        EXPECT_NEAR((p.position - p.velocity * p.age).Length(), 0, 1e-4f);
+    }
+}
+
+TEST_F(Particles, TheDeadFreeTheirRoomAndAreNotDrawn) {
+    // Short lives against a low cap: each birth needs the room of one that just died.
+    w.AddCamera();
+    auto& ps = w.world->CreateObject("sparkle").AddComponent<ParticleSystem>();
+    ps.rateOverTime = 120;
+    ps.maxParticles = 5;
+    ps.startLifetime = {0.03f, 0.08f};
+    ps.startSpeed = 0.1f;
+    w.Step(10);
+    for (int frame = 0; frame < 30; ++frame) {
+        w.Step();
+        int circles = 0;
+        for (const auto& cmd : w.world->lastDrawList().Commands())
+            if (cmd.kind == engine::DrawKind::Circle) ++circles;
+        const int live = ps.particleCount();
+        ASSERT_EQ(circles, live) << "frame " << frame;
+        ASSERT_GE(live, 3) << "frame " << frame;
+        for (const engine::Particle& p : ps.particles()) ASSERT_LT(p.age, p.lifetime);
+    }
+}
+
 TEST_F(Particles, ShapesSpreadUniformly) {
     // Mean of (r / radius)^k over the volume (ball) or the disc (cone base): 1/2 for a uniform
     // spread; a plain random radius would give 1/4 and 1/3.
@@ -156,16 +209,26 @@ TEST_F(Particles, ShapesSpreadUniformly) {
         ps.shapeRadius = c.radius;
         ps.shapeAngle = 30;
         ps.startSpeed = 2;
+        ps.startLifetime = {0.5f, 1.5f};
+        ps.startSize = {0.1f, 0.3f};
         ps.maxParticles = 4000;
         ps.Emit(4000);
         ASSERT_EQ(ps.particleCount(), 4000);
         const float lean = std::tan(30 * engine::kDeg2Rad);
         engine::Vec3 meanDir;
         float spread = 0;
+        std::vector<float> radii, heights, lifetimes, sizes;
         for (const engine::Particle& p : ps.particles()) {
             ASSERT_NEAR(p.velocity.Length(), 2, 1e-4f);
+            ASSERT_GE(p.lifetime, 0.5f);
+            ASSERT_LE(p.lifetime, 1.5f);
+            ASSERT_GE(p.size, 0.1f);
+            ASSERT_LE(p.size, 0.3f);
+            lifetimes.push_back(p.lifetime - 0.5f);
+            sizes.push_back((p.size - 0.1f) / 0.2f);
             const engine::Vec3 dir = p.velocity * 0.5f;
             meanDir += dir;
+            heights.push_back((dir.z + 1) * 0.5f);  // uniform for a uniform direction (Archimedes)
             switch (c.shape) {
                 case engine::ParticleShape::Point:
                     ASSERT_EQ(p.position, engine::Vec3{});
@@ -177,6 +240,7 @@ TEST_F(Particles, ShapesSpreadUniformly) {
                         ASSERT_NEAR((p.position.Normalized() - dir).Length(), 0, 1e-4f);  // outwards
                     }
                     spread += r * r * r;
+                    radii.push_back(r * r * r);
                     break;
                 }
                 case engine::ParticleShape::Cone: {
@@ -184,6 +248,7 @@ TEST_F(Particles, ShapesSpreadUniformly) {
                     const float r2 = (p.position.x * p.position.x + p.position.y * p.position.y) / (c.radius * c.radius);
                     ASSERT_LE(r2, 1 + 1e-5f);
                     spread += r2;
+                    radii.push_back(r2);
                     // Leans out with the distance from the axis, up to the cone's angle at the rim.
                     ASSERT_GT(dir.z, 0);
                     EXPECT_NEAR(dir.x / dir.z, p.position.x / c.radius * lean, 1e-4f);
@@ -201,7 +266,93 @@ TEST_F(Particles, ShapesSpreadUniformly) {
         }
         if (c.shape != engine::ParticleShape::Point) {
             EXPECT_NEAR(spread / 4000, 0.5f, 0.03f);
+            ExpectUniform(radii, 0.03f);
         }
+        if (c.shape != engine::ParticleShape::Cone) ExpectUniform(heights, 0.03f);
+        ExpectUniform(lifetimes, 0.03f);
+        ExpectUniform(sizes, 0.03f);
+    }
+}
+
+TEST_F(Particles, EverySystemHasItsOwnStreamAndTheWorldSeedReplaysIt) {
+    auto run = [](std::uint64_t seed) {
+        scene_test::SceneWorld world;
+        world.world->random().Seed(seed);
+        std::vector<const ParticleSystem*> systems;
+        for (const char* name : {"a", "b"}) {
+            auto& ps = world.world->CreateObject(name).AddComponent<ParticleSystem>();
+            ps.shape = engine::ParticleShape::Sphere;
+            ps.startSpeed = {1, 3};
+            ps.rateOverTime = 30;
+            ps.startLifetime = 2;
+            systems.push_back(&ps);
+        }
+        world.Step(20);
+        std::vector<std::vector<engine::Vec3>> positions;
+        for (const ParticleSystem* ps : systems) {
+            positions.emplace_back();
+            for (const engine::Particle& p : ps->particles()) positions.back().push_back(p.position);
+        }
+        return positions;
+    };
+    const auto first = run(7);
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_GT(first[0].size(), 5u);
+    EXPECT_EQ(run(7), first);
+    EXPECT_NE(first[0], first[1]);  // two systems started together do not move as one
+    EXPECT_NE(run(8)[0], first[0]);
+}
+
+TEST_F(Particles, PlayingAgainDrawsAFreshStream) {
+    auto& ps = w.world->CreateObject("hit").AddComponent<ParticleSystem>();
+    ps.rateOverTime = 0;
+    ps.bursts = {{0, 6}};
+    ps.loop = false;
+    ps.duration = 0.1f;
+    ps.startLifetime = 0.05f;
+    w.Step();
+    ASSERT_EQ(ps.particleCount(), 6);
+    const std::vector<engine::Particle> once(ps.particles().begin(), ps.particles().end());
+    Seconds(0.2f);
+    ASSERT_TRUE(ps.isStopped());
+    ps.Play();
+    w.Step();
+    ASSERT_EQ(ps.particleCount(), 6);
+    EXPECT_NE(ps.particles().front().position, once.front().position);
+}
+
+TEST_F(Particles, NonsenseRatesAndStepsStaySafe) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float rate;
+        float speed;  // simulationSpeed
+        float dt;     // one Simulate call of this length after a normal frame
+        int atMost;
+    };
+    for (const Case c : {Case{"huge rate fills to the cap", 1e30f, 1, 0, 50}, Case{"rate NaN", nan, 1, 0, 1},
+                         Case{"simulation speed NaN", 10, nan, 0, 1}, Case{"negative speed", 10, -2, 0, 1},
+                         Case{"step NaN", 10, 1, nan, 1}, Case{"step infinite", 10, 1, inf, 50},
+                         Case{"negative step", 10, 1, -1, 1}}) {
+        SCOPED_TRACE(c.name);
+        auto& ps = w.world->CreateObject("odd").AddComponent<ParticleSystem>();
+        ps.rateOverTime = c.rate;
+        ps.simulationSpeed = c.speed;
+        ps.startLifetime = 10;
+        ps.maxParticles = 50;
+        ps.Emit(1);
+        w.Step();
+        if (c.dt != 0) ps.Simulate(c.dt);
+        EXPECT_LE(ps.particleCount(), c.atMost);
+        if (c.rate > 1e29f) {
+            EXPECT_EQ(ps.particleCount(), 50);
+        }
+        for (const engine::Particle& p : ps.particles()) {
+            EXPECT_TRUE(std::isfinite(p.position.Length()));
+            EXPECT_TRUE(std::isfinite(p.age));
+        }
+        w.world->Destroy(ps.gameObject());
     }
 }
 
