@@ -157,7 +157,9 @@ struct Battle {
             Scatter(*e, random);
         }
         world->CreateObject("FrameEnd").AddComponent<FrameEndProbe>().clock = &probe;
-        for (int i = 0; i < 120; ++i) Frame();  // shots in flight, effects running
+        // Ten seconds of battle: shots in flight, and the effect pools grown to what the crowd
+        // keeps busy, so the timed frames do not build effect objects.
+        for (int i = 0; i < 600; ++i) Frame();
     }
     ~Battle() {
         world.reset();
