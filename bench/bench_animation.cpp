@@ -2,9 +2,13 @@
 // walk clip on their "Body" child, towers' looks playing short action clips with an event,
 // and dying enemies fading their body (tint and sprite swaps). Compared in the same run with
 // sampling the same clips through AnimationClip::Sample, which looks every path up each time.
+// The Cold runs evict the caches between frames, as the rest of a battle frame does: there
+// the memory an object's animation reads costs more than the sampling.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +82,44 @@ struct Scene {
     std::vector<engine::Animation*> animations;
 };
 
+// Walks a buffer larger than the caches; manual time leaves it out.
+void Evict(std::vector<std::byte>& junk) {
+    for (size_t i = 0; i < junk.size(); i += 64) junk[i] = static_cast<std::byte>(static_cast<unsigned>(junk[i]) + 1);
+    benchmark::ClobberMemory();
+}
+
+template <class Frame>
+void TimeCold(benchmark::State& state, Frame frame) {
+    std::vector<std::byte> junk(32u << 20);
+    for (auto _ : state) {
+        Evict(junk);
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        benchmark::ClobberMemory();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_AnimationWalkCold(benchmark::State& state) {
+    Scene scene(Kind::Walk, static_cast<int>(state.range(0)));
+    TimeCold(state, [&] {
+        for (engine::Animation* a : scene.animations) a->Update();
+    });
+}
+
+void BM_UncachedSampleWalkCold(benchmark::State& state) {
+    Scene scene(Kind::Walk, static_cast<int>(state.range(0)));
+    std::vector<float> times;
+    for (engine::Animation* a : scene.animations) times.push_back(a->GetState(scene.clip->name)->time);
+    TimeCold(state, [&] {
+        for (size_t i = 0; i < scene.roots.size(); ++i) {
+            times[i] += kFrame;
+            scene.clip->Sample(*scene.roots[i], scene.clip->LocalTime(times[i]));
+        }
+    });
+}
+
 void Run(benchmark::State& state, Kind kind) {
     Scene scene(kind, static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -113,6 +155,8 @@ void BM_UncachedSampleDie(benchmark::State& state) { RunUncached(state, Kind::Di
 
 BENCHMARK(BM_AnimationWalk)->Arg(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UncachedSampleWalk)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimationWalkCold)->Arg(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UncachedSampleWalkCold)->Arg(300)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnimationShoot)->Arg(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UncachedSampleShoot)->Arg(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnimationDie)->Arg(300)->Unit(benchmark::kMicrosecond);

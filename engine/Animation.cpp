@@ -64,14 +64,6 @@ void ReportMissing(bool& reported, const GameObject& root, const std::string& pa
     platform::LogError("Animation on " + root.name() + ": no child \"" + path + "\" to animate");
 }
 
-void SetComponents(Vec3& v, const std::array<float, 4>& value, int component) {
-    if (component < 0) {
-        v = {value[0], value[1], value[2]};
-        return;
-    }
-    (component == 0 ? v.x : component == 1 ? v.y : v.z) = value[0];
-}
-
 void ApplyTint(TintTarget& tint, const ClipCurve& curve, const std::array<float, 4>& value) {
     Color col = tint.GetTint();
     if (curve.property == ClipProperty::Alpha) {
@@ -89,40 +81,61 @@ bool IsTint(const ClipCurve& curve) {
     return curve.property == ClipProperty::Color || curve.property == ClipProperty::Alpha;
 }
 
-// Transform curves; tints go through the caller, which knows the object's tint targets.
-void ApplyTransform(Transform& t, const ClipCurve& curve, const std::array<float, 4>& v) {
-    switch (curve.property) {
-        case ClipProperty::LocalPosition: {
-            Vec3 p = t.localPosition();
-            SetComponents(p, v, curve.component);
-            t.SetLocalPosition(p);
+Vec3 WithComponent(Vec3 v, float value, int component) {
+    (component == 0 ? v.x : component == 1 ? v.y : v.z) = value;
+    return v;
+}
+
+// Transform curves; tints go through the caller, which knows the object's tint targets. A
+// whole value is set without reading the old one.
+[[gnu::always_inline]] inline void ApplyTransform(Transform& t, ClipProperty property, int component, const std::array<float, 4>& v) {
+    const Vec3 whole{v[0], v[1], v[2]};
+    switch (property) {
+        case ClipProperty::LocalPosition:
+            t.SetLocalPosition(component < 0 ? whole : WithComponent(t.localPosition(), v[0], component));
             break;
-        }
-        case ClipProperty::LocalScale: {
-            Vec3 s = t.localScale();
-            SetComponents(s, v, curve.component);
-            t.SetLocalScale(s);
+        case ClipProperty::LocalScale:
+            t.SetLocalScale(component < 0 ? whole : WithComponent(t.localScale(), v[0], component));
             break;
-        }
-        case ClipProperty::LocalEulerAngles: {
-            Vec3 e = curve.component < 0 ? Vec3{} : t.localEulerAngles();
-            SetComponents(e, v, curve.component);
-            t.SetLocalEulerAngles(e);
+        case ClipProperty::LocalEulerAngles:
+            t.SetLocalEulerAngles(component < 0 ? whole : WithComponent(t.localEulerAngles(), v[0], component));
             break;
-        }
         case ClipProperty::Color:
         case ClipProperty::Alpha:
             break;
     }
 }
 
-std::array<float, 4> Blend(const ClipKey& a, const ClipKey& b, float time, bool step) {
+[[gnu::always_inline]] inline std::array<float, 4> Blend(const ClipKey& a, const ClipKey& b, float time, bool step) {
     if (step) return a.value;
     const float span = b.time - a.time;
     const float f = span > 0 ? (time - a.time) / span : 1.0f;
     std::array<float, 4> out{};
     for (size_t i = 0; i < out.size(); ++i) out[i] = Lerp(a.value[i], b.value[i], f);
     return out;
+}
+
+bool Between(const ClipKey* keys, size_t n, size_t i, float time) {
+    return i < n - 1 && keys[i].time <= time && time < keys[i + 1].time;
+}
+
+// The pair for `time` when it is not the pair `hint`: the next one, or found by halving.
+[[gnu::noinline]] size_t FindPair(const ClipKey* keys, size_t n, float time, size_t hint) {
+    if (Between(keys, n, hint + 1, time)) return hint + 1;
+    const ClipKey* next = std::upper_bound(keys, keys + n, time, [](float t, const ClipKey& k) { return t < k.time; });
+    return static_cast<size_t>(next - keys) - 1;
+}
+
+// The value of `keys` (ascending) at `time`, starting the search at the pair `hint`.
+[[gnu::always_inline]] inline std::array<float, 4> EvaluateKeys(const ClipKey* keys, size_t n, bool step, float time, size_t& hint) {
+    if (n == 0) return {};
+    if (!(time > keys[0].time)) return keys[0].value;  // NaN too
+    if (time >= keys[n - 1].time) return keys[n - 1].value;
+    // keys[i] is the last key at or before `time`; keys[i + 1] exists since time < the last.
+    size_t i = hint;
+    if (!Between(keys, n, i, time)) i = FindPair(keys, n, time, i);
+    hint = i;
+    return Blend(keys[i], keys[i + 1], time, step);
 }
 
 // The last key at or before `time` (the first when none is).
@@ -142,11 +155,7 @@ void SetSprite(SpriteRenderer& renderer, const std::string& sprite) {
 // the last call and its neighbours before dividing. Doubles hold the product and the
 // difference exactly, so this equals PositiveMod (fmod is exact too); rounds past 2^24
 // fall back to fmod, where a float has no fraction of the period left anyway.
-float WrapTime(float time, float period, double& cycle) {
-    if (time >= 0 && time < period) {
-        cycle = 0;
-        return time;
-    }
+[[gnu::noinline]] float WrapTimeFar(float time, float period, double& cycle) {
     const double t = time;
     const double p = period;
     double n = cycle;
@@ -165,6 +174,34 @@ float WrapTime(float time, float period, double& cycle) {
     }
     cycle = n;
     return static_cast<float>(r);
+}
+
+// WrapTimeFar with the common cases inline: the first round, and the round of the last call.
+[[gnu::always_inline]] inline float WrapTime(float time, float period, double& cycle) {
+    if (time >= 0 && time < period) {
+        cycle = 0;
+        return time;
+    }
+    const double r = static_cast<double>(time) - cycle * static_cast<double>(period);
+    if (r >= 0 && r < period) return static_cast<float>(r);
+    return WrapTimeFar(time, period, cycle);
+}
+
+// Clip time for a running time, as AnimationClip::LocalTime; `cycle` as for WrapTime.
+[[gnu::always_inline]] inline float WrapLocal(float length, float time, WrapMode mode, double& cycle) {
+    if (length <= 0) return 0;
+    switch (mode) {
+        case WrapMode::Loop:
+            return WrapTime(time, length, cycle);
+        case WrapMode::PingPong: {
+            const float m = WrapTime(time, 2 * length, cycle);
+            return m > length ? 2 * length - m : m;
+        }
+        case WrapMode::Once:
+        case WrapMode::ClampForever:
+            break;
+    }
+    return std::clamp(time, 0.0f, length);
 }
 
 std::string Owner(std::string_view owner, const std::string& clip) {
@@ -289,24 +326,7 @@ std::array<float, 4> ClipCurve::Evaluate(float time) const {
 }
 
 std::array<float, 4> ClipCurve::Evaluate(float time, size_t& hint) const {
-    if (keys.empty()) return {};
-    if (!(time > keys.front().time)) return keys.front().value;  // NaN too
-    if (time >= keys.back().time) return keys.back().value;
-    // keys[i] is the last key at or before `time`; keys[i + 1] exists since time < the last.
-    const size_t n = keys.size();
-    size_t i = hint;
-    const auto between = [&](size_t k) { return k < n - 1 && keys[k].time <= time && time < keys[k + 1].time; };
-    if (!between(i)) {
-        if (between(i + 1)) {
-            ++i;
-        } else {
-            const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                               [](float t, const ClipKey& k) { return t < k.time; });
-            i = static_cast<size_t>(next - keys.begin()) - 1;
-        }
-    }
-    hint = i;
-    return Blend(keys[i], keys[i + 1], time, step);
+    return EvaluateKeys(keys.data(), keys.size(), step, time, hint);
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(const platform::Json& json, std::string_view owner) {
@@ -364,7 +384,7 @@ void AnimationClip::Sample(GameObject& root, float localTime) const {
         }
         const std::array<float, 4> v = curve.Evaluate(localTime);
         if (!IsTint(curve)) {
-            ApplyTransform(target->transform(), curve, v);
+            ApplyTransform(target->transform(), curve.property, curve.component, v);
             continue;
         }
         for (const auto& c : target->components())
@@ -445,6 +465,12 @@ void AnimationClip::FireEvents(GameObject& root, float from, float to, WrapMode 
 void ClipBinding::Clear() {
     clip_.reset();
     cycle_ = 0;
+    length_ = 0;
+    wrapMode_ = WrapMode::Once;
+    hasEvents_ = false;
+    quickable_ = false;
+    quick_ = false;
+    quickCount_ = 0;
     targets_.clear();
     slots_.clear();
     steps_.clear();
@@ -463,6 +489,41 @@ void ClipBinding::Bind(const std::shared_ptr<const AnimationClip>& clip) {
     };
     for (const ClipCurve& curve : clip->curves) slots_.push_back({targetFor(curve.path, IsTint(curve)), 0});
     for (const SpriteTrack& track : clip->sprites) slots_.push_back({targetFor(track.path, true), 0});
+    length_ = clip->length;
+    wrapMode_ = clip->wrapMode;
+    hasEvents_ = !clip->events.empty();
+    const auto fits = [](const ClipCurve& c) { return !IsTint(c) && c.keys.size() <= kQuickKeys; };
+    quickable_ = clip->sprites.empty() && clip->curves.size() <= kQuickCurves &&
+                 std::all_of(clip->curves.begin(), clip->curves.end(), fits);
+    if (!quickable_) return;
+    quickCount_ = static_cast<std::uint8_t>(clip->curves.size());
+    quick_ = quickCount_ == 0;  // nothing to look up
+    for (size_t i = 0; i < clip->curves.size(); ++i) {
+        const ClipCurve& curve = clip->curves[i];
+        QuickCurve& q = quickCurves_[i];
+        q = QuickCurve{};
+        q.property = curve.property;
+        q.component = static_cast<std::int8_t>(curve.component);
+        q.step = curve.step;
+        q.keyCount = static_cast<std::uint8_t>(curve.keys.size());
+        std::copy(curve.keys.begin(), curve.keys.end(), q.keys.begin());
+    }
+}
+
+// The quick check sees a target on the object itself or one step below it; a clip whose
+// targets are all like that and all found samples quickly.
+void ClipBinding::TakeQuickTargets() {
+    quick_ = false;
+    if (!quickable_) return;
+    for (size_t i = 0; i < quickCount_; ++i) {
+        const Target& t = targets_[slots_[i].target];
+        if (!t.object || t.stepCount > 1) return;
+        const int index = t.stepCount == 0 ? -1 : steps_[t.firstStep].index;
+        if (t.stepCount == 1 && index < 0) return;
+        quickCurves_[i].target = &t.object->transform();
+        quickCurves_[i].index = t.stepCount == 0 ? kSelf : static_cast<std::uint32_t>(index);
+    }
+    quick_ = true;
 }
 
 // Every path still takes the steps it took when resolved, and the objects that lend their
@@ -530,6 +591,7 @@ void ClipBinding::Resolve(GameObject& root) {
         t.id = t.object->id();
         if (t.usesComponents) TakeComponents(t);
     }
+    TakeQuickTargets();
 }
 
 void ClipBinding::TakeComponents(Target& t) {
@@ -543,9 +605,47 @@ void ClipBinding::TakeComponents(Target& t) {
     }
 }
 
+[[gnu::always_inline]] inline void ClipBinding::Pose(const std::shared_ptr<const AnimationClip>& clip, GameObject& root, float localTime) {
+    if (quick_ && SampleQuick(root, localTime)) return;
+    // A clip changed after it was bound (against the advice) is bound afresh here at least.
+    if (slots_.size() != clip->curves.size() + clip->sprites.size()) Bind(clip);
+    SampleAll(root, localTime);
+}
+
+// The checks of Holds for targets on the root or one step below it, then the curves as
+// SampleAll applies them.
+[[gnu::always_inline]] inline bool ClipBinding::SampleQuick(GameObject& root, float localTime) {
+    const Transform& at = root.transform();
+    const std::vector<Transform*>& children = at.children();
+    for (size_t i = 0; i < quickCount_; ++i) {
+        const QuickCurve& q = quickCurves_[i];
+        if (q.index == kSelf ? q.target != &at : q.index >= children.size() || children[q.index] != q.target)
+            return false;
+    }
+    for (size_t i = 0; i < quickCount_; ++i) {
+        QuickCurve& q = quickCurves_[i];
+        size_t hint = q.hint;
+        const std::array<float, 4> v = EvaluateKeys(q.keys.data(), q.keyCount, q.step, localTime, hint);
+        q.hint = static_cast<std::uint32_t>(hint);
+        ApplyTransform(*q.target, q.property, q.component, v);
+    }
+    return true;
+}
+
 void ClipBinding::Sample(const std::shared_ptr<const AnimationClip>& clip, GameObject& root, float localTime) {
-    if (clip != clip_ || slots_.size() != clip->curves.size() + clip->sprites.size()) Bind(clip);
+    Use(clip);
+    Pose(clip, root, localTime);
+}
+
+void ClipBinding::SampleAt(const std::shared_ptr<const AnimationClip>& clip, GameObject& root, float time,
+                           WrapMode mode) {
+    Use(clip);
+    Pose(clip, root, WrapLocal(length_, time, mode, cycle_));
+}
+
+void ClipBinding::SampleAll(GameObject& root, float localTime) {
     if (!Holds(root)) Resolve(root);
+    const AnimationClip* clip = clip_.get();
     const size_t curveCount = clip->curves.size();
     for (size_t i = 0; i < curveCount; ++i) {
         const ClipCurve& curve = clip->curves[i];
@@ -559,7 +659,7 @@ void ClipBinding::Sample(const std::shared_ptr<const AnimationClip>& clip, GameO
         const std::array<float, 4> v = curve.Evaluate(localTime, key);
         slot.key = static_cast<std::uint32_t>(key);
         if (!IsTint(curve)) {
-            ApplyTransform(target.object->transform(), curve, v);
+            ApplyTransform(target.object->transform(), curve.property, curve.component, v);
             continue;
         }
         for (TintTarget* tint : target.tints) ApplyTint(*tint, curve, v);
@@ -576,22 +676,7 @@ void ClipBinding::Sample(const std::shared_ptr<const AnimationClip>& clip, GameO
     }
 }
 
-float ClipBinding::LocalTime(const AnimationClip& clip, float time, WrapMode mode) {
-    const float length = clip.length;
-    if (length <= 0) return 0;
-    switch (mode) {
-        case WrapMode::Loop:
-            return WrapTime(time, length, cycle_);
-        case WrapMode::PingPong: {
-            const float m = WrapTime(time, 2 * length, cycle_);
-            return m > length ? 2 * length - m : m;
-        }
-        case WrapMode::Once:
-        case WrapMode::ClampForever:
-            break;
-    }
-    return std::clamp(time, 0.0f, length);
-}
+float ClipBinding::Wrap(float length, float time, WrapMode mode) { return WrapLocal(length, time, mode, cycle_); }
 
 void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string name) {
     if (!clip) return;
@@ -600,14 +685,13 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string n
     state.name = name;
     state.wrapMode = clip->wrapMode;
     state.clip = std::move(clip);
-    for (AnimationState& s : states_) {
-        if (s.name == name) {
-            s = std::move(state);
-            return;
-        }
+    if (AnimationState* same = GetState(name)) {
+        *same = std::move(state);
+        return;
     }
-    states_.push_back(std::move(state));
-    bindings_.resize(states_.size());
+    if (stateCount_ < kInlineStates) inlineStates_[stateCount_] = std::move(state);
+    else moreStates_.push_back(std::move(state));
+    ++stateCount_;
 }
 
 bool Animation::Play(std::string_view name) {
@@ -617,7 +701,8 @@ bool Animation::Play(std::string_view name) {
             platform::LogWarning("Animation on " + gameObject().name() + ": no clip \"" + std::string(name) + "\"");
         return false;
     }
-    for (AnimationState& s : states_) {
+    for (size_t i = 0; i < stateCount_; ++i) {
+        AnimationState& s = StateAt(i);
         if (&s == target || !s.playing) continue;
         s.playing = false;
         s.time = 0;
@@ -628,12 +713,13 @@ bool Animation::Play(std::string_view name) {
 
 bool Animation::Play() {
     if (!defaultClip.empty()) return Play(defaultClip);
-    if (states_.empty()) return false;
-    return Play(states_.front().name);
+    if (stateCount_ == 0) return false;
+    return Play(StateAt(0).name);
 }
 
 void Animation::Stop() {
-    for (AnimationState& s : states_) {
+    for (size_t i = 0; i < stateCount_; ++i) {
+        AnimationState& s = StateAt(i);
         s.playing = false;
         s.time = 0;
     }
@@ -656,18 +742,18 @@ bool Animation::IsPlaying(std::string_view name) const {
 }
 
 bool Animation::isPlaying() const {
-    return std::any_of(states_.begin(), states_.end(), [](const AnimationState& s) { return s.playing; });
+    for (size_t i = 0; i < stateCount_; ++i)
+        if (state(i).playing) return true;
+    return false;
 }
 
 AnimationState* Animation::GetState(std::string_view name) {
-    for (AnimationState& s : states_)
-        if (s.name == name) return &s;
-    return nullptr;
+    return const_cast<AnimationState*>(static_cast<const Animation*>(this)->GetState(name));
 }
 
 const AnimationState* Animation::GetState(std::string_view name) const {
-    for (const AnimationState& s : states_)
-        if (s.name == name) return &s;
+    for (size_t i = 0; i < stateCount_; ++i)
+        if (state(i).name == name) return &state(i);
     return nullptr;
 }
 
@@ -677,21 +763,13 @@ float Animation::GetClipLength(std::string_view name) const {
 }
 
 void Animation::OnEnable() {
-    if (playAutomatically && !states_.empty()) Play();
+    if (playAutomatically && stateCount_ > 0) Play();
 }
 
-void Animation::Update() {
-    const Time& time = world().time();
-    const float dt = unscaledTime ? time.unscaledDeltaTime : time.deltaTime;
-    for (size_t i = 0; i < states_.size(); ++i) Advance(i, dt);
-}
-
-void Animation::Advance(size_t index, float dt) {
-    AnimationState& s = states_[index];
-    if (!s.playing || !s.clip) return;
-    const AnimationClip* clip = s.clip.get();
+[[gnu::always_inline]] inline void Animation::Advance(AnimationState& s, ClipBinding& binding, float dt) {
+    binding.Use(s.clip);
     const WrapMode mode = s.wrapMode;
-    const float length = clip->length;
+    const float length = binding.length();
     const float from = s.time;
     float to = from + dt * s.speed;
     bool ended = false;
@@ -708,9 +786,26 @@ void Animation::Advance(size_t index, float dt) {
     }
     // The binding holds the clip from here on, so it outlives an event handler replacing
     // this state; nothing of `s` is used after the handlers start.
-    ClipBinding& binding = bindings_[index];
-    binding.Sample(s.clip, gameObject(), binding.LocalTime(*clip, to, mode));
-    clip->FireEvents(gameObject(), from, to, mode);
+    const AnimationClip* clip = s.clip.get();
+    binding.SampleAt(s.clip, gameObject(), to, mode);
+    if (binding.hasEvents()) clip->FireEvents(gameObject(), from, to, mode);
+}
+
+void Animation::Update() {
+    const Time& time = world().time();
+    const float dt = unscaledTime ? time.unscaledDeltaTime : time.deltaTime;
+    // By index: an event handler may add clips.
+    for (size_t i = 0; i < stateCount_; ++i) {
+        AnimationState& s = StateAt(i);
+        if (s.playing && s.clip) Advance(s, BindingAt(i), dt);
+    }
+}
+
+ClipBinding& Animation::BindingAt(size_t index) {
+    if (index < kInlineStates) return inlineBindings_[index];
+    const size_t more = index - kInlineStates;
+    if (moreBindings_.size() <= more) moreBindings_.resize(stateCount_ - kInlineStates);
+    return moreBindings_[more];
 }
 
 void Animation::Load(ComponentReader& reader) {
@@ -906,8 +1001,10 @@ void Animator::Update() {
     if (!s.clip) return;
     const AnimationClip* clip = s.clip.get();  // held by the binding through the handlers
     const float to = time_;
-    binding_.Sample(s.clip, gameObject(), binding_.LocalTime(*clip, to, clip->wrapMode));
-    clip->FireEvents(gameObject(), from, to, clip->wrapMode);
+    binding_.Use(s.clip);
+    const WrapMode mode = binding_.wrapMode();
+    binding_.SampleAt(s.clip, gameObject(), to, mode);
+    if (binding_.hasEvents()) clip->FireEvents(gameObject(), from, to, mode);
 }
 
 void Animator::Load(ComponentReader& reader) {

@@ -94,16 +94,44 @@ struct AnimationClip {
 // checks, by pointer, that every path still runs through the same children at the same
 // places; any change there (a child added, removed, moved, destroyed or reparented) and a
 // target that was missing are looked up again. Renaming a child in place is not seen
-// until then. The clip is read as it was bound: change a clip's curves before playing it.
+// until then. The clip is read as it was bound (its length, events, curves and keys):
+// change a clip before playing it.
 class ClipBinding {
 public:
+    // Binds to `clip` unless bound to it already; length() and the rest then answer for it.
+    void Use(const std::shared_ptr<const AnimationClip>& clip) {
+        if (clip.get() != clip_.get()) Bind(clip);
+    }
+    [[nodiscard]] float length() const { return length_; }
+    [[nodiscard]] WrapMode wrapMode() const { return wrapMode_; }
+    [[nodiscard]] bool hasEvents() const { return hasEvents_; }
     // Poses `root` at clip time `localTime`, as AnimationClip::Sample does.
     void Sample(const std::shared_ptr<const AnimationClip>& clip, GameObject& root, float localTime);
     // AnimationClip::LocalTime, remembering the loop round so that no division is needed.
-    [[nodiscard]] float LocalTime(const AnimationClip& clip, float time, WrapMode mode);
+    [[nodiscard]] float LocalTime(const AnimationClip& clip, float time, WrapMode mode) {
+        return Wrap(clip.length, time, mode);
+    }
+    // Poses `root` at the running time `time`: Sample at LocalTime(time, mode).
+    void SampleAt(const std::shared_ptr<const AnimationClip>& clip, GameObject& root, float time, WrapMode mode);
     void Clear();
 
 private:
+    // Small clips of transform curves on the object or its direct children (every clip the
+    // battle plays but fades) are sampled from a copy kept here, next to their targets, so a
+    // frame reads no clip memory and checks each target with one compare.
+    static constexpr std::size_t kQuickCurves = 2;
+    static constexpr std::size_t kQuickKeys = 4;
+    static constexpr std::uint32_t kSelf = 0xffffffff;  // the curve animates the object itself
+    struct QuickCurve {
+        Transform* target = nullptr;
+        std::uint32_t index = kSelf;  // among the root's children
+        std::uint32_t hint = 0;       // key search hint
+        ClipProperty property = ClipProperty::LocalPosition;
+        std::int8_t component = -1;
+        bool step = false;
+        std::uint8_t keyCount = 0;
+        std::array<ClipKey, kQuickKeys> keys{};
+    };
     struct Step {
         const Transform* to = nullptr;
         int index = -1;  // among the children of the step before; -1: up to the parent
@@ -125,12 +153,25 @@ private:
     };
 
     void Bind(const std::shared_ptr<const AnimationClip>& clip);
+    [[nodiscard]] float Wrap(float length, float time, WrapMode mode);
+    void Pose(const std::shared_ptr<const AnimationClip>& clip, GameObject& root, float localTime);
+    [[nodiscard]] bool SampleQuick(GameObject& root, float localTime);
+    void SampleAll(GameObject& root, float localTime);
     [[nodiscard]] bool Holds(const GameObject& root) const;
     void Resolve(GameObject& root);
+    void TakeQuickTargets();
     static void TakeComponents(Target& t);
 
+    // Hot data first: a quick frame reads only these.
     std::shared_ptr<const AnimationClip> clip_;
     double cycle_ = 0;  // loop round of the last LocalTime
+    float length_ = 0;
+    WrapMode wrapMode_ = WrapMode::Once;
+    bool hasEvents_ = false;
+    bool quickable_ = false;  // the clip fits the quick copy
+    bool quick_ = false;      // and its targets were found where the quick check looks
+    std::uint8_t quickCount_ = 0;
+    std::array<QuickCurve, kQuickCurves> quickCurves_{};
     std::vector<Target> targets_;
     std::vector<Slot> slots_;  // the clip's curves, then its sprite tracks
     std::vector<Step> steps_;
@@ -141,12 +182,13 @@ bool ParseWrapMode(std::string_view text, WrapMode& out);
 
 // A clip held by an Animation, with its own time, speed and wrap mode.
 struct AnimationState {
-    std::string name;
+    // What a frame reads comes first, the name after it.
     std::shared_ptr<const AnimationClip> clip;
     float time = 0;    // seconds; grows past the length while a looping clip runs
     float speed = 1;   // negative plays backwards
     WrapMode wrapMode = WrapMode::Once;
     bool playing = false;
+    std::string name;
 
     [[nodiscard]] float length() const { return clip ? clip->length : 0; }
     [[nodiscard]] float normalizedTime() const { return length() > 0 ? time / length() : 0; }
@@ -159,7 +201,6 @@ struct AnimationState {
 class Animation final : public Component {
 public:
     bool playAutomatically = true;  // play the default clip when enabled
-    std::string defaultClip;        // first clip when empty
     bool unscaledTime = false;
 
     void AddClip(std::shared_ptr<const AnimationClip> clip, std::string name = {});
@@ -175,16 +216,38 @@ public:
     [[nodiscard]] AnimationState* GetState(std::string_view name);
     [[nodiscard]] const AnimationState* GetState(std::string_view name) const;
     [[nodiscard]] float GetClipLength(std::string_view name) const;
-    [[nodiscard]] const std::vector<AnimationState>& states() const { return states_; }
+    // The clips in the order they were added.
+    [[nodiscard]] size_t stateCount() const { return stateCount_; }
+    [[nodiscard]] const AnimationState& state(size_t index) const {
+        return index < kInlineStates ? inlineStates_[index] : moreStates_[index - kInlineStates];
+    }
 
     void OnEnable() override;
     void Update() override;
     void Load(ComponentReader& reader) override;
 
 private:
-    void Advance(size_t index, float dt);
-    std::vector<AnimationState> states_;
-    std::vector<ClipBinding> bindings_;  // one per state
+    // An object mostly has a clip or two (walk and die): those and their bindings live in the
+    // component, so a frame finds them with the rest of it instead of in lists of their own.
+    static constexpr size_t kInlineStates = 2;
+
+    [[nodiscard]] AnimationState& StateAt(size_t index) {
+        return index < kInlineStates ? inlineStates_[index] : moreStates_[index - kInlineStates];
+    }
+    [[nodiscard]] ClipBinding& BindingAt(size_t index);
+    void Advance(AnimationState& s, ClipBinding& binding, float dt);
+
+    // What a frame reads is laid out first, in the order it reads it.
+    std::uint32_t stateCount_ = 0;
+    std::array<AnimationState, kInlineStates> inlineStates_;
+    std::array<ClipBinding, kInlineStates> inlineBindings_;  // one per state
+
+public:
+    std::string defaultClip;  // first clip when empty
+
+private:
+    std::vector<AnimationState> moreStates_;
+    std::vector<ClipBinding> moreBindings_;  // grown when one of those states first plays
     std::set<std::string, std::less<>> warned_;
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ namespace {
 using engine::Animation;
 using engine::AnimationClip;
 using engine::GameObject;
+using engine::Transform;
 using engine::WrapMode;
 
 std::shared_ptr<AnimationClip> Clip(const char* text) {
@@ -109,6 +111,95 @@ TEST(AnimationTime, KeySearchFromTheLastKeysEqualsAFreshSearch) {
     EXPECT_EQ(clip->curves[1].Evaluate(1.0f, wild), clip->curves[1].Evaluate(1.0f));
 }
 
+// Small clips on the object and its children are sampled from a copy in the binding, larger
+// ones from the clip; both must pose exactly as a fresh AnimationClip::Sample does.
+TEST(AnimationPose, EqualsAFreshSampleForEveryKindOfClip) {
+    struct Case {
+        const char* what;
+        const char* curves;
+        WrapMode mode;
+        float speed;
+    };
+    const Case cases[] = {
+        {"position of a child", R"({"path": "Body", "property": "localPosition", "keys": [{"time": 0, "value": [0, 0, 0]},
+            {"time": 0.3, "value": [0, 0.05, 0]}, {"time": 0.6, "value": [0, 0, 0]}]})", WrapMode::Loop, 1},
+        {"x of the object itself, backwards", R"({"property": "localPosition.x", "keys": [{"time": 0.1, "value": 2},
+            {"time": 0.5, "value": -1}]})", WrapMode::PingPong, -1.5f},
+        {"held scale keys through ./", R"({"path": "./Body", "property": "localScale.y", "step": true, "keys": [
+            {"time": 0, "value": 1}, {"time": 0.2, "value": 2}, {"time": 0.2, "value": 3}, {"time": 0.5, "value": 4}]})",
+         WrapMode::Loop, 2},
+        {"whole and partial turns on two children", R"({"path": "Body", "property": "localEulerAngles", "keys": [
+            {"time": 0, "value": [0, 0, 0]}, {"time": 0.6, "value": [10, 20, 90]}]},
+            {"path": "Shadow", "property": "localEulerAngles.z", "keys": [{"time": 0, "value": 0}, {"time": 0.6, "value": 45}]})",
+         WrapMode::ClampForever, 0.5f},
+        {"three curves", R"({"path": "Body", "property": "localPosition.x", "keys": [{"time": 0, "value": 0}, {"time": 0.6, "value": 1}]},
+            {"path": "Body", "property": "localPosition.y", "keys": [{"time": 0, "value": 0}, {"time": 0.6, "value": 2}]},
+            {"path": "Shadow", "property": "localScale", "keys": [{"time": 0, "value": [1, 1, 1]}, {"time": 0.6, "value": [2, 2, 2]}]})",
+         WrapMode::Loop, 1},
+        {"many keys", R"({"path": "Body", "property": "localPosition.z", "keys": [{"time": 0, "value": 0}, {"time": 0.1, "value": 3},
+            {"time": 0.2, "value": 1}, {"time": 0.3, "value": 4}, {"time": 0.4, "value": 1}, {"time": 0.6, "value": 5}]})",
+         WrapMode::PingPong, 1},
+        {"a grandchild", R"({"path": "Body/Hat", "property": "localPosition.x", "keys": [{"time": 0, "value": 0}, {"time": 0.6, "value": 1}]})",
+         WrapMode::Loop, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene_test::SceneWorld w;
+        auto clip = Clip((std::string(R"({"name": "c", "length": 0.6, "curves": [)") + c.curves + "]}").c_str());
+        ASSERT_TRUE(clip);
+        const auto enemy = [&](const char* name) {
+            GameObject& root = w.world->CreateObject(name);
+            w.world->CreateObject("Shadow", &root.transform());
+            GameObject& body = w.world->CreateObject("Body", &root.transform());
+            w.world->CreateObject("Hat", &body.transform());
+            return &root;
+        };
+        GameObject* played = enemy("played");
+        GameObject* posed = enemy("posed");
+        auto& anim = played->AddComponent<Animation>();
+        anim.AddClip(clip);
+        engine::AnimationState* state = anim.GetState("c");
+        state->wrapMode = c.mode;
+        state->speed = c.speed;
+        state->time = c.mode == WrapMode::ClampForever ? 0.05f : 600.123f;  // looping: many rounds in
+        anim.Play("c");
+        const auto pose = [](const GameObject& root) {
+            std::vector<float> out;
+            const engine::Transform& at = root.transform();
+            for (const Transform* t : std::initializer_list<const Transform*>{&at, at.Find("Shadow"), at.Find("Body"),
+                                                                              at.Find("Body/Hat")}) {
+                const engine::Vec3 p = t->localPosition();
+                const engine::Vec3 s = t->localScale();
+                const engine::Quat r = t->localRotation();
+                out.insert(out.end(), {p.x, p.y, p.z, s.x, s.y, s.z, r.x, r.y, r.z, r.w});
+            }
+            return out;
+        };
+        for (int frame = 0; frame < 150; ++frame) {
+            w.Step();
+            clip->Sample(*posed, clip->LocalTime(state->time, c.mode));
+            if (pose(*played) != pose(*posed)) {
+                ADD_FAILURE() << "frame " << frame << " time " << state->time;
+                break;
+            }
+        }
+    }
+}
+
+TEST(AnimationPose, OneBindingPosesWhicheverObjectItIsGiven) {
+    scene_test::SceneWorld w;
+    auto clip = Clip(R"({"name": "c", "length": 1, "curves": [{"property": "localPosition.x", "keys": [
+        {"time": 0, "value": 0}, {"time": 1, "value": 10}]}]})");
+    std::shared_ptr<const AnimationClip> shared = clip;
+    GameObject& a = w.world->CreateObject("a");
+    GameObject& b = w.world->CreateObject("b");
+    engine::ClipBinding binding;
+    binding.Sample(shared, a, 0.5f);
+    binding.Sample(shared, b, 0.25f);
+    EXPECT_FLOAT_EQ(a.transform().localPosition().x, 5);
+    EXPECT_FLOAT_EQ(b.transform().localPosition().x, 2.5f);
+}
+
 // An enemy-like object: root with "Shadow", "Body" and "HpBar/Fill"; the clip moves Body and
 // Fill along x at 1 unit per second.
 class Bound : public ::testing::Test {
@@ -141,12 +232,13 @@ public:  // the table's changes below reach in
     Animation* anim = nullptr;
 };
 
-TEST_F(Bound, PathsFollowChildrenAddedRemovedMovedAndDestroyed) {
-    struct Case {
-        const char* what;
-        std::function<void(Bound&)> change;
-    };
-    const Case cases[] = {
+struct TreeChange {
+    const char* what;
+    std::function<void(Bound&)> change;
+};
+
+std::vector<TreeChange> TreeChanges() {
+    return {
         {"body destroyed, a new one made", [](Bound& b) {
              b.w.world->Destroy(*b.body);
              b.w.Step();
@@ -168,8 +260,15 @@ TEST_F(Bound, PathsFollowChildrenAddedRemovedMovedAndDestroyed) {
              GameObject& fresh = b.Child("Fill", *b.Found("HpBar"));
              fresh.transform().SetSiblingIndex(0);
          }},
+        {"Body moved away under HpBar", [](Bound& b) {
+             b.Found("Body")->transform().SetParent(&b.Found("HpBar")->transform());
+             b.body = &b.Child("Body", *b.root);
+         }},
     };
-    for (const Case& c : cases) {
+}
+
+TEST_F(Bound, PathsFollowChildrenAddedRemovedMovedAndDestroyed) {
+    for (const TreeChange& c : TreeChanges()) {
         SCOPED_TRACE(c.what);
         // Objects the change takes off the paths must keep their pose from then on.
         std::vector<std::pair<engine::ObjectId, float>> before;
@@ -188,6 +287,41 @@ TEST_F(Bound, PathsFollowChildrenAddedRemovedMovedAndDestroyed) {
             }
         }
     }
+}
+
+// The same changes under a clip on the object itself and a direct child, which is checked
+// with one compare per target instead of the walk.
+TEST_F(Bound, DirectChildrenAndTheObjectItselfFollowTheSameChanges) {
+    anim->AddClip(Clip(R"({"name": "run", "length": 100, "wrapMode": "Loop", "curves": [
+        {"path": "Body", "property": "localPosition.x", "keys": [{"time": 0, "value": 0}, {"time": 100, "value": 100}]},
+        {"property": "localScale.x", "keys": [{"time": 0, "value": 0}, {"time": 100, "value": 100}]}]})"));
+    anim->Play("run");
+    w.Step();
+    for (const TreeChange& c : TreeChanges()) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<engine::ObjectId, float>> before;
+        for (const Transform* t : root->transform().children()) before.emplace_back(t->gameObject().id(), X(t->gameObject()));
+        c.change(*this);
+        w.Step(3);
+        ASSERT_NE(Found("Body"), nullptr);
+        EXPECT_FLOAT_EQ(X(*Found("Body")), Time());
+        EXPECT_FLOAT_EQ(root->transform().localScale().x, Time());
+        for (auto [id, x] : before) {
+            GameObject* go = w.world->Find(id);
+            if (go && go != Found("Body")) {
+                EXPECT_EQ(X(*go), x) << go->name();
+            }
+        }
+    }
+    // Gone altogether: reported, and posed again once it is back.
+    platform::LogCapture capture;
+    for (const Transform* t : root->transform().children())
+        if (t->gameObject().name() == "Body") w.world->Destroy(t->gameObject());
+    w.Step(2);
+    EXPECT_TRUE(capture.Contains("\"Body\""));
+    GameObject& late = Child("Body", *root);
+    w.Step();
+    EXPECT_FLOAT_EQ(X(late), Time());
 }
 
 TEST_F(Bound, AMissingChildIsReportedOnceAndAnimatedWhenItAppears) {
@@ -246,6 +380,40 @@ TEST(AnimationComponents, TintsAndSpritesFollowComponentsAddedAndRemoved) {
     EXPECT_EQ(second.sprite, "b.png");
 }
 
+// Each clip moves its own child at its own speed; all play at once, more clips than the
+// component keeps inline, and an event handler adds clips while the frame walks them.
+TEST(AnimationStates, ManyPlayingAtOnceEachKeepTheirOwnPoseAndTime) {
+    scene_test::SceneWorld w;
+    GameObject& root = w.world->CreateObject("Enemy");
+    auto& anim = root.AddComponent<Animation>();
+    const char* const names[] = {"A", "B", "C", "D"};
+    for (const char* name : names) {
+        w.world->CreateObject(name, &root.transform());
+        anim.AddClip(Clip((std::string(R"({"name": ")") + name + R"(", "length": 10, "wrapMode": "Loop", "curves": [{"path": ")" +
+                           name + R"(", "property": "localPosition.x", "keys": [{"time": 0, "value": 0}, {"time": 10, "value": 10}]}]})")
+                              .c_str()));
+    }
+    ASSERT_EQ(anim.stateCount(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        engine::AnimationState* s = anim.GetState(names[i]);
+        s->playing = true;
+        s->speed = static_cast<float>(i + 1);
+    }
+    w.Step(30);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(names[i]);
+        const float expected = 0.5f * static_cast<float>(i + 1);
+        EXPECT_NEAR(anim.GetState(names[i])->time, expected, 1e-4f);
+        EXPECT_NEAR(root.transform().Find(names[i])->localPosition().x, expected, 1e-4f);
+    }
+    anim.Stop("A");
+    anim.Stop("C");
+    w.Step(30);
+    EXPECT_NEAR(root.transform().Find("B")->localPosition().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(root.transform().Find("D")->localPosition().x, 4.0f, 1e-4f);
+    EXPECT_NEAR(root.transform().Find("A")->localPosition().x, 0.5f, 1e-4f);
+}
+
 struct Recorder : engine::Component {
     std::vector<std::string> calls;
     bool OnMessage(std::string_view name, std::string_view arg) override {
@@ -253,6 +421,37 @@ struct Recorder : engine::Component {
         return true;
     }
 };
+
+// A handler adding clips (the state list grows under the frame) and playing one of them.
+struct Adder : engine::Component {
+    engine::Animation* anim = nullptr;
+    int calls = 0;
+    bool OnMessage(std::string_view name, std::string_view) override {
+        if (name != "Grow") return false;
+        ++calls;
+        for (int i = 0; i < 8; ++i)
+            anim->AddClip(Clip(R"({"name": "x", "length": 1, "curves": [{"property": "localScale.y", "keys": [
+                {"time": 0, "value": 3}, {"time": 1, "value": 3}]}]})"), "extra" + std::to_string(calls * 8 + i));
+        anim->Play("extra" + std::to_string(calls * 8));
+        return true;
+    }
+};
+
+TEST(AnimationEvents, AHandlerAddingAndPlayingClipsMidFrame) {
+    scene_test::SceneWorld w;
+    GameObject& go = w.world->CreateObject("go");
+    auto& anim = go.AddComponent<Animation>();
+    go.AddComponent<Adder>().anim = &anim;
+    anim.AddClip(Clip(R"({"name": "grow", "length": 0.5, "curves": [{"property": "localScale.x", "keys": [
+        {"time": 0, "value": 1}, {"time": 0.5, "value": 2}]}], "events": [{"time": 0.25, "function": "Grow"}]})"));
+    anim.Play("grow");
+    w.Step(30);
+    EXPECT_EQ(go.GetComponent<Adder>()->calls, 1);
+    EXPECT_EQ(anim.stateCount(), 9u);
+    EXPECT_FALSE(anim.IsPlaying("grow"));
+    EXPECT_TRUE(anim.IsPlaying("extra8"));
+    EXPECT_FLOAT_EQ(go.transform().localScale().y, 3);
+}
 
 TEST(AnimationEvents, OrderOverRoundsForwardAndBackward) {
     // Events at 0.2 (A), 0.5 (B, twice) and at the ends; one frame runs over (nearly) two
