@@ -225,11 +225,24 @@ void EnemyBase::Update() {
     }
     RefreshSearchPosition();
     // Effects tick whatever the state, hidden or dead included.
-    if (dotEvnts.empty()) return;
-    tickScratch_.assign(dotEvnts.begin(), dotEvnts.end());
+    if (!dotEvnts.empty()) TickDots(dt);
+}
+
+void EnemyBase::TickDots(float dt) {
+    // A tick may end effects (its own or others): walk a copy, skipping the ones gone since.
+    // One per type fits on the stack; the list is public, so a longer one takes the scratch.
+    std::array<TowerDot*, 5> few;
+    const std::size_t n = dotEvnts.size();
+    TowerDot* const* ticking = few.data();
+    if (n <= few.size()) {
+        std::copy(dotEvnts.begin(), dotEvnts.end(), few.begin());
+    } else {
+        tickScratch_.assign(dotEvnts.begin(), dotEvnts.end());
+        ticking = tickScratch_.data();
+    }
     ticking_ = true;
-    for (TowerDot* dot : tickScratch_)
-        if (std::find(dotEvnts.begin(), dotEvnts.end(), dot) != dotEvnts.end()) dot->OnUpdate(dt);
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::find(dotEvnts.begin(), dotEvnts.end(), ticking[i]) != dotEvnts.end()) ticking[i]->OnUpdate(dt);
     ticking_ = false;
 }
 

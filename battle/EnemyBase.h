@@ -154,6 +154,7 @@ private:
     void ClearParticles();
     void ReturnSlowMarker();
     void PruneDots();
+    void TickDots(float dt);
     void PlaySound(const std::string& clip);
     static void RemoveParticle(PoolObject*& particle);
 

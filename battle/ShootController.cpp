@@ -69,10 +69,19 @@ EnemyBase* ShootController::SeekTargetEnemy() const {
     };
     // Most enemies are out of range: that test goes first, four at a time in vector lanes
     // over the packed positions; the ones in range are compared by their packed ranks.
+    // Selects rather than branches: whether an enemy is in range or better is a coin toss
+    // the branch predictor keeps losing.
     std::size_t base = 0;
-    for (; base + 4 <= n; base += 4)
-        for (unsigned inRange = InRangeMask(positions + base, self, rangeSq); inRange; inRange &= inRange - 1)
-            consider(base + static_cast<std::size_t>(__builtin_ctz(inRange)));
+    for (; base + 4 <= n; base += 4) {
+        const unsigned inRange = InRangeMask(positions + base, self, rangeSq);
+        if (!inRange) continue;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const std::uint64_t rank = (inRange >> k & 1u) ? ranks[base + k] : 0;
+            const bool better = rank > bestRank;
+            bestRank = better ? rank : bestRank;
+            bestAt = better ? base + k : bestAt;
+        }
+    }
     for (; base < n; ++base) {
         const engine::Vec2 d = positions[base] - self;
         if (d.x * d.x + d.y * d.y <= rangeSq) consider(base);
