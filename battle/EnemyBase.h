@@ -57,9 +57,23 @@ private:
     int searchSlot_ = -1;
 
 public:
+    // Every enemy's Update reads these too: kept next to the search fields, so a frame's walk
+    // and effect ticks touch a few cache lines of the enemy rather than one per field.
+    float speed = 1;
+    engine::Vec3 mDirection;
+    std::vector<WalkPoint> path;
+    // Active effects tick through dotEvnts (at most one per type; see dots below).
+    std::vector<TowerDot*> dotEvnts;
+
+private:
+    std::vector<std::unique_ptr<TowerDot>> ownedDots_;
+    engine::Quat look_;     // facing along the current leg
+    bool turning_ = false;  // still blending toward look_
+    bool ticking_ = false;
+
+public:
     EnemyType eType = EnemyType::None;        // set on the template
     float hpPercent = 1;
-    float speed = 1;
     bool isBoss = false;
     bool templateBoss = false;  // the template is one of the generated boss levels' bosses
     float freezeDefense = 0;
@@ -73,11 +87,8 @@ public:
     std::string bornClip;
     std::string deadClip;
     HugeFloat maxhp{1, 0};
-    std::vector<WalkPoint> path;
-    engine::Vec3 mDirection;
     // Active effects, at most one per type (indexed by DotType); they tick through dotEvnts.
     std::array<TowerDot*, 5> dots{};
-    std::vector<TowerDot*> dotEvnts;
     float normalSpeed = 1;
     std::function<void(EnemyBase*)> onDieCallback;
     PoolObject* freezeEffectN = nullptr;
@@ -158,15 +169,11 @@ private:
     void PlaySound(const std::string& clip);
     static void RemoveParticle(PoolObject*& particle);
 
-    std::vector<std::unique_ptr<TowerDot>> ownedDots_;
     std::vector<TowerDot*> tickScratch_;
     float hpFullWidth_ = 0;
     float runClipSpeed_ = 1;
     engine::TaskId hideTask_ = 0;
     engine::TaskId deadTask_ = 0;
-    bool ticking_ = false;
-    engine::Quat look_;     // facing along the current leg
-    bool turning_ = false;  // still blending toward look_
 };
 
 }  // namespace game

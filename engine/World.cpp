@@ -65,8 +65,7 @@ void RadixSort(std::vector<DrawKey>& keys, std::vector<DrawKey>& tmp) {
     }
 }
 
-void SortDrawCommands(std::vector<DrawCommand>& cmds, std::vector<DrawKey>& keys, std::vector<DrawKey>& tmp,
-                      std::vector<DrawCommand>& scratch) {
+void SortDrawCommands(std::vector<DrawCommand>& cmds, std::vector<DrawKey>& keys, std::vector<DrawKey>& tmp) {
     keys.clear();
     keys.reserve(cmds.size());
     bool sorted = true;
@@ -76,10 +75,23 @@ void SortDrawCommands(std::vector<DrawCommand>& cmds, std::vector<DrawKey>& keys
     }
     if (sorted) return;
     RadixSort(keys, tmp);
-    scratch.clear();
-    scratch.reserve(cmds.size());
-    for (const DrawKey& k : keys) scratch.push_back(std::move(cmds[k.index]));
-    cmds.swap(scratch);
+    // Moved into place along the permutation's cycles: a second list of commands as large as
+    // the frame's would push the game's own data out of the caches every frame.
+    for (std::uint32_t start = 0; start < keys.size(); ++start) {
+        if (keys[start].index == start) continue;
+        DrawCommand held = std::move(cmds[start]);
+        std::uint32_t at = start;
+        for (;;) {
+            const std::uint32_t from = keys[at].index;
+            keys[at].index = at;  // placed
+            if (from == start) {
+                cmds[at] = std::move(held);
+                break;
+            }
+            cmds[at] = std::move(cmds[from]);
+            at = from;
+        }
+    }
 }
 
 }  // namespace
@@ -126,7 +138,6 @@ struct World::Impl {
     std::unique_ptr<Scheduler> scheduler;
     std::vector<DrawKey> drawKeys;          // reused each frame by the draw sort
     std::vector<DrawKey> drawKeysTmp;
-    std::vector<DrawCommand> drawScratch;
     std::unique_ptr<TweenManager> tweens;
     std::unique_ptr<Resources> resources;
     std::unique_ptr<SceneManager> scenes;
@@ -326,7 +337,7 @@ void World::Step(float realDt) {
     drawing_ = true;
     for (GameObject* root : RootObjects()) DrawTree(*root);
     drawing_ = false;
-    SortDrawCommands(drawList_.MutableCommands(), impl_->drawKeys, impl_->drawKeysTmp, impl_->drawScratch);
+    SortDrawCommands(drawList_.MutableCommands(), impl_->drawKeys, impl_->drawKeysTmp);
     if (config_.renderer) config_.renderer->Present(drawList_);
     im.scheduler->RunEndOfFrame();
 
