@@ -149,6 +149,7 @@ EnemyBase& EnemyBase::Init(const EnemyData& record, int pathId) {
     SetHp(1);
 
     path.clear();
+    aheadIndex_ = static_cast<std::size_t>(-1);  // the refilled path may reuse the same memory
     pathIndex = 0;
     disToNextPoint = 0;
     if (Path* scenePath = combat_hooks::GetPath(world(), pathId)) {
@@ -208,14 +209,15 @@ void EnemyBase::Update() {
         if (next < path.size()) {
             // Passed when it lies at or behind along the leg: robust on sharp turns, where the
             // body's own facing still lags behind the new direction.
-            passed = engine::Dot(path[next].position - position, mDirection) <= 0;
-            if (passed) position = path[next].position;
+            const engine::Vec3 point = PointAhead(next);
+            passed = engine::Dot(point - position, mDirection) <= 0;
+            if (passed) position = point;
         }
         t.SetPosition(position);
         if (passed) OnNextPath(static_cast<int>(next));
         const auto ahead = static_cast<size_t>(pathIndex + 1);
         if (state == EnemyState::Move && ahead < path.size())
-            disToNextPoint = (path[ahead].position - t.position()).SqrLength();
+            disToNextPoint = (PointAhead(ahead) - t.position()).SqrLength();
         if (turning_) {
             const engine::Quat now = engine::Slerp(t.rotation(), look_, std::min(1.0f, dt * kTurnRate));
             t.SetRotation(now);

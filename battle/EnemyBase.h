@@ -61,12 +61,18 @@ public:
     // and effect ticks touch a few cache lines of the enemy rather than one per field.
     float speed = 1;
     engine::Vec3 mDirection;
+    // Set up by Init; read, not changed, from outside.
     std::vector<WalkPoint> path;
     // Active effects tick through dotEvnts (at most one per type; see dots below).
     std::vector<TowerDot*> dotEvnts;
 
 private:
     std::vector<std::unique_ptr<TowerDot>> ownedDots_;
+    // The point walked toward, copied from `path` when first read for that index, so a frame's
+    // step does not reach into the path's own memory (one more cache miss per enemy).
+    engine::Vec3 aheadPoint_;
+    std::size_t aheadIndex_ = static_cast<std::size_t>(-1);
+    const WalkPoint* aheadFrom_ = nullptr;
     engine::Quat look_;     // facing along the current leg
     bool turning_ = false;  // still blending toward look_
     bool ticking_ = false;
@@ -166,6 +172,15 @@ private:
     void ReturnSlowMarker();
     void PruneDots();
     void TickDots(float dt);
+    // path[i].position through the copy above; i < path.size().
+    [[nodiscard]] engine::Vec3 PointAhead(std::size_t i) {
+        if (i != aheadIndex_ || path.data() != aheadFrom_) {
+            aheadPoint_ = path[i].position;
+            aheadIndex_ = i;
+            aheadFrom_ = path.data();
+        }
+        return aheadPoint_;
+    }
     void PlaySound(const std::string& clip);
     static void RemoveParticle(PoolObject*& particle);
 

@@ -87,6 +87,26 @@ TEST(EnemyWalk, GapHidesTheEnemyAndItReappearsAfterTheDelay) {
     EXPECT_EQ(e.PathIndex(), 2);
 }
 
+// A pooled enemy taken again for another path walks that path, not toward the point it was
+// heading for before (its copy of the path is refilled in the same memory).
+TEST(EnemyWalk, ReusedEnemyWalksItsNewPath) {
+    CombatWorld w;
+    w.LoadScene();
+    // The longer path first: the shorter one then fits the memory the first one used.
+    ASSERT_GT(w.path(1).pathPoints.size(), w.path(0).pathPoints.size());
+    EnemyBase& first = w.Spawn(EnemyType::Normal1, 1);
+    for (int i = 0; i < 30; ++i) w.Step();
+    first.ReturnToPool();
+    w.Step();
+    EnemyBase& again = w.Spawn(EnemyType::Normal1, 0);
+    ASSERT_EQ(&again, &first) << "the pool hands out the same copy";
+    const engine::Vec3 to = w.path(0).pathPoints[1]->Position();
+    // It turns at path 0's second point, not at a point of path 1.
+    const float reached = w.StepUntil([&] { return again.PathIndex() == 1; }, 30);
+    ASSERT_GT(reached, 0);
+    EXPECT_LT(engine::Distance(again.transform().position(), to), 1e-3f);
+}
+
 TEST(EnemyWalk, DyingWhileHiddenNeverReappears) {
     CombatWorld w;
     w.LoadScene();
