@@ -15,20 +15,21 @@ class TowerDot {
 public:
     using Handler = std::function<void(TowerDot&)>;
 
-    DotType dType = DotType::None;
+    // What every tick reads, on the object's first cache line.
     float duration = 0;  // seconds left
     float interval = 0;  // seconds between ticks
+    float counter = 0;   // seconds to the next tick
+    bool useInterval = false;
+    DotType dType = DotType::None;
     // Slow, Freeze: the speed factor; Poison, Fire: the damage of a normal tick. Shared with
     // the tower, so a boost that doubles the tower's numbers in place doubles running ticks.
     std::shared_ptr<const HugeFloat> userData;
     std::shared_ptr<const HugeFloat> userdata2;  // Poison, Fire: the damage of a critical tick
     float userdata3 = 0;                         // Poison, Fire: critical chance of a tick
     TOWER_TYPE tType = TOWER_TYPE::None;
-    float counter = 0;  // seconds to the next tick
     Handler onInterval;
     Handler onDuration;
     Handler onFinally;
-    bool useInterval = false;
 
     [[nodiscard]] static std::unique_ptr<TowerDot> GetDot(DotType dType, TOWER_TYPE tType, float duration,
                                                           float interval, bool useInterval,
