@@ -142,6 +142,7 @@ EnemyBase& EnemyBase::Init(const EnemyData& record, int pathId) {
     maxhp = hp;
 
     SetRunSpeed(1);
+    RestoreBody();
     if (animation && animation->GetState(RUN_ANI)) animation->Play(RUN_ANI);
     state = EnemyState::Move;
     SetSkinVisible(true);
@@ -186,6 +187,17 @@ void EnemyBase::HeadFrom(int point) {
     if (mDirection.SqrLength() == 0) return;
     look_ = engine::Quat::LookRotation(mDirection);
     turning_ = true;
+}
+
+void EnemyBase::RestoreBody() {
+    // A copy back from its pool still wears the end of its "dead" clip (squashed, faded out),
+    // which the walk does not touch: the clip's first frame is the living pose. Rewound, so
+    // the next death plays from its start.
+    if (!animation) return;
+    engine::AnimationState* dead = animation->GetState(DEAD_ANI);
+    if (!dead || !dead->clip) return;
+    dead->clip->Sample(gameObject(), 0);
+    animation->Rewind(DEAD_ANI);
 }
 
 void EnemyBase::SetSkinVisible(bool on) {

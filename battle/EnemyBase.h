@@ -164,6 +164,7 @@ private:
     void Reappear();
     void ReachEnd();
     void SetSkinVisible(bool on);
+    void RestoreBody();
     void PlaceOn(int point);
     void HeadFrom(int point);
     void RestoreSpeed();

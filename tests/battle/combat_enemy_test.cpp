@@ -2,6 +2,7 @@
 
 #include "battle/EffectsManager.h"
 #include "engine/GameObject.h"
+#include "engine/SpriteRenderer.h"
 #include "tests/battle/combat_fixture.h"
 
 using namespace game;
@@ -158,6 +159,31 @@ TEST(EnemyDeath, BodyStaysOrGoesByTheKillingHit) {
     frozen.OnHit(frozen.hp, TowerDamageType::Normal, TOWER_TYPE::BingNv, false);
     EXPECT_FALSE(frozen.gameObject().activeSelf());
     EXPECT_EQ(ActiveCopies(effects->thunderEffectPool.get()), thunderBefore + 1) << "no lightning for a frozen kill";
+}
+
+// The dead clip squashes and fades the body; a copy taken again from the pool walks in its
+// living shape, and dies with the whole clip again.
+TEST(EnemyDeath, ACopyBackFromThePoolIsWholeAgain) {
+    CombatWorld w;
+    w.LoadScene();
+    EnemyBase& e = w.Spawn(EnemyType::Normal1);
+    engine::Transform* body = e.transform().Find("Body");
+    ASSERT_NE(body, nullptr);
+    auto* sprite = body->gameObject().GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(sprite, nullptr);
+    e.OnHit(e.hp, TowerDamageType::Normal, TOWER_TYPE::GuangFa, false);
+    w.Seconds(e.deadDelay + 0.1f);
+    ASSERT_FALSE(e.gameObject().activeSelf());
+    ASSERT_LT(sprite->color.a, 0.5f) << "the dead clip faded the body";
+
+    EnemyBase& again = w.Spawn(EnemyType::Normal1);
+    ASSERT_EQ(&again, &e);
+    w.Step();
+    EXPECT_FLOAT_EQ(sprite->color.a, 1);
+    EXPECT_NEAR(body->localScale().y, 1, 1e-5f);
+    again.OnHit(again.hp, TowerDamageType::Normal, TOWER_TYPE::GuangFa, false);
+    w.Step();
+    EXPECT_GT(sprite->color.a, 0.5f) << "the dead clip starts over";
 }
 
 TEST(EnemyDeath, ExactHitPointsKillAndPayTheKillGold) {
