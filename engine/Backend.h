@@ -5,6 +5,7 @@
 // end letterboxes it into the window and maps pointer positions back into it.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,10 +40,34 @@ enum class TextAlignH : std::uint8_t { Left, Center, Right };
 enum class TextAlignV : std::uint8_t { Top, Middle, Bottom };
 enum class FillKind : std::uint8_t { None, Horizontal, Vertical, Radial360 };
 
+// Text and its style; kept beside the command list since few commands are text.
+struct DrawText {
+    std::string text;  // UTF-8
+    int fontSize = 28;
+    bool bold = false;
+    TextAlignH alignH = TextAlignH::Center;
+    TextAlignV alignV = TextAlignV::Middle;
+    bool wrap = true;
+    Color outlineColor = Color::Clear();  // outline colour when a > 0
+};
+
+// Image fill of a Sprite (progress bars, cool-downs).
+struct ImageFill {
+    FillKind kind = FillKind::None;
+    float amount = 1;
+    bool clockwise = true;
+    int origin = 0;  // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0 bottom,1 right,2 top,3 left
+};
+
 // One primitive. Groups draw in ascending order: world sprites use group 0, interface layers
 // 100 and up; within a group commands draw in ascending `order`, then in submission order.
+// Kept small: a frame writes, sorts and reads thousands. Text, image fills and points live in
+// the DrawList, reached through `side`, so a command sorts with them attached.
 struct DrawCommand {
+    static constexpr std::uint32_t kNoSide = 0xFFFFFFFFu;
+
     DrawKind kind = DrawKind::Rect;
+    bool outline = false;      // Rect/Circle: outline of `lineWidth` instead of filled
     int group = 0;
     float order = 0;
     Rect rect;                 // destination, screen space (Sprite, Rect, Circle bounds, Text box, clip)
@@ -50,32 +75,51 @@ struct DrawCommand {
     Color color;               // tint or fill colour
     int texture = -1;          // back-end texture handle; -1 draws a plain shape
     Rect uv{0, 0, 1, 1};       // source rectangle in 0..1 texture space (lower-left origin)
-    bool outline = false;      // Rect/Circle: outline of `lineWidth` instead of filled
     float lineWidth = 1;       // Polyline, outlines
-    FillKind fill = FillKind::None;  // image fill (progress bars, cool-downs)
-    float fillAmount = 1;
-    bool fillClockwise = true;
-    int fillOrigin = 0;        // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0 bottom,1 right,2 top,3 left
-    PointList points;          // Polyline, Quad, Polygon, Strip: screen space
-    std::string text;          // Text, UTF-8
-    int fontSize = 28;
-    bool bold = false;
-    TextAlignH alignH = TextAlignH::Center;
-    TextAlignV alignV = TextAlignV::Middle;
-    bool wrap = true;
-    Color outlineColor = Color::Clear();  // Text: outline colour when a > 0
+    // Set by the DrawList: Text: its DrawText; Sprite: its ImageFill; point kinds: first point.
+    std::uint32_t side = kNoSide;
+    std::uint32_t pointCount = 0;
 };
+// A frame writes thousands: at this size they stay out of the way of the game's own data in the cache.
+static_assert(sizeof(DrawCommand) <= 80);
 
+// A frame's commands and their side entries. Clear keeps every capacity, so a steady frame
+// allocates nothing.
 class DrawList {
 public:
-    void Clear() { commands_.clear(); }
-    DrawCommand& Add(DrawCommand cmd) { commands_.push_back(std::move(cmd)); return commands_.back(); }
+    void Clear() {
+        commands_.clear();
+        textsUsed_ = 0;
+        fills_.clear();
+        points_.clear();
+    }
+    // A plain command; a side reference it carries from elsewhere is dropped.
+    DrawCommand& Add(const DrawCommand& cmd) {
+        DrawCommand& added = commands_.emplace_back(cmd);
+        added.side = DrawCommand::kNoSide;
+        added.pointCount = 0;
+        return added;
+    }
+    DrawCommand& AddText(const DrawCommand& cmd, std::string_view text, const DrawText& style);
+    DrawCommand& AddFilled(const DrawCommand& cmd, const ImageFill& fill);
+    // Polyline, Quad, Polygon, Strip.
+    DrawCommand& AddPoints(const DrawCommand& cmd, std::span<const Vec2> points);
+
     [[nodiscard]] const std::vector<DrawCommand>& Commands() const { return commands_; }
     std::vector<DrawCommand>& MutableCommands() { return commands_; }
+    // Side entries of a command of this list; an empty entry when it has none.
+    [[nodiscard]] const DrawText& TextOf(const DrawCommand& cmd) const;
+    [[nodiscard]] const ImageFill& FillOf(const DrawCommand& cmd) const;
+    [[nodiscard]] std::span<const Vec2> PointsOf(const DrawCommand& cmd) const;
+
     Color clearColor{0.1f, 0.1f, 0.12f, 1};
 
 private:
     std::vector<DrawCommand> commands_;
+    std::vector<DrawText> texts_;  // the first textsUsed_ are this frame's; the rest keep their buffers
+    std::size_t textsUsed_ = 0;
+    std::vector<ImageFill> fills_;
+    std::vector<Vec2> points_;
 };
 
 struct TextureInfo {

@@ -86,10 +86,10 @@ void LineRenderer::Draw(DrawList& list) {
             DrawCommand cmd = base;
             const Edge e0{Lerp2(ea.left, eb.left, f0), Lerp2(ea.right, eb.right, f0)};
             const Edge e1{Lerp2(ea.left, eb.left, f1), Lerp2(ea.right, eb.right, f1)};
-            cmd.points = {e0.left, e1.left, e1.right, e0.right};
-            cmd.rect = BoundsOf(cmd.points);
+            const PointList points{e0.left, e1.left, e1.right, e0.right};
+            cmd.rect = BoundsOf(points);
             cmd.uv = uv;
-            list.Add(std::move(cmd));
+            list.AddPoints(cmd, points);
         };
 
         if (tex < 0) {

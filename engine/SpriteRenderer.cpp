@@ -126,9 +126,10 @@ void SpriteRenderer::DrawBillboard(DrawList& list, const Camera& cam, int textur
         // A mirrored sprite is a quad whose left texture edge sits on the right.
         const Vec2 corners[4] = {{rect.x + w, rect.y}, {rect.x, rect.y}, {rect.x, rect.y + h}, {rect.x + w, rect.y + h}};
         cmd.kind = DrawKind::Quad;
-        for (const Vec2& c : corners) cmd.points.push_back(pivotPx + Rotate(c - pivotPx, angle));
-        cmd.rect = BoundsOf(cmd.points);
-        list.Add(std::move(cmd));
+        PointList points;
+        for (const Vec2& c : corners) points.push_back(pivotPx + Rotate(c - pivotPx, angle));
+        cmd.rect = BoundsOf(points);
+        list.AddPoints(cmd, points);
         return;
     }
     // The back end turns about the rect centre; shift so the turn is about the pivot.
@@ -137,7 +138,7 @@ void SpriteRenderer::DrawBillboard(DrawList& list, const Camera& cam, int textur
     cmd.kind = DrawKind::Sprite;
     cmd.rect = {rect.x + shift.x, rect.y + shift.y, w, h};
     cmd.rotation = angle;
-    list.Add(std::move(cmd));
+    list.Add(cmd);
 }
 
 void SpriteRenderer::DrawGround(DrawList& list, const Camera& cam, int texture) {
@@ -147,17 +148,18 @@ void SpriteRenderer::DrawGround(DrawList& list, const Camera& cam, int texture) 
     cmd.kind = DrawKind::Quad;
     const float x0 = -pivot.x * size.x;
     const float z0 = -pivot.y * size.y;
-    if (!ProjectGroundRect(cam, t, x0, z0, x0 + size.x, z0 + size.y, cmd.points)) return;
+    PointList points;
+    if (!ProjectGroundRect(cam, t, x0, z0, x0 + size.x, z0 + size.y, points)) return;
     if (flipX) {
-        std::swap(cmd.points[0], cmd.points[1]);
-        std::swap(cmd.points[2], cmd.points[3]);
+        std::swap(points[0], points[1]);
+        std::swap(points[2], points[3]);
     }
     cmd.group = 0;
     cmd.order = WorldDrawOrder(anchor.z, sortingOrder, true);
     cmd.color = color;
     cmd.texture = texture;
-    cmd.rect = BoundsOf(cmd.points);
-    list.Add(std::move(cmd));
+    cmd.rect = BoundsOf(points);
+    list.AddPoints(cmd, points);
 }
 
 void SpriteRenderer::Load(ComponentReader& reader) {
@@ -198,14 +200,15 @@ void ShapeRenderer::Draw(DrawList& list) {
                   sortingOrder, segments};
     if (!cacheFilled_ || !(key == cachedKey_)) {
         cached_ = DrawCommand{};
-        cachedVisible_ = Project(cached_, *cam, texture);
+        cachedPoints_.clear();
+        cachedVisible_ = Project(cached_, cachedPoints_, *cam, texture);
         cachedKey_ = key;
         cacheFilled_ = true;
     }
-    if (cachedVisible_) list.Add(cached_).color = color;
+    if (cachedVisible_) list.AddPoints(cached_, cachedPoints_).color = color;
 }
 
-bool ShapeRenderer::Project(DrawCommand& cmd, const Camera& cam, int texture) const {
+bool ShapeRenderer::Project(DrawCommand& cmd, PointList& points, const Camera& cam, int texture) const {
     const Transform& t = transform();
     const float depth = cam.WorldToScreenPoint(t.position()).z;
     if (depth < cam.nearClip) return false;
@@ -213,10 +216,10 @@ bool ShapeRenderer::Project(DrawCommand& cmd, const Camera& cam, int texture) co
     cmd.order = WorldDrawOrder(depth, sortingOrder, true);
     if (shape == ShapeKind::Rect || texture >= 0) {
         const Vec2 half = shape == ShapeKind::Rect ? size * 0.5f : Vec2{radius, radius};
-        if (!ProjectGroundRect(cam, t, -half.x, -half.y, half.x, half.y, cmd.points)) return false;
+        if (!ProjectGroundRect(cam, t, -half.x, -half.y, half.x, half.y, points)) return false;
         cmd.kind = DrawKind::Quad;
         cmd.texture = texture;
-        cmd.rect = BoundsOf(cmd.points);
+        cmd.rect = BoundsOf(points);
         return true;
     }
 
@@ -228,7 +231,7 @@ bool ShapeRenderer::Project(DrawCommand& cmd, const Camera& cam, int texture) co
     const std::vector<Vec2>& unit = UnitCircle(n);
     auto project = [&](Vec2 u, float r) {
         const Vec3 s = plane.ToScreen(u * r);
-        cmd.points.push_back({s.x, s.y});
+        points.push_back({s.x, s.y});
         return s.z >= cam.nearClip;
     };
     // One command per shape: the circle as a convex outline, the ring as a strip
@@ -239,7 +242,7 @@ bool ShapeRenderer::Project(DrawCommand& cmd, const Camera& cam, int texture) co
         if (ring && !project(u, inner)) return false;
     }
     cmd.kind = ring ? DrawKind::Strip : DrawKind::Polygon;
-    cmd.rect = BoundsOf(cmd.points);
+    cmd.rect = BoundsOf(points);
     return true;
 }
 

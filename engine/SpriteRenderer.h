@@ -128,12 +128,13 @@ private:
         int texture = -1, sortingOrder = 0, segments = 0;
         bool operator==(const Key&) const = default;
     };
-    bool Project(DrawCommand& cmd, const Camera& cam, int texture) const;
+    bool Project(DrawCommand& cmd, PointList& points, const Camera& cam, int texture) const;
     TextureRef texture_;
     Key cachedKey_;
     bool cachedVisible_ = false;
     bool cacheFilled_ = false;
     DrawCommand cached_;
+    PointList cachedPoints_;
 };
 
 }  // namespace engine

@@ -32,7 +32,7 @@ namespace engine {
 
 namespace {
 
-// Draw commands are large (texts, point lists): sort small keys, then move each command once.
+// Sort small keys, then move each command once; side entries stay where they are.
 // Stable: equal keys keep their submission order.
 struct DrawKey {
     std::uint64_t key;  // group, then order, as one unsigned number

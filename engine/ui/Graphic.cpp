@@ -108,12 +108,10 @@ void Image::Populate(DrawList& list, const UiDrawContext& ctx) {
     DrawCommand cmd = MakeCommand(DrawKind::Sprite, ctx, r, c);
     cmd.texture = tex;
     if (type == ImageType::Filled) {
-        cmd.fill = FillKindOf(fillMethod);
-        cmd.fillAmount = Clamp01(fillAmount);
-        cmd.fillClockwise = fillClockwise;
-        cmd.fillOrigin = fillOrigin;
+        list.AddFilled(cmd, {FillKindOf(fillMethod), Clamp01(fillAmount), fillClockwise, fillOrigin});
+        return;
     }
-    list.Add(std::move(cmd));
+    list.Add(cmd);
 }
 
 void RawImage::Populate(DrawList& list, const UiDrawContext& ctx) {
@@ -124,7 +122,7 @@ void RawImage::Populate(DrawList& list, const UiDrawContext& ctx) {
     DrawCommand cmd = MakeCommand(DrawKind::Sprite, ctx, r, c);
     cmd.texture = handle_.Get(world(), texture);
     cmd.uv = uvRect;
-    list.Add(std::move(cmd));
+    list.Add(cmd);
 }
 
 }  // namespace engine

@@ -190,7 +190,7 @@ void InputField::Draw(DrawList& list) {
     cmd.order = ctx.order;
     cmd.rect = {x, y, caretWidth, h};
     cmd.color = WithAlpha(caretColor, ctx.alpha);
-    list.Add(std::move(cmd));
+    list.Add(cmd);
 }
 
 }  // namespace engine

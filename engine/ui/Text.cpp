@@ -170,18 +170,17 @@ void Text::Populate(DrawList& list, const UiDrawContext& ctx) {
     const int size = static_cast<int>(std::lround(static_cast<float>(FittedFontSize()) * scale));
     if (size <= 0) return;
 
-    DrawCommand cmd = MakeCommand(DrawKind::Text, ctx, worldRect(), c);
-    cmd.text = shownText();
-    cmd.fontSize = size;
-    cmd.bold = bold();
-    cmd.alignH = HorizontalOf(alignment);
-    cmd.alignV = VerticalOf(alignment);
-    cmd.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
+    DrawText style;
+    style.fontSize = size;
+    style.bold = bold();
+    style.alignH = HorizontalOf(alignment);
+    style.alignV = VerticalOf(alignment);
+    style.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
     Color outline = outlineColor;
     if (outline.a <= 0)
         if (const auto* o = gameObject().GetComponent<Outline>(); o && o->enabled()) outline = o->effectColor;
-    cmd.outlineColor = WithAlpha(outline, ctx.alpha * rendererAlpha());
-    list.Add(std::move(cmd));
+    style.outlineColor = WithAlpha(outline, ctx.alpha * rendererAlpha());
+    list.AddText(MakeCommand(DrawKind::Text, ctx, worldRect(), c), shownText(), style);
 }
 
 }  // namespace engine

@@ -203,7 +203,7 @@ void PushUiClip(const Component& owner, DrawList& list, const UiDrawContext& ctx
     push.group = ctx.group;
     push.order = ctx.order;
     push.rect = r;
-    list.Add(std::move(push));
+    list.Add(push);
     DrawCommand pop;
     pop.kind = DrawKind::PopClip;
     pop.group = ctx.group;
@@ -211,7 +211,7 @@ void PushUiClip(const Component& owner, DrawList& list, const UiDrawContext& ctx
     // group otherwise.
     pop.order = std::numeric_limits<float>::max();
     pop.rect = r;
-    list.Add(std::move(pop));
+    list.Add(pop);
     ui.clips.push_back({&owner.transform(), list.Commands().size() - 1, r});
 }
 

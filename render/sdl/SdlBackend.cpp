@@ -254,12 +254,12 @@ void SdlBackend::Draw(const engine::DrawList& list) {
     painter_->Begin(Letterbox::Fit(static_cast<float>(w), static_cast<float>(h)), w, h, list.clearColor);
     const auto& cmds = list.Commands();
     if (std::is_sorted(cmds.begin(), cmds.end(), DrawOrderLess)) {
-        for (const auto& cmd : cmds) painter_->Draw(cmd);
+        for (const auto& cmd : cmds) painter_->Draw(list, cmd);
     } else {
         std::vector<std::size_t> order(cmds.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return DrawOrderLess(cmds[a], cmds[b]); });
-        for (std::size_t i : order) painter_->Draw(cmds[i]);
+        for (std::size_t i : order) painter_->Draw(list, cmds[i]);
     }
     painter_->End();
 }

@@ -222,22 +222,22 @@ void SdlPainter::Fan(const Corners& c, const Rect& uv, SDL_Color color, const st
     for (std::size_t i = 0; i + 1 < ring.size(); ++i) vertices_.insert(vertices_.end(), {centre, vert(ring[i]), vert(ring[i + 1])});
 }
 
-void SdlPainter::Sprite(const DrawCommand& cmd) {
+void SdlPainter::Sprite(const DrawCommand& cmd, const engine::ImageFill& fill) {
     SDL_Texture* tex = textures_.Get(cmd.texture);
     const bool textured = tex != nullptr;
     const Corners c = RectCorners(cmd);
     const SDL_Color color = ToSdl(cmd.color);
-    const float a = engine::Clamp01(cmd.fillAmount);
-    switch (cmd.fill) {
+    const float a = engine::Clamp01(fill.amount);
+    switch (fill.kind) {
         case FillKind::None: Patch(c, cmd.uv, textured, color, 0, 1, 0, 1); break;
         case FillKind::Horizontal:
-            if (cmd.fillOrigin == 1)
+            if (fill.origin == 1)
                 Patch(c, cmd.uv, textured, color, 1 - a, 1, 0, 1);
             else
                 Patch(c, cmd.uv, textured, color, 0, a, 0, 1);
             break;
         case FillKind::Vertical:
-            if (cmd.fillOrigin == 1)
+            if (fill.origin == 1)
                 Patch(c, cmd.uv, textured, color, 0, 1, 1 - a, 1);
             else
                 Patch(c, cmd.uv, textured, color, 0, 1, 0, a);
@@ -246,7 +246,7 @@ void SdlPainter::Sprite(const DrawCommand& cmd) {
             if (a >= 1)
                 Patch(c, cmd.uv, textured, color, 0, 1, 0, 1);
             else
-                Fan(c, cmd.uv, color, RadialFillRing(a, cmd.fillOrigin, cmd.fillClockwise));
+                Fan(c, cmd.uv, color, RadialFillRing(a, fill.origin, fill.clockwise));
             break;
     }
     Flush(tex);
@@ -296,9 +296,9 @@ void SdlPainter::Circle(const DrawCommand& cmd) {
     Flush(tex);
 }
 
-void SdlPainter::Polyline(const DrawCommand& cmd) {
+void SdlPainter::Polyline(const DrawCommand& cmd, std::span<const Vec2> points) {
     std::vector<Vec2> pts;
-    for (const Vec2& p : cmd.points)
+    for (const Vec2& p : points)
         if (pts.empty() || (p - pts.back()).Length() > 1e-4f) pts.push_back(p);
     if (pts.size() < 2) return;
     const float hw = std::max(0.5f / std::max(box_.scale, 1e-3f), cmd.lineWidth * 0.5f);
@@ -341,10 +341,10 @@ void SdlPainter::Polyline(const DrawCommand& cmd) {
     Flush(tex);
 }
 
-void SdlPainter::Quad(const DrawCommand& cmd) {
-    if (cmd.points.size() < 4) return;
+void SdlPainter::Quad(const DrawCommand& cmd, std::span<const Vec2> points) {
+    if (points.size() < 4) return;
     SDL_Texture* tex = textures_.Get(cmd.texture);
-    const Corners c{ToWindow(cmd.points[0]), ToWindow(cmd.points[1]), ToWindow(cmd.points[2]), ToWindow(cmd.points[3])};
+    const Corners c{ToWindow(points[0]), ToWindow(points[1]), ToWindow(points[2]), ToWindow(points[3])};
     // A textured quad seen in perspective warps less when cut into a grid; a parallelogram
     // (a mirrored or turned billboard) maps exactly as it is.
     const bool parallelogram = std::fabs(c[0].x + c[2].x - c[1].x - c[3].x) < 0.5f &&
@@ -353,26 +353,26 @@ void SdlPainter::Quad(const DrawCommand& cmd) {
     Flush(tex);
 }
 
-void SdlPainter::Polygon(const DrawCommand& cmd) {
-    if (cmd.points.size() < 3) return;
+void SdlPainter::Polygon(const DrawCommand& cmd, std::span<const Vec2> points) {
+    if (points.size() < 3) return;
     const SDL_Color color = ToSdl(cmd.color);
-    const SDL_Vertex first{ToWindow(cmd.points[0]), color, {0, 0}};
-    for (std::size_t i = 1; i + 1 < cmd.points.size(); ++i)
-        vertices_.insert(vertices_.end(), {first, SDL_Vertex{ToWindow(cmd.points[i]), color, {0, 0}},
-                                           SDL_Vertex{ToWindow(cmd.points[i + 1]), color, {0, 0}}});
+    const SDL_Vertex first{ToWindow(points[0]), color, {0, 0}};
+    for (std::size_t i = 1; i + 1 < points.size(); ++i)
+        vertices_.insert(vertices_.end(), {first, SDL_Vertex{ToWindow(points[i]), color, {0, 0}},
+                                           SDL_Vertex{ToWindow(points[i + 1]), color, {0, 0}}});
     Flush(nullptr);
 }
 
-void SdlPainter::Strip(const DrawCommand& cmd) {
+void SdlPainter::Strip(const DrawCommand& cmd, std::span<const Vec2> points) {
     const SDL_Color color = ToSdl(cmd.color);
-    for (std::size_t i = 0; i + 2 < cmd.points.size(); ++i)
-        vertices_.insert(vertices_.end(), {SDL_Vertex{ToWindow(cmd.points[i]), color, {0, 0}},
-                                           SDL_Vertex{ToWindow(cmd.points[i + 1]), color, {0, 0}},
-                                           SDL_Vertex{ToWindow(cmd.points[i + 2]), color, {0, 0}}});
+    for (std::size_t i = 0; i + 2 < points.size(); ++i)
+        vertices_.insert(vertices_.end(), {SDL_Vertex{ToWindow(points[i]), color, {0, 0}},
+                                           SDL_Vertex{ToWindow(points[i + 1]), color, {0, 0}},
+                                           SDL_Vertex{ToWindow(points[i + 2]), color, {0, 0}}});
     Flush(nullptr);
 }
 
-void SdlPainter::Draw(const DrawCommand& cmd) {
+void SdlPainter::Draw(const engine::DrawList& list, const DrawCommand& cmd) {
     switch (cmd.kind) {
         case DrawKind::PushClip: PushClip(cmd.rect); return;
         case DrawKind::PopClip: PopClip(); return;
@@ -380,15 +380,15 @@ void SdlPainter::Draw(const DrawCommand& cmd) {
     }
     if (cmd.color.a <= 0) return;
     switch (cmd.kind) {
-        case DrawKind::Sprite: Sprite(cmd); break;
+        case DrawKind::Sprite: Sprite(cmd, list.FillOf(cmd)); break;
         case DrawKind::Rect: RectShape(cmd); break;
         case DrawKind::Circle: Circle(cmd); break;
-        case DrawKind::Polyline: Polyline(cmd); break;
-        case DrawKind::Quad: Quad(cmd); break;
-        case DrawKind::Polygon: Polygon(cmd); break;
-        case DrawKind::Strip: Strip(cmd); break;
+        case DrawKind::Polyline: Polyline(cmd, list.PointsOf(cmd)); break;
+        case DrawKind::Quad: Quad(cmd, list.PointsOf(cmd)); break;
+        case DrawKind::Polygon: Polygon(cmd, list.PointsOf(cmd)); break;
+        case DrawKind::Strip: Strip(cmd, list.PointsOf(cmd)); break;
         case DrawKind::Text:
-            if (clips_.empty() || (clips_.back().w > 0 && clips_.back().h > 0)) text_.Draw(cmd, box_);
+            if (clips_.empty() || (clips_.back().w > 0 && clips_.back().h > 0)) text_.Draw(cmd, list.TextOf(cmd), box_);
             break;
         default: break;
     }

@@ -4,6 +4,7 @@
 // image fills and outlines all take one path.
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include <SDL.h>
@@ -25,7 +26,8 @@ public:
 
     // Clears the window (black bars) and the canvas; later draws are clipped to the canvas.
     void Begin(const Letterbox& box, int outputWidth, int outputHeight, engine::Color clear);
-    void Draw(const engine::DrawCommand& cmd);
+    // `cmd` is one of `list`'s commands; its text, fill and points are read from there.
+    void Draw(const engine::DrawList& list, const engine::DrawCommand& cmd);
     void End();
     [[nodiscard]] const Letterbox& letterbox() const { return box_; }
     [[nodiscard]] SDL_Rect canvasRect() const { return canvas_; }
@@ -39,13 +41,13 @@ private:
     void Patch(const Corners& c, const engine::Rect& uv, bool textured, SDL_Color color, float s0, float s1, float t0,
                float t1, int subdivisions = 1);
     void Fan(const Corners& c, const engine::Rect& uv, SDL_Color color, const std::vector<SDL_FPoint>& ring);
-    void Sprite(const engine::DrawCommand& cmd);
+    void Sprite(const engine::DrawCommand& cmd, const engine::ImageFill& fill);
     void RectShape(const engine::DrawCommand& cmd);
     void Circle(const engine::DrawCommand& cmd);
-    void Polyline(const engine::DrawCommand& cmd);
-    void Quad(const engine::DrawCommand& cmd);
-    void Polygon(const engine::DrawCommand& cmd);
-    void Strip(const engine::DrawCommand& cmd);
+    void Polyline(const engine::DrawCommand& cmd, std::span<const engine::Vec2> points);
+    void Quad(const engine::DrawCommand& cmd, std::span<const engine::Vec2> points);
+    void Polygon(const engine::DrawCommand& cmd, std::span<const engine::Vec2> points);
+    void Strip(const engine::DrawCommand& cmd, std::span<const engine::Vec2> points);
     void PushClip(const engine::Rect& rect);
     void PopClip();
     void ApplyClip();

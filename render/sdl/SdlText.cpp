@@ -225,26 +225,26 @@ SDL_Surface* SdlText::Compose(Face face, int px, int outline, const std::vector<
     return out;
 }
 
-const SdlText::Rendered* SdlText::Render(const engine::DrawCommand& cmd, int px, float wrapWidth, int outlinePx) {
-    std::string key = cmd.text;
+const SdlText::Rendered* SdlText::Render(const engine::DrawText& text, int px, float wrapWidth, int outlinePx) {
+    std::string key = text.text;
     key += '\x1f';
-    key += std::to_string(px) + '/' + (cmd.bold ? 'b' : 'r') + '/' + std::to_string(outlinePx) + '/' +
-           std::to_string(static_cast<int>(cmd.alignH)) + '/' + std::to_string(static_cast<int>(wrapWidth));
+    key += std::to_string(px) + '/' + (text.bold ? 'b' : 'r') + '/' + std::to_string(outlinePx) + '/' +
+           std::to_string(static_cast<int>(text.alignH)) + '/' + std::to_string(static_cast<int>(wrapWidth));
     if (auto it = index_.find(key); it != index_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
         return &it->second->second;
     }
-    const Face face = FaceFor(cmd.text, cmd.bold);
+    const Face face = FaceFor(text.text, text.bold);
     TTF_Font* metrics = Font(face, px, 0);
     if (!metrics) return nullptr;
-    const std::vector<std::string> lines = Layout(cmd.text, px, cmd.bold, wrapWidth);
+    const std::vector<std::string> lines = Layout(text.text, px, text.bold, wrapWidth);
     int contentWidth = 0;
     for (const std::string& line : lines) contentWidth = std::max(contentWidth, LineWidth(metrics, line));
     if (contentWidth == 0) return nullptr;
 
     Rendered r;
     r.pad = outlinePx;
-    SDL_Surface* fill = Compose(face, px, 0, lines, cmd.alignH, contentWidth);
+    SDL_Surface* fill = Compose(face, px, 0, lines, text.alignH, contentWidth);
     if (!fill) return nullptr;
     r.width = contentWidth + 2 * outlinePx;
     r.height = fill->h + 2 * outlinePx;
@@ -259,7 +259,7 @@ const SdlText::Rendered* SdlText::Render(const engine::DrawCommand& cmd, int px,
             SDL_FreeSurface(fill);
             fill = padded;
         }
-        if (SDL_Surface* outline = Compose(face, px, outlinePx, lines, cmd.alignH, contentWidth)) {
+        if (SDL_Surface* outline = Compose(face, px, outlinePx, lines, text.alignH, contentWidth)) {
             r.outline = SDL_CreateTextureFromSurface(renderer_, outline);
             SDL_FreeSurface(outline);
         }
@@ -293,15 +293,15 @@ void SdlText::Evict() {
     }
 }
 
-void SdlText::Draw(const engine::DrawCommand& cmd, const Letterbox& box) {
-    if (!available_ || cmd.text.empty() || cmd.color.a <= 0 || cmd.fontSize <= 0) return;
-    const int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(cmd.fontSize) * box.scale)), 1, kMaxFontPx);
+void SdlText::Draw(const engine::DrawCommand& cmd, const engine::DrawText& text, const Letterbox& box) {
+    if (!available_ || text.text.empty() || cmd.color.a <= 0 || text.fontSize <= 0) return;
+    const int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * box.scale)), 1, kMaxFontPx);
     const float boxW = cmd.rect.w * box.scale;
     const float boxH = cmd.rect.h * box.scale;
-    const bool outlined = cmd.outlineColor.a > 0;
+    const bool outlined = text.outlineColor.a > 0;
     const int outlinePx = outlined ? std::max(1, static_cast<int>(std::lround(static_cast<float>(px) / 16.0f))) : 0;
-    const float wrapWidth = cmd.wrap && boxW >= 1 ? std::floor(boxW) : 0;
-    const Rendered* r = Render(cmd, px, wrapWidth, outlinePx);
+    const float wrapWidth = text.wrap && boxW >= 1 ? std::floor(boxW) : 0;
+    const Rendered* r = Render(text, px, wrapWidth, outlinePx);
     if (!r) return;
 
     const float left = box.ToWindowX(cmd.rect.x);
@@ -309,18 +309,18 @@ void SdlText::Draw(const engine::DrawCommand& cmd, const Letterbox& box) {
     const float contentW = static_cast<float>(r->width - 2 * r->pad);
     const float contentH = static_cast<float>(r->height - 2 * r->pad);
     float x = left, y = top;
-    if (cmd.alignH == engine::TextAlignH::Center) x += (boxW - contentW) * 0.5f;
-    if (cmd.alignH == engine::TextAlignH::Right) x += boxW - contentW;
-    if (cmd.alignV == engine::TextAlignV::Middle) y += (boxH - contentH) * 0.5f;
-    if (cmd.alignV == engine::TextAlignV::Bottom) y += boxH - contentH;
+    if (text.alignH == engine::TextAlignH::Center) x += (boxW - contentW) * 0.5f;
+    if (text.alignH == engine::TextAlignH::Right) x += boxW - contentW;
+    if (text.alignV == engine::TextAlignV::Middle) y += (boxH - contentH) * 0.5f;
+    if (text.alignV == engine::TextAlignV::Bottom) y += boxH - contentH;
     // Whole pixels keep glyphs sharp.
     const SDL_FRect dst{std::round(x) - static_cast<float>(r->pad), std::round(y) - static_cast<float>(r->pad),
                         static_cast<float>(r->width), static_cast<float>(r->height)};
     const SDL_FPoint centre{left + boxW * 0.5f - dst.x, top + boxH * 0.5f - dst.y};
     const double angle = -static_cast<double>(cmd.rotation);
     if (r->outline) {
-        SDL_SetTextureColorMod(r->outline, ToByte(cmd.outlineColor.r), ToByte(cmd.outlineColor.g), ToByte(cmd.outlineColor.b));
-        SDL_SetTextureAlphaMod(r->outline, ToByte(cmd.outlineColor.a));
+        SDL_SetTextureColorMod(r->outline, ToByte(text.outlineColor.r), ToByte(text.outlineColor.g), ToByte(text.outlineColor.b));
+        SDL_SetTextureAlphaMod(r->outline, ToByte(text.outlineColor.a));
         SDL_RenderCopyExF(renderer_, r->outline, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
     }
     SDL_SetTextureColorMod(r->fill, ToByte(cmd.color.r), ToByte(cmd.color.g), ToByte(cmd.color.b));

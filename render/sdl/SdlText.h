@@ -40,7 +40,7 @@ public:
 
     // Widest line and total height in canvas units (font size taken as pixels).
     [[nodiscard]] engine::Vec2 Measure(std::string_view text, int fontSize, bool bold);
-    void Draw(const engine::DrawCommand& cmd, const Letterbox& box);
+    void Draw(const engine::DrawCommand& cmd, const engine::DrawText& text, const Letterbox& box);
     // Breaks `text` into lines no wider than `maxWidth` pixels at `px` (0: only at newlines).
     [[nodiscard]] std::vector<std::string> Layout(std::string_view text, int px, bool bold, float maxWidth);
     [[nodiscard]] bool available() const { return available_; }
@@ -60,7 +60,7 @@ private:
     [[nodiscard]] Face FaceFor(std::string_view text, bool bold);
     TTF_Font* Font(Face face, int px, int outline);
     [[nodiscard]] int LineWidth(TTF_Font* font, const std::string& line) const;
-    const Rendered* Render(const engine::DrawCommand& cmd, int px, float wrapWidth, int outlinePx);
+    const Rendered* Render(const engine::DrawText& text, int px, float wrapWidth, int outlinePx);
     SDL_Surface* Compose(Face face, int px, int outline, const std::vector<std::string>& lines, engine::TextAlignH align,
                          int contentWidth);
     void Evict();

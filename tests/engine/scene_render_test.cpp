@@ -39,6 +39,8 @@ protected:
         w.Step();
         return w.world->lastDrawList().Commands();
     }
+    // Points of a command of the last frame.
+    std::span<const Vec2> PointsOf(const DrawCommand& c) const { return w.world->lastDrawList().PointsOf(c); }
 
     FakeRenderer renderer;
     scene_test::SceneWorld w{&renderer};
@@ -73,7 +75,7 @@ TEST_F(WorldDrawing, BeamTextureScrollsThroughTheUv) {
     // Width across the beam at its middle, in pixels for 0.5 world units.
     const auto cmds = Frame();
     const DrawCommand& mid = cmds[2];
-    EXPECT_NEAR((mid.points[3] - mid.points[0]).Length(), 0.5f * cam->PixelsPerUnitAt(std::sqrt(200.0f)), 0.5f);
+    EXPECT_NEAR((PointsOf(mid)[3] - PointsOf(mid)[0]).Length(), 0.5f * cam->PixelsPerUnitAt(std::sqrt(200.0f)), 0.5f);
 }
 
 TEST_F(WorldDrawing, SpritesSortFarToNearAboveGroundDecals) {
@@ -124,8 +126,8 @@ TEST_F(WorldDrawing, BillboardPivotSizeFlipAndYaw) {
     s.flipX = true;
     c = Frame().at(0);
     ASSERT_EQ(c.kind, DrawKind::Quad);
-    ASSERT_EQ(c.points.size(), 4u);
-    EXPECT_GT(c.points[0].x, c.points[1].x);
+    ASSERT_EQ(PointsOf(c).size(), 4u);
+    EXPECT_GT(PointsOf(c)[0].x, PointsOf(c)[1].x);
 }
 
 TEST_F(WorldDrawing, GroundShapesFollowTheirScale) {
@@ -137,17 +139,17 @@ TEST_F(WorldDrawing, GroundShapesFollowTheirScale) {
     auto cmds = Frame();
     ASSERT_EQ(cmds.size(), 1u);
     EXPECT_EQ(cmds[0].kind, DrawKind::Strip);
-    EXPECT_EQ(cmds[0].points.size(), 66u);  // outer and inner edge, closed
+    EXPECT_EQ(PointsOf(cmds[0]).size(), 66u);  // outer and inner edge, closed
     const engine::Vec3 edge = cam->WorldToScreenPoint({1.5f, 0, 0});
     float maxX = 0;
-    for (Vec2 p : cmds[0].points) maxX = std::max(maxX, p.x);
+    for (Vec2 p : PointsOf(cmds[0])) maxX = std::max(maxX, p.x);
     EXPECT_NEAR(maxX, edge.x, 0.5f);
 
     ring.shape = engine::ShapeKind::Circle;
     cmds = Frame();
     ASSERT_EQ(cmds.size(), 1u);
     EXPECT_EQ(cmds[0].kind, DrawKind::Polygon);
-    EXPECT_EQ(cmds[0].points.size(), 32u);
+    EXPECT_EQ(PointsOf(cmds[0]).size(), 32u);
     ring.sprite = "Art/circle.png";
     cmds = Frame();
     ASSERT_EQ(cmds.size(), 1u);

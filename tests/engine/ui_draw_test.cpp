@@ -49,16 +49,17 @@ TEST(UiDraw, ImagesDrawInTheirCanvasGroupInHierarchyOrderWithTheirFill) {
     ASSERT_GE(barAt, 0);
     ASSERT_GE(backAt, 0);
     ASSERT_GE(frontAt, 0);
-    const DrawCommand& fill = cmds[static_cast<size_t>(barAt)];
-    EXPECT_EQ(102, fill.group);
-    EXPECT_EQ(engine::FillKind::Horizontal, fill.fill);
-    EXPECT_EQ(0.5f, fill.fillAmount);
+    const DrawCommand& barCmd = cmds[static_cast<size_t>(barAt)];
+    const engine::ImageFill& fill = ui.world->lastDrawList().FillOf(barCmd);
+    EXPECT_EQ(102, barCmd.group);
+    EXPECT_EQ(engine::FillKind::Horizontal, fill.kind);
+    EXPECT_EQ(0.5f, fill.amount);
     EXPECT_EQ(100, cmds[static_cast<size_t>(backAt)].group);
     EXPECT_LT(backAt, frontAt);
     EXPECT_LT(frontAt, barAt);  // the pop-up layer over the main one
 
     // A plain image draws unfilled.
-    EXPECT_EQ(engine::FillKind::None, cmds[static_cast<size_t>(backAt)].fill);
+    EXPECT_EQ(engine::FillKind::None, ui.world->lastDrawList().FillOf(cmds[static_cast<size_t>(backAt)]).kind);
 }
 
 TEST(UiDraw, MaskClipsExactlyItsSubtree) {
@@ -148,14 +149,15 @@ TEST(UiDraw, TextCarriesItsBoxAlignmentStyleAndScaledSize) {
     const auto& cmds = ui.world->lastDrawList().Commands();
     ASSERT_EQ(1u, cmds.size());
     const DrawCommand& c = cmds[0];
+    const engine::DrawText& t = ui.world->lastDrawList().TextOf(c);
     EXPECT_EQ(DrawKind::Text, c.kind);
-    EXPECT_EQ("Gold 12K", c.text);
-    EXPECT_EQ(24, c.fontSize);
-    EXPECT_TRUE(c.bold);
-    EXPECT_FALSE(c.wrap);
-    EXPECT_EQ(engine::TextAlignH::Right, c.alignH);
-    EXPECT_EQ(engine::TextAlignV::Bottom, c.alignV);
-    EXPECT_EQ(engine::Color::Black(), c.outlineColor);
+    EXPECT_EQ("Gold 12K", t.text);
+    EXPECT_EQ(24, t.fontSize);
+    EXPECT_TRUE(t.bold);
+    EXPECT_FALSE(t.wrap);
+    EXPECT_EQ(engine::TextAlignH::Right, t.alignH);
+    EXPECT_EQ(engine::TextAlignV::Bottom, t.alignV);
+    EXPECT_EQ(engine::Color::Black(), t.outlineColor);
     EXPECT_NEAR(240, c.rect.w, 1e-3f);
 }
 

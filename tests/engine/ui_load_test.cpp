@@ -78,10 +78,11 @@ TEST(UiLoad, ATemplateWiresItsControlsAndReportsBadValues) {
     EXPECT_NEAR(0.75f, slider->value(), 1e-5f);
     ui.Step();
     bool sawFill = false;
-    for (const auto& c : ui.world->lastDrawList().Commands())
-        if (c.fill == engine::FillKind::Horizontal) {
+    const engine::DrawList& list = ui.world->lastDrawList();
+    for (const auto& c : list.Commands())
+        if (list.FillOf(c).kind == engine::FillKind::Horizontal) {
             sawFill = true;
-            EXPECT_NEAR(0.75f, c.fillAmount, 1e-5f);
+            EXPECT_NEAR(0.75f, list.FillOf(c).amount, 1e-5f);
             EXPECT_EQ(101, c.group);
         }
     EXPECT_TRUE(sawFill);

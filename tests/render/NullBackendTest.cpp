@@ -65,16 +65,14 @@ TEST(NullRenderer, PresentKeepsTheLastListAndScreenshotsFail) {
     engine::DrawList list;
     DrawCommand cmd;
     cmd.kind = DrawKind::Text;
-    cmd.text = "first";
-    list.Add(cmd);
+    list.AddText(cmd, "first", {});
     r.Present(list);
     list.Clear();
-    cmd.text = "second";
-    list.Add(cmd);
+    list.AddText(cmd, "second", {});
     r.Present(list);
     EXPECT_EQ(r.frameCount(), 2u);
     ASSERT_EQ(r.lastList().Commands().size(), 1u);
-    EXPECT_EQ(r.lastList().Commands()[0].text, "second");
+    EXPECT_EQ(r.lastList().TextOf(r.lastList().Commands()[0]).text, "second");
 
     std::vector<engine::PlatformEvent> events;
     r.PollEvents(events);

@@ -206,20 +206,11 @@ TEST_F(SdlBackendTest, SpriteUvFlipsAndRepeatsPastTheEdge) {
 
 TEST_F(SdlBackendTest, ImageFillsCoverTheirShare) {
     engine::DrawList list;
-    DrawCommand bar = Shape(DrawKind::Sprite, {100, 100, 400, 100}, Color(1, 1, 1));
-    bar.fill = FillKind::Horizontal;
-    bar.fillAmount = 0.5f;
-    list.Add(bar);
-    DrawCommand rising = Shape(DrawKind::Sprite, {100, 300, 100, 400}, Color(1, 1, 1));
-    rising.fill = FillKind::Vertical;
-    rising.fillOrigin = 1;  // from the top
-    rising.fillAmount = 0.25f;
-    list.Add(rising);
+    list.AddFilled(Shape(DrawKind::Sprite, {100, 100, 400, 100}, Color(1, 1, 1)), {.kind = FillKind::Horizontal, .amount = 0.5f});
+    list.AddFilled(Shape(DrawKind::Sprite, {100, 300, 100, 400}, Color(1, 1, 1)),
+                   {.kind = FillKind::Vertical, .amount = 0.25f, .origin = 1});  // from the top
     // A quarter clockwise from the bottom covers the lower-left quadrant only.
-    DrawCommand dial = Shape(DrawKind::Sprite, {300, 800, 300, 300}, Color(1, 1, 1));
-    dial.fill = FillKind::Radial360;
-    dial.fillAmount = 0.25f;
-    list.Add(dial);
+    list.AddFilled(Shape(DrawKind::Sprite, {300, 800, 300, 300}, Color(1, 1, 1)), {.kind = FillKind::Radial360, .amount = 0.25f});
     Shoot(list);
 
     EXPECT_RGB(At(150, 150), 255, 255, 255);
@@ -242,10 +233,7 @@ TEST_F(SdlBackendTest, TextIsMeasuredAndDrawnWithChineseGlyphs) {
 
     engine::DrawList list;
     list.clearColor = Color::Black();
-    DrawCommand t = Shape(DrawKind::Text, {0, 600, 720, 200}, Color(1, 1, 1));
-    t.text = "合成塔防";
-    t.fontSize = 80;
-    list.Add(t);
+    list.AddText(Shape(DrawKind::Text, {0, 600, 720, 200}, Color(1, 1, 1)), "合成塔防", {.fontSize = 80});
     Shoot(list);
     // Four ideographs of 40 px, centred: lit strokes spread over about 160 px of the middle.
     int lit = 0, left = kWindowW, right = 0;
@@ -265,12 +253,8 @@ TEST_F(SdlBackendTest, TextWrapsInsideItsBox) {
     // At 400 x 640 the canvas is half size, so 40-unit text is 20 px and a 200-unit box 100 px.
     engine::DrawList list;
     list.clearColor = Color::Black();
-    DrawCommand t = Shape(DrawKind::Text, {0, 400, 200, 400}, Color(1, 1, 1));
-    t.text = "merge merge merge merge 合成塔防合成塔防";
-    t.fontSize = 40;
-    t.alignH = engine::TextAlignH::Left;
-    t.alignV = engine::TextAlignV::Top;
-    list.Add(t);
+    list.AddText(Shape(DrawKind::Text, {0, 400, 200, 400}, Color(1, 1, 1)), "merge merge merge merge 合成塔防合成塔防",
+                 {.fontSize = 40, .alignH = engine::TextAlignH::Left, .alignV = engine::TextAlignV::Top});
     Shoot(list);
     int right = 0, rows = 0;
     for (int y = 0; y < kWindowH; ++y) {
