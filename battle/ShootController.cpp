@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 #include <limits>
 
 #include "battle/ActionController.h"
@@ -31,8 +34,13 @@ unsigned InRangeMask(const engine::Vec2* points, engine::Vec2 self, float rangeS
     second = (second - origin) * (second - origin);
     const Lanes xs = __builtin_shuffle(first, second, LaneMask{0, 2, 4, 6});
     const Lanes zs = __builtin_shuffle(first, second, LaneMask{1, 3, 5, 7});
-    const LaneMask hit = (xs + zs <= Lanes{rangeSq, rangeSq, rangeSq, rangeSq}) & LaneMask{1, 2, 4, 8};
+    const LaneMask inside = xs + zs <= Lanes{rangeSq, rangeSq, rangeSq, rangeSq};
+#if defined(__SSE__)
+    return static_cast<unsigned>(_mm_movemask_ps(reinterpret_cast<__m128>(inside)));
+#else
+    const LaneMask hit = inside & LaneMask{1, 2, 4, 8};
     return static_cast<unsigned>(hit[0] | hit[1] | hit[2] | hit[3]);
+#endif
 }
 
 }  // namespace
@@ -59,14 +67,10 @@ EnemyBase* ShootController::SeekTargetEnemy() const {
     const engine::Vec2* positions = generator->SearchPositions().data();
     const std::uint64_t* ranks = generator->SearchRanks().data();
     const std::size_t n = std::min({enemies.size(), generator->SearchPositions().size(), generator->SearchRanks().size()});
-    // Air before ground, then the furthest along; a tie keeps the earlier enemy.
+    // Air before ground, then the furthest along; a tie keeps the earlier enemy. The best is
+    // kept in locals only: a store through a reference could alias the rank reads.
     std::uint64_t bestRank = EnemyGenerator::kNoTargetRank;
     std::size_t bestAt = n;
-    const auto consider = [&](std::size_t i) {
-        if (ranks[i] <= bestRank) return;
-        bestRank = ranks[i];
-        bestAt = i;
-    };
     // Most enemies are out of range: that test goes first, four at a time in vector lanes
     // over the packed positions; the ones in range are compared by their packed ranks.
     // Selects rather than branches: whether an enemy is in range or better is a coin toss
@@ -84,7 +88,10 @@ EnemyBase* ShootController::SeekTargetEnemy() const {
     }
     for (; base < n; ++base) {
         const engine::Vec2 d = positions[base] - self;
-        if (d.x * d.x + d.y * d.y <= rangeSq) consider(base);
+        const std::uint64_t rank = d.x * d.x + d.y * d.y <= rangeSq ? ranks[base] : 0;
+        const bool better = rank > bestRank;
+        bestRank = better ? rank : bestRank;
+        bestAt = better ? base : bestAt;
     }
     return bestAt < n ? enemies[bestAt] : nullptr;
 }
