@@ -25,6 +25,14 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::SleepUpdateUntil(double until) {
+    if (world_) world_->SetUpdateWake(*this, until);
+}
+
+void Component::WakeUpdate() {
+    if (world_) world_->SetUpdateWake(*this, 0);
+}
+
 bool Component::isActiveAndEnabled() const {
     return gameObject_ && enabled_ && !removed_ && gameObject_->activeInHierarchy();
 }

@@ -84,6 +84,13 @@ public:
     void CancelAllInvokes();
     [[nodiscard]] bool IsInvoking() const;
 
+protected:
+    // Leaves this component's Update out of the frame loop until game time (World::time().time,
+    // scaled) reaches `until`; WakeUpdate() brings it back from the next frame on. For
+    // components that know nothing happens to them meanwhile: the loop then skips them unread.
+    void SleepUpdateUntil(double until);
+    void WakeUpdate();
+
 private:
     friend class GameObject;
     friend class World;

@@ -57,15 +57,53 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
 
 void ParticleSystem::Pause(bool withChildren) {
     ForSelfAndChildren(withChildren, [](ParticleSystem& ps) {
+        ps.Rouse();
         if (ps.playing_ || ps.particleCount() > 0) ps.paused_ = true;
     });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    ForSelfAndChildren(withChildren, [](ParticleSystem& ps) { ps.sparks_.clear(); });
+    ForSelfAndChildren(withChildren, [](ParticleSystem& ps) {
+        ps.Rouse();
+        ps.sparks_.clear();
+    });
+}
+
+bool ParticleSystem::IsAlive() const {
+    if (emitting_) return true;
+    Settle();
+    return !sparks_.empty();
+}
+
+int ParticleSystem::particleCount() const {
+    Settle();
+    return static_cast<int>(sparks_.size());
+}
+
+float ParticleSystem::time() const {
+    if (!asleep_) return cycleTime_;
+    float slept = SleptFor();
+    if (delayElapsed_ < startDelay) slept -= startDelay - delayElapsed_;
+    return slept > 0 ? std::min(cycleTime_ + slept, std::max(duration, 1e-3f)) : cycleTime_;
+}
+
+float ParticleSystem::SleptFor() const {
+    if (!asleep_) return 0;
+    return static_cast<float>(world().time().time - sleptAt_) * std::max(0.0f, simulationSpeed);
+}
+
+void ParticleSystem::Rouse() {
+    if (asleep_) {
+        const float slept = SleptFor();
+        asleep_ = false;
+        steppedFrame_ = world().time().frameCount;
+        if (slept > 0) Step(slept);
+    }
+    WakeUpdate();
 }
 
 void ParticleSystem::PlaySelf() {
+    Rouse();
     if (paused_) {
         paused_ = false;
         return;
@@ -80,6 +118,7 @@ void ParticleSystem::PlaySelf() {
 }
 
 void ParticleSystem::StopSelf(bool clear) {
+    Rouse();
     playing_ = false;
     paused_ = false;
     emitting_ = false;
@@ -177,6 +216,11 @@ float DeathBound(float born, float lifetime) {
 }  // namespace
 
 void ParticleSystem::Emit(int count) {
+    Rouse();
+    Birth(count);
+}
+
+void ParticleSystem::Birth(int count) {
     Settle();
     const int room = std::max(0, maxParticles) - static_cast<int>(sparks_.size());
     count = std::min(count, room);
@@ -190,6 +234,7 @@ void ParticleSystem::Emit(int count) {
         // Nothing alive measures from the clock: restart it so ages stay precise.
         clock_ = 0;
         nextDeath_ = std::numeric_limits<float>::infinity();
+        lastDeath_ = 0;
     }
     const bool inWorld = simulationSpace == SimulationSpace::World;
     Vec3 origin;
@@ -214,6 +259,7 @@ void ParticleSystem::Emit(int count) {
     const Color color = startColor;
     const float born = clock_;
     float nextDeath = nextDeath_;
+    float lastDeath = lastDeath_;
     const std::size_t first = sparks_.size();
     sparks_.resize(first + static_cast<std::size_t>(count));
     Spark* out = sparks_.data() + first;
@@ -253,8 +299,10 @@ void ParticleSystem::Emit(int count) {
             s.velocity = dir * v;
         }
         nextDeath = std::min(nextDeath, DeathBound(born, s.lifetime));
+        lastDeath = std::max(lastDeath, born + s.lifetime);
     }
     nextDeath_ = nextDeath;
+    lastDeath_ = lastDeath;
     rng_ = rng.state();
 }
 
@@ -264,10 +312,10 @@ void ParticleSystem::EmitOverInterval(float from, float to) {
         const float whole = std::floor(emitCarry_);
         emitCarry_ -= whole;
         // Capped before the cast: a nonsense rate must not overflow the count.
-        Emit(whole < static_cast<float>(kMaxEmitPerInterval) ? static_cast<int>(whole) : kMaxEmitPerInterval);
+        Birth(whole < static_cast<float>(kMaxEmitPerInterval) ? static_cast<int>(whole) : kMaxEmitPerInterval);
     }
     for (const ParticleBurst& b : bursts)
-        if (b.time >= from && b.time < to) Emit(b.count);
+        if (b.time >= from && b.time < to) Birth(b.count);
 }
 
 void ParticleSystem::Cull() const {
@@ -275,7 +323,7 @@ void ParticleSystem::Cull() const {
     // shifting, and the same order for the same history.
     Spark* data = sparks_.data();
     std::size_t n = sparks_.size();
-    const float now = clock_;
+    const float now = Now();
     float nextDeath = std::numeric_limits<float>::infinity();
     for (std::size_t i = 0; i < n;) {
         const Spark& s = data[i];
@@ -294,6 +342,7 @@ void ParticleSystem::Rebase() {
     Settle();
     for (Spark& s : sparks_) s.born -= clock_;
     nextDeath_ -= clock_;
+    lastDeath_ -= clock_;
     clock_ = 0;
 }
 
@@ -308,10 +357,11 @@ const std::vector<Particle>& ParticleSystem::particles() const {
     view_.resize(sparks_.size());
     const bool falls = gravityModifier != 0;
     const Vec3 g = falls ? Gravity() : Vec3{};
+    const float now = Now();
     for (std::size_t i = 0; i < sparks_.size(); ++i) {
         const Spark& s = sparks_[i];
         Particle& p = view_[i];
-        p.age = clock_ - s.born;
+        p.age = now - s.born;
         p.position = s.origin + s.velocity * p.age;
         if (falls) p.position += g * 0.5f * (p.age * p.age);
         p.velocity = s.velocity + g * p.age;
@@ -368,8 +418,32 @@ void ParticleSystem::Step(float dt) {
 }
 
 void ParticleSystem::Simulate(float dt) {
+    Rouse();
     if (paused_ || !(dt > 0)) return;
     Step(dt);
+}
+
+float ParticleSystem::NextEventIn() const {
+    float due = std::numeric_limits<float>::infinity();
+    if (!sparks_.empty()) due = std::min(lastDeath_, kRebaseAfter) - clock_;
+    if (!playing_ || !emitting_) return due;
+    if (delayElapsed_ < startDelay) return std::min(due, startDelay - delayElapsed_);
+    due = std::min(due, std::max(duration, 1e-3f) - cycleTime_);
+    if (rateOverTime > 0) due = std::min(due, (1 - emitCarry_) / rateOverTime);
+    for (const ParticleBurst& b : bursts)
+        if (b.time >= cycleTime_) due = std::min(due, b.time - cycleTime_);
+    return due;
+}
+
+void ParticleSystem::SleepUntilNextEvent(float frameDt) {
+    if (unscaledTime || !(frameDt > 0)) return;
+    const float due = NextEventIn();
+    // Waking costs about what an update does: only worth it when the next event is frames away.
+    if (!(due > 2 * frameDt)) return;
+    const double now = world().time().time;
+    asleep_ = true;
+    sleptAt_ = now;
+    SleepUpdateUntil(now + static_cast<double>(due) / std::max(0.0f, simulationSpeed));
 }
 
 void ParticleSystem::OnEnable() {
@@ -379,14 +453,26 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::OnDisable() { StopSelf(true); }
 
 void ParticleSystem::Update() {
-    // Stopped and empty, or paused: nothing to read past the first fields.
-    if (paused_ || (!playing_ && sparks_.empty())) return;
+    if (paused_ || (!playing_ && sparks_.empty())) {
+        // Stopped and empty, or paused: nothing moves until a control call wakes it.
+        asleep_ = false;
+        SleepUpdateUntil(std::numeric_limits<double>::infinity());
+        return;
+    }
     // The emission settings past the first two lines are read in a moment: ask for them
     // while the first line of the state is on its way.
     __builtin_prefetch(&bursts);
     const Time& clock = world().time();
-    const float dt =
+    const float frameDt =
         (unscaledTime ? clock.unscaledDeltaTime : clock.deltaTime) * std::max(0.0f, simulationSpeed);
+    float dt = frameDt;
+    if (asleep_) {
+        // Woken by the loop: the frames slept through, this one included.
+        dt = SleptFor();
+        asleep_ = false;
+    } else if (steppedFrame_ == clock.frameCount) {
+        dt = 0;  // a control call this frame has already caught the clock up to now
+    }
     if (!(dt > 0)) return;
     // Most frames of a looping effect: inside one cycle, too little built up to emit, no
     // bursts. The same arithmetic as the full step, without its calls.
@@ -400,10 +486,12 @@ void ParticleSystem::Update() {
             }
             emitCarry_ = carry;
             cycleTime_ = to;
+            SleepUntilNextEvent(frameDt);
             return;
         }
     }
     Step(dt);
+    SleepUntilNextEvent(frameDt);
 }
 
 void ParticleSystem::Draw(DrawList& list) {
@@ -427,7 +515,7 @@ void ParticleSystem::Draw(DrawList& list) {
     const Color colorFrom = colorOverLifetimeStart;
     const Color colorTo = colorOverLifetimeEnd;
     const int sorting = sortingOrder;
-    const float now = clock_;
+    const float now = Now();
     const bool falls = gravityModifier != 0;
     const Vec3 halfG = falls ? Gravity() * 0.5f : Vec3{};
 

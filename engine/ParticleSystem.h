@@ -43,7 +43,9 @@ struct Particle {
 
 // Particles keep where and when they were born and are placed by their age when drawn or
 // asked for; the dead leave when someone looks (drawing, counting, emitting), so an update
-// touches them only when one is born. Aligned so the fields
+// touches them only when one is born. Between such moments (the next birth, burst, cycle end
+// or last death) the system sleeps out of the update loop and readers add the time slept to
+// its clock; a control call (play, emit, stop...) wakes it. Aligned so the fields
 // every Update reads (declared first, after the base) share the base's cache line and the
 // next one.
 class alignas(64) ParticleSystem final : public Component {
@@ -52,6 +54,7 @@ private:
     bool paused_ = false;
     bool emitting_ = false;
     bool seeded_ = false;  // the own generator has drawn its seed since the last Play
+    bool asleep_ = false;  // out of the update loop since sleptAt_, its clock not yet moved on
 
 public:
     bool loop = true;
@@ -78,6 +81,9 @@ private:
     float emitCarry_ = 0;
     float clock_ = 0;              // simulated seconds since the system was last empty
     mutable float nextDeath_ = 0;  // no spark dies before the clock reaches this
+    float lastDeath_ = 0;          // every spark is dead once the clock reaches this
+    double sleptAt_ = 0;           // game time the system fell asleep at
+    std::uint64_t steppedFrame_ = 0;  // frame a wake-up caught the clock up to
     // May still hold sparks that died since the last look; every reader settles first.
     mutable std::vector<Spark> sparks_;
 
@@ -120,20 +126,13 @@ public:
     [[nodiscard]] bool isPaused() const { return paused_; }
     [[nodiscard]] bool isStopped() const { return !playing_ && !paused_; }
     [[nodiscard]] bool isEmitting() const { return emitting_; }
-    [[nodiscard]] bool IsAlive() const {
-        if (emitting_) return true;
-        Settle();
-        return !sparks_.empty();
-    }
-    [[nodiscard]] int particleCount() const {
-        Settle();
-        return static_cast<int>(sparks_.size());
-    }
+    [[nodiscard]] bool IsAlive() const;
+    [[nodiscard]] int particleCount() const;
     // Live particles as of now, rebuilt by each call; a dead one's slot is taken by the last,
     // so the order is not emission order.
     [[nodiscard]] const std::vector<Particle>& particles() const;
     // Seconds into the current cycle (after the start delay).
-    [[nodiscard]] float time() const { return cycleTime_; }
+    [[nodiscard]] float time() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -148,9 +147,18 @@ private:
     void PlaySelf();
     void StopSelf(bool clear);
     void Step(float dt);
+    // The system's seconds since it fell asleep (0 awake), and its clock with them.
+    [[nodiscard]] float SleptFor() const;
+    [[nodiscard]] float Now() const { return asleep_ ? clock_ + SleptFor() : clock_; }
+    // Catches a sleeping system up and puts it back in the update loop: a control call
+    // changes what happens next.
+    void Rouse();
+    // Out of the update loop until the next thing that changes it, when that is frames away.
+    void SleepUntilNextEvent(float frameDt);
+    [[nodiscard]] float NextEventIn() const;
     // The dead leave when one is due.
     void Settle() const {
-        if (!sparks_.empty() && clock_ >= nextDeath_) Cull();
+        if (!sparks_.empty() && Now() >= nextDeath_) Cull();
     }
     void Cull() const;
     // Moves the clock back to zero, so ages of a system that never empties keep their precision.
@@ -159,6 +167,7 @@ private:
     [[nodiscard]] Vec3 Gravity() const;
     void EmitOverTime(float dt);
     void EmitOverInterval(float from, float to);
+    void Birth(int count);
     void Reserve(int count);
 
     mutable std::vector<Particle> view_;

@@ -96,21 +96,28 @@ void SortDrawCommands(std::vector<DrawCommand>& cmds, std::vector<DrawKey>& keys
 
 }  // namespace
 
-// Entries in creation order, with a flag per entry mirroring the component's Runnable():
-// pools keep many switched-off copies, and reading those every frame costs a cache miss each.
+// Entries in creation order, with a flag per entry mirroring the component's Runnable()
+// and the game time it sleeps until: pools keep many switched-off copies and effects spend
+// most frames waiting, and reading those components every frame costs a cache miss each.
 struct World::UpdateList {
     std::int32_t Component::*slot;
     std::vector<Component*> entries;
     std::vector<std::uint8_t> runnable;
+    std::vector<double> wakeAt;
 
     void Add(Component& c) {
         c.*slot = static_cast<std::int32_t>(entries.size());
         entries.push_back(&c);
         runnable.push_back(c.Runnable() ? 1 : 0);
+        wakeAt.push_back(0);
     }
     void Note(const Component& c) {
         const std::int32_t at = c.*slot;
         if (at >= 0) runnable[static_cast<std::size_t>(at)] = c.Runnable() ? 1 : 0;
+    }
+    void SetWake(const Component& c, double at) {
+        const std::int32_t i = c.*slot;
+        if (i >= 0) wakeAt[static_cast<std::size_t>(i)] = at;
     }
     // Drops the entries `gone` picks, keeping the order; the rest are renumbered.
     template <class Pred>
@@ -121,12 +128,14 @@ struct World::UpdateList {
                 c->*slot = -1;
                 continue;
             }
+            wakeAt[kept] = wakeAt[static_cast<std::size_t>(c->*slot)];
             c->*slot = static_cast<std::int32_t>(kept);
             runnable[kept] = c->Runnable() ? 1 : 0;
             entries[kept++] = c;
         }
         entries.resize(kept);
         runnable.resize(kept);
+        wakeAt.resize(kept);
     }
 };
 
@@ -354,12 +363,14 @@ void World::Step(float realDt) {
 void World::RunUpdates(UpdateList& list, bool late) {
     bool prune = false;
     const std::size_t n = list.entries.size();
+    const double now = time_.time;
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < n; ++i) {
-        // Read afresh each time: a hook may switch later entries off or grow the lists.
-        if (!list.runnable[i]) continue;
+        // Read afresh each time: a hook may switch later entries off, wake them or grow the lists.
+        if (!list.runnable[i] || list.wakeAt[i] > now) continue;
         // Components lie all over the heap: fetch one a few live entries on while this one runs.
-        if (i + kAhead < n && list.runnable[i + kAhead]) __builtin_prefetch(list.entries[i + kAhead]);
+        if (i + kAhead < n && list.runnable[i + kAhead] && !(list.wakeAt[i + kAhead] > now))
+            __builtin_prefetch(list.entries[i + kAhead]);
         Component* c = list.entries[i];
         if (late) {
             Guarded(*c, "LateUpdate", [c] { c->LateUpdate(); });
@@ -377,6 +388,8 @@ void World::NoteRunnable(Component& c) {
     impl_->updaters.Note(c);
     impl_->lateUpdaters.Note(c);
 }
+
+void World::SetUpdateWake(Component& c, double at) { impl_->updaters.SetWake(c, at); }
 
 void World::DrawTree(GameObject& go) {
     if (!go.activeInHierarchy_ || go.destroyed_) return;

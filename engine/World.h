@@ -184,6 +184,8 @@ private:
     void RunUpdates(UpdateList& list, bool late);
     // After a change of what Runnable() reads: the update lists' flags follow.
     void NoteRunnable(Component& component);
+    // Game time from which the component's Update runs again (0: every frame).
+    void SetUpdateWake(Component& component, double at);
     void QueueRemoval(Component& component);
     void ReleaseHold(GameObject& root);
     void AddRoot(GameObject& object, Scene* scene);

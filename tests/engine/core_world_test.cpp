@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/Backend.h"
@@ -370,6 +371,50 @@ TEST(FrameLoop, ApplicationEventsReachEveryComponentAndQuitIsRequested) {
     EXPECT_EQ(log, (Log{"pause", "resume", "quit"}));
     EXPECT_TRUE(w.world->quitRequested());
     EXPECT_EQ(w.store->GetInt("coins"), 5);
+}
+
+// Counts its updates; sleeps until `sleepUntil` when the test sets it.
+class Sleeper : public engine::Component {
+  public:
+    int updates = 0;
+    double sleepUntil = 0;
+    void Update() override {
+        ++updates;
+        if (sleepUntil > 0) SleepUpdateUntil(sleepUntil);
+        sleepUntil = 0;
+    }
+    using Component::WakeUpdate;
+};
+
+TEST(FrameLoop, ASleepingUpdateIsSkippedUntilItsTimeOrAWakeUpEvenAsTheListChanges) {
+    CoreWorld w;
+    GameObject& early = w.world->CreateObject("early");
+    early.AddComponent<Recorder>();
+    auto& sleeper = w.world->CreateObject("sleeper").AddComponent<Sleeper>();
+    auto& awake = w.world->CreateObject("awake").AddComponent<Sleeper>();
+    w.Step();
+    ASSERT_EQ(sleeper.updates, 1);
+
+    // Half a frame past 0.5 s from now, so the frame it wakes on does not hang on rounding.
+    sleeper.sleepUntil = w.world->time().time + 0.5 + core_test::kFrame / 2;
+    w.Step();
+    EXPECT_EQ(sleeper.updates, 2);  // the update that fell asleep
+    // An entry before it leaves the list while it sleeps: the sleep moves with it.
+    w.world->Destroy(early);
+    w.Step(29);
+    EXPECT_EQ(sleeper.updates, 2);
+    EXPECT_EQ(awake.updates, 31);
+    w.Step();  // 31.5 frames after it was told
+    EXPECT_EQ(sleeper.updates, 3);
+    w.Step();
+    EXPECT_EQ(sleeper.updates, 4);
+
+    sleeper.sleepUntil = std::numeric_limits<double>::infinity();
+    w.Step(10);
+    EXPECT_EQ(sleeper.updates, 5);
+    sleeper.WakeUpdate();
+    w.Step();
+    EXPECT_EQ(sleeper.updates, 6);
 }
 
 }  // namespace

@@ -99,6 +99,57 @@ TEST_F(Particles, RateLoopsAndControls) {
     EXPECT_TRUE(ps.isStopped());
 }
 
+TEST_F(Particles, BetweenEventsASystemSleepsYetReadersAndControlsSeeItsTrueClock) {
+    // Nothing is due between the burst and the deaths, so the loop leaves the system alone;
+    // every look at it must still find it as if it had been stepped each frame.
+    w.AddCamera();
+    ParticleSystem& ps = Make(w.world->CreateObject("hit"));
+    ps.loop = false;
+    ps.startLifetime = 2;
+    ps.bursts = {{0, 3}};
+    const auto expectAges = [&ps](std::vector<int> frames) {
+        std::vector<float> ages;
+        for (const engine::Particle& p : ps.particles()) ages.push_back(p.age);
+        std::sort(ages.begin(), ages.end());
+        std::sort(frames.begin(), frames.end());
+        ASSERT_EQ(ages.size(), frames.size());
+        for (std::size_t i = 0; i < ages.size(); ++i)
+            EXPECT_NEAR(ages[i], static_cast<float>(frames[i]) * scene_test::kFrame, 1e-4f) << i;
+    };
+    const auto drawn = [this] {
+        return std::count_if(w.world->lastDrawList().Commands().begin(), w.world->lastDrawList().Commands().end(),
+                             [](const engine::DrawCommand& c) { return c.kind == engine::DrawKind::Circle; });
+    };
+
+    w.Step(31);
+    expectAges({30, 30, 30});
+    EXPECT_EQ(drawn(), 3);
+    ps.Emit(1);  // born now, beside the sleeping three
+    w.Step(15);
+    expectAges({45, 45, 45, 15});
+    w.world->SetTimeScale(0.5f);
+    w.Step(30);
+    w.world->SetTimeScale(1);
+    expectAges({60, 60, 60, 30});
+    ps.Pause();
+    w.Step(60);
+    expectAges({60, 60, 60, 30});
+    ps.Play();
+
+    // The burst dies 60 frames on, the late one 90: the one-shot stops with the last.
+    w.Step(55);
+    EXPECT_EQ(ps.particleCount(), 4);
+    w.Step(10);
+    EXPECT_EQ(ps.particleCount(), 1);
+    w.Step(20);
+    EXPECT_TRUE(ps.isPlaying());
+    EXPECT_EQ(drawn(), 1);
+    w.Step(10);
+    EXPECT_EQ(ps.particleCount(), 0);
+    EXPECT_TRUE(ps.isStopped());
+    EXPECT_EQ(drawn(), 0);
+}
+
 TEST_F(Particles, SameSeedSameParticlesAndTheyDraw) {
     auto run = [](scene_test::SceneWorld& world) {
         world.AddCamera();
