@@ -1,6 +1,7 @@
 #include "battle/EnemyBase.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <string>
 
@@ -27,6 +28,16 @@
 #include "progression/TechnologyDataManage.h"
 
 namespace game {
+
+// The walk's fields start a cache line and end within the next (shadow is the last of them).
+// The layout of the bases is the standard library's, so this is checked where it is known.
+#if defined(__GLIBCXX__) && defined(__x86_64__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(offsetof(EnemyBase, pathType) % 64 == 0);
+static_assert(offsetof(EnemyBase, shadow) + sizeof(EnemyBase::shadow) - offsetof(EnemyBase, pathType) <= 128);
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -150,7 +161,7 @@ EnemyBase& EnemyBase::Init(const EnemyData& record, int pathId) {
     SetHp(1);
 
     path.clear();
-    aheadIndex_ = static_cast<std::size_t>(-1);  // the refilled path may reuse the same memory
+    aheadIndex_ = kNoPointAhead;
     pathIndex = 0;
     disToNextPoint = 0;
     if (Path* scenePath = combat_hooks::GetPath(world(), pathId)) {
@@ -178,7 +189,17 @@ EnemyBase& EnemyBase::OnDieCallback(std::function<void(EnemyBase*)> callback) {
     return *this;
 }
 
-void EnemyBase::PlaceOn(int point) { transform().SetPosition(path[static_cast<size_t>(point)].position); }
+void EnemyBase::PlaceOn(int point) {
+    transform().SetPosition(path[static_cast<size_t>(point)].position);
+    KeepShadowDown();
+}
+
+void EnemyBase::KeepShadowDown() {
+    if (!shadow) return;
+    engine::Vec3 p = transform().position();
+    p.y = 0.02f;
+    shadow->SetPosition(p);
+}
 
 void EnemyBase::HeadFrom(int point) {
     const auto i = static_cast<size_t>(point);
@@ -236,6 +257,9 @@ void EnemyBase::Update() {
             const float d = std::fabs(now.x * look_.x + now.y * look_.y + now.z * look_.z + now.w * look_.w);
             if (d > 0.99999f) turning_ = false;
         }
+        // Only the enemy moves itself, so its shadow follows here rather than in a late pass
+        // over every enemy, most of which have none.
+        KeepShadowDown();
     }
     RefreshSearchPosition();
     // Effects tick whatever the state, hidden or dead included.
@@ -258,13 +282,6 @@ void EnemyBase::TickDots(float dt) {
     for (std::size_t i = 0; i < n; ++i)
         if (std::find(dotEvnts.begin(), dotEvnts.end(), ticking[i]) != dotEvnts.end()) ticking[i]->OnUpdate(dt);
     ticking_ = false;
-}
-
-void EnemyBase::LateUpdate() {
-    if (!shadow) return;
-    engine::Vec3 p = transform().position();
-    p.y = 0.02f;
-    shadow->SetPosition(p);
 }
 
 void EnemyBase::OnNextPath(int point) {
@@ -375,7 +392,10 @@ void EnemyBase::ReturnToPool() {
     ClearParticles();
     ReturnSlowMarker();
     dotEvnts.clear();
-    if (!ticking_) ownedDots_.clear();
+    if (!ticking_) {
+        ownedDots_.clear();
+        NoteOwnedDots();
+    }
     CancelAllInvokes();
     hideTask_ = 0;
     deadTask_ = 0;
@@ -417,6 +437,7 @@ void EnemyBase::OnGotDot(std::unique_ptr<TowerDot> dot) {
     }
     TowerDot* raw = dot.get();
     ownedDots_.push_back(std::move(dot));
+    NoteOwnedDots();
     dots[index] = raw;
     dotEvnts.push_back(raw);
     raw->OnFinally([this](TowerDot& d) { OnDotTimeLasted(d); });
@@ -516,11 +537,12 @@ void EnemyBase::DropDots() { dots.fill(nullptr); }
 
 void EnemyBase::PruneDots() {
     // Every running effect is owned: as many owned as running means none has ended.
-    if (ownedDots_.size() <= dotEvnts.size()) return;
+    if (ownedCount_ <= dotEvnts.size()) return;
     std::erase_if(ownedDots_, [this](const std::unique_ptr<TowerDot>& d) {
         return std::find(dotEvnts.begin(), dotEvnts.end(), d.get()) == dotEvnts.end() &&
                std::find(dots.begin(), dots.end(), d.get()) == dots.end();
     });
+    NoteOwnedDots();
 }
 
 void EnemyBase::RemoveParticle(PoolObject*& particle) {

@@ -4,7 +4,9 @@
 // effects, shows a health bar and dies at zero hit points. Reaching the last point loses
 // the level.
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,41 +46,49 @@ public:
     // Rotation blend toward the walking direction, per second.
     static constexpr float kTurnRate = 15;
 
-    // The towers' target search reads these for every enemy each frame: kept together.
+    // Fills the pool object's last line; the fields after it start a line of their own.
+    EnemyType eType = EnemyType::None;  // set on the template
+
+    // Every frame's walk, search refresh and effect ticks read these and nothing else of the
+    // enemy: they fill exactly two cache lines (checked in EnemyBase.cpp).
     PathType pathType = PathType::Surficial;  // set on the template
     EnemyState state = EnemyState::Dead;
     int pathIndex = 0;
     float disToNextPoint = 0;
+    float speed = 1;
+    engine::Vec3 mDirection;
 
 private:
     friend class EnemyGenerator;
     engine::Vec2 searchPosition_;
     EnemyGenerator* searchOwner_ = nullptr;  // the list this enemy is in, and where
     int searchSlot_ = -1;
+    // The point walked toward, copied from `path` when first read for that index, so a frame's
+    // step does not reach into the path's own memory (one more cache miss per enemy).
+    std::uint32_t aheadIndex_ = kNoPointAhead;
 
 public:
-    // Every enemy's Update reads these too: kept next to the search fields, so a frame's walk
-    // and effect ticks touch a few cache lines of the enemy rather than one per field.
-    float speed = 1;
-    engine::Vec3 mDirection;
-    // Set up by Init; read, not changed, from outside.
+    // Set up by Init and replaced only by it (the walk keeps a copy of the point ahead); read
+    // from outside.
     std::vector<WalkPoint> path;
     // Active effects tick through dotEvnts (at most one per type; see dots below).
     std::vector<TowerDot*> dotEvnts;
 
 private:
-    std::vector<std::unique_ptr<TowerDot>> ownedDots_;
-    // The point walked toward, copied from `path` when first read for that index, so a frame's
-    // step does not reach into the path's own memory (one more cache miss per enemy).
     engine::Vec3 aheadPoint_;
-    std::size_t aheadIndex_ = static_cast<std::size_t>(-1);
-    const WalkPoint* aheadFrom_ = nullptr;
-    engine::Quat look_;     // facing along the current leg
     bool turning_ = false;  // still blending toward look_
     bool ticking_ = false;
+    std::uint16_t ownedCount_ = 0;  // ownedDots_.size(), up to its cap, read without the vector
 
 public:
-    EnemyType eType = EnemyType::None;        // set on the template
+    engine::Transform* shadow = nullptr;  // kept on the ground below a flying body
+
+private:
+    static constexpr std::uint32_t kNoPointAhead = 0xffffffffu;
+    std::vector<std::unique_ptr<TowerDot>> ownedDots_;
+    engine::Quat look_;  // facing along the current leg
+
+public:
     float hpPercent = 1;
     bool isBoss = false;
     bool templateBoss = false;  // the template is one of the generated boss levels' bosses
@@ -89,7 +99,6 @@ public:
     engine::GameObject* hpRender = nullptr;      // the health bar, switched off at gaps and death
     engine::SpriteRenderer* hpFill = nullptr;    // its fill, as wide as the hit points left
     std::vector<engine::GameObject*> skin;       // the body, hidden at a gap
-    engine::Transform* shadow = nullptr;         // kept on the ground below a flying body
     std::string bornClip;
     std::string deadClip;
     HugeFloat maxhp{1, 0};
@@ -156,7 +165,6 @@ public:
     void Load(engine::ComponentReader& reader) override;
     void Awake() override;
     void Update() override;
-    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -175,12 +183,16 @@ private:
     void TickDots(float dt);
     // path[i].position through the copy above; i < path.size().
     [[nodiscard]] engine::Vec3 PointAhead(std::size_t i) {
-        if (i != aheadIndex_ || path.data() != aheadFrom_) {
+        if (i != aheadIndex_) {
             aheadPoint_ = path[i].position;
-            aheadIndex_ = i;
-            aheadFrom_ = path.data();
+            aheadIndex_ = i < kNoPointAhead ? static_cast<std::uint32_t>(i) : kNoPointAhead;
         }
         return aheadPoint_;
+    }
+    // The shadow below the body on the ground; after every move of the enemy.
+    void KeepShadowDown();
+    void NoteOwnedDots() {
+        ownedCount_ = static_cast<std::uint16_t>(std::min<std::size_t>(ownedDots_.size(), 0xffff));
     }
     void PlaySound(const std::string& clip);
     static void RemoveParticle(PoolObject*& particle);

@@ -121,6 +121,31 @@ TEST(EnemyWalk, DyingWhileHiddenNeverReappears) {
     EXPECT_FALSE(e.gameObject().activeSelf());
 }
 
+TEST(EnemyWalk, AFlyersShadowStaysOnTheGroundBelowItThroughTurnsAndGaps) {
+    CombatWorld w;
+    w.LoadScene();
+    EnemyBase& e = w.Spawn(EnemyType::Normal3, 2);
+    ASSERT_NE(e.shadow, nullptr);
+    // Higher than its path puts it, as a path of another height would: the shadow, a child of
+    // the body, must not rise with it.
+    e.transform().SetPosition(e.transform().position() + engine::Vec3{0, 1.5f, 0});
+    bool hid = false;
+    int checked = 0;
+    for (int frame = 0; frame < 900 && e.State() != EnemyState::Dead; ++frame) {
+        w.Step();
+        hid |= e.State() == EnemyState::Hide;
+        const engine::Vec3 body = e.transform().position();
+        const engine::Vec3 shade = e.shadow->position();
+        ASSERT_NEAR(shade.x, body.x, 1e-4f) << "frame " << frame;
+        ASSERT_NEAR(shade.z, body.z, 1e-4f) << "frame " << frame;
+        ASSERT_NEAR(shade.y, 0.02f, 1e-4f) << "frame " << frame;
+        ++checked;
+        if (hid && e.State() == EnemyState::Move && e.PathIndex() > 2) break;
+    }
+    EXPECT_TRUE(hid) << "path 2 has a gap";
+    EXPECT_GT(checked, 60);
+}
+
 TEST(EnemyWalk, LastPointLosesTheLevelInTheFrameItArrives) {
     CombatWorld w;
     w.LoadScene();
