@@ -689,8 +689,12 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string n
         *same = std::move(state);
         return;
     }
-    if (stateCount_ < kInlineStates) inlineStates_[stateCount_] = std::move(state);
-    else moreStates_.push_back(std::move(state));
+    if (stateCount_ < kInlineStates) {
+        inlineStates_[stateCount_] = std::move(state);
+        mayPlay_ |= 1u << stateCount_;
+    } else {
+        moreStates_.push_back(std::move(state));
+    }
     ++stateCount_;
 }
 
@@ -748,7 +752,11 @@ bool Animation::isPlaying() const {
 }
 
 AnimationState* Animation::GetState(std::string_view name) {
-    return const_cast<AnimationState*>(static_cast<const Animation*>(this)->GetState(name));
+    auto* s = const_cast<AnimationState*>(static_cast<const Animation*>(this)->GetState(name));
+    // The caller may set it playing.
+    for (size_t i = 0; i < kInlineStates; ++i)
+        if (s == &inlineStates_[i]) mayPlay_ |= 1u << i;
+    return s;
 }
 
 const AnimationState* Animation::GetState(std::string_view name) const {
@@ -794,8 +802,17 @@ void Animation::OnEnable() {
 void Animation::Update() {
     const Time& time = world().time();
     const float dt = unscaledTime ? time.unscaledDeltaTime : time.deltaTime;
-    // By index: an event handler may add clips.
-    for (size_t i = 0; i < stateCount_; ++i) {
+    static_assert(kInlineStates <= 32);
+    // By index: an event handler may add clips or play others.
+    for (size_t i = 0; i < kInlineStates; ++i) {
+        if (!(mayPlay_ & (1u << i))) continue;
+        AnimationState& s = inlineStates_[i];
+        if (s.playing && s.clip)
+            Advance(s, inlineBindings_[i], dt);
+        else
+            mayPlay_ &= ~(1u << i);
+    }
+    for (size_t i = kInlineStates; i < stateCount_; ++i) {
         AnimationState& s = StateAt(i);
         if (s.playing && s.clip) Advance(s, BindingAt(i), dt);
     }

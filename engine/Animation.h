@@ -239,6 +239,9 @@ private:
 
     // What a frame reads is laid out first, in the order it reads it.
     std::uint32_t stateCount_ = 0;
+    // Inline states that may be playing: the frame skips the others unread. Set whenever a
+    // state is handed out for change, cleared by Update once it finds one stopped.
+    std::uint32_t mayPlay_ = 0;
     std::array<AnimationState, kInlineStates> inlineStates_;
     std::array<ClipBinding, kInlineStates> inlineBindings_;  // one per state
 
