@@ -233,6 +233,8 @@ void EnemyBase::PlaySound(const std::string& clip) {
 
 void EnemyBase::Update() {
     const float dt = world().time().deltaTime;
+    // The effects tick after the walk: their timers are on their way meanwhile.
+    if (!dotEvnts.empty()) __builtin_prefetch(dotEvnts.front());
     PruneDots();
     if (state == EnemyState::Move && path.size() >= 2 && dt > 0) {
         engine::Transform& t = transform();
@@ -273,7 +275,10 @@ void EnemyBase::TickDots(float dt) {
     const std::size_t n = dotEvnts.size();
     TowerDot* const* ticking = few.data();
     if (n <= few.size()) {
-        std::copy(dotEvnts.begin(), dotEvnts.end(), few.begin());
+        // By hand: a library copy of a handful of pointers costs more than the copy.
+        TowerDot* const* from = dotEvnts.data();
+        for (std::size_t i = 0; i < few.size(); ++i)
+            if (i < n) few[i] = from[i];
     } else {
         tickScratch_.assign(dotEvnts.begin(), dotEvnts.end());
         ticking = tickScratch_.data();
