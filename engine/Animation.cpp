@@ -591,6 +591,7 @@ void ClipBinding::Resolve(GameObject& root) {
         t.id = t.object->id();
         if (t.usesComponents) TakeComponents(t);
     }
+    quickChildren_ = root.transform().childrenVersion();
     TakeQuickTargets();
 }
 
@@ -616,11 +617,17 @@ void ClipBinding::TakeComponents(Target& t) {
 // SampleAll applies them.
 [[gnu::always_inline]] inline bool ClipBinding::SampleQuick(GameObject& root, float localTime) {
     const Transform& at = root.transform();
-    const std::vector<Transform*>& children = at.children();
-    for (size_t i = 0; i < quickCount_; ++i) {
-        const QuickCurve& q = quickCurves_[i];
-        if (q.index == kSelf ? q.target != &at : q.index >= children.size() || children[q.index] != q.target)
-            return false;
+    for (size_t i = 0; i < quickCount_; ++i)
+        if (quickCurves_[i].index == kSelf && quickCurves_[i].target != &at) return false;
+    // Children unchanged since the last look: each target is still at its index, known
+    // without reading the list. Changed (an effect parented here, say): looked at once.
+    if (at.childrenVersion() != quickChildren_) {
+        const std::vector<Transform*>& children = at.children();
+        for (size_t i = 0; i < quickCount_; ++i) {
+            const QuickCurve& q = quickCurves_[i];
+            if (q.index != kSelf && (q.index >= children.size() || children[q.index] != q.target)) return false;
+        }
+        quickChildren_ = at.childrenVersion();
     }
     for (size_t i = 0; i < quickCount_; ++i) {
         QuickCurve& q = quickCurves_[i];

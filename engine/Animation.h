@@ -171,6 +171,7 @@ private:
     bool quickable_ = false;  // the clip fits the quick copy
     bool quick_ = false;      // and its targets were found where the quick check looks
     std::uint8_t quickCount_ = 0;
+    std::uint64_t quickChildren_ = 0;  // the root's children version the targets were found in
     std::array<QuickCurve, kQuickCurves> quickCurves_{};
     std::vector<Target> targets_;
     std::vector<Slot> slots_;  // the clip's curves, then its sprite tracks

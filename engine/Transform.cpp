@@ -91,6 +91,7 @@ void Transform::Unlink() {
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        parent_->ChildrenChanged();
         parent_ = nullptr;
     } else {
         owner_->world().RemoveRoot(*owner_);
@@ -114,6 +115,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     if (parent) {
         parent->children_.push_back(this);
+        parent->ChildrenChanged();
     } else if (oldScene || !owner_->held_) {
         // A child let go stays in its scene.
         world.AddRoot(*owner_, oldScene ? oldScene : world.SceneForNewRoots());
@@ -182,6 +184,7 @@ void MoveTo(std::vector<T*>& list, T* item, int index) {
 void Transform::SetSiblingIndex(int index) {
     if (parent_) {
         MoveTo(parent_->children_, this, index);
+        parent_->ChildrenChanged();
     } else if (owner_->scene_) {
         MoveTo(owner_->scene_->roots_, owner_, index);
     }

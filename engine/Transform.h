@@ -74,6 +74,9 @@ public:
 
     // Changes on every change of this transform or an ancestor; caches compare it.
     [[nodiscard]] std::uint64_t version() const { return ChainStamp(); }
+    // Changes, to a value no transform had before, whenever the list of children changes:
+    // a holder of a child found at some index knows it is still there without the list.
+    [[nodiscard]] std::uint64_t childrenVersion() const { return childrenStamp_; }
 
 private:
     friend class GameObject;
@@ -82,6 +85,7 @@ private:
     // stamp along the parent chain then tells whether cached world values still hold. So a
     // moving object does not walk its whole subtree, and a child pays only when it is read.
     void Touch() { stamp_ = ++lastStamp_; }
+    void ChildrenChanged() { childrenStamp_ = ++lastStamp_; }
     [[nodiscard]] std::uint64_t ChainStamp() const {
         std::uint64_t newest = stamp_;
         for (const Transform* t = parent_; t; t = t->parent_) newest = newest > t->stamp_ ? newest : t->stamp_;
@@ -95,6 +99,7 @@ private:
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    std::uint64_t childrenStamp_ = ++lastStamp_;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();

@@ -418,6 +418,7 @@ GameObject& World::NewObject(std::string name, Transform* parent, Scene* scene, 
     if (parent) {
         go.transform_.parent_ = parent;
         parent->children_.push_back(&go.transform_);
+        parent->ChildrenChanged();
     } else if (scene || !held) {
         AddRoot(go, scene ? scene : SceneForNewRoots());
     }
@@ -628,6 +629,7 @@ void World::RemoveDestroyed() {
                 child->Touch();
             }
             go->transform_.children_.clear();
+            go->transform_.ChildrenChanged();
             go->transform_.Unlink();
             im.objects.erase(go->id());
         }
