@@ -357,22 +357,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const platform::Json& jso
 }
 
 float AnimationClip::LocalTime(float time, WrapMode mode) const {
-    if (length <= 0) return 0;
-    switch (mode) {
-        case WrapMode::Loop: {
-            double cycle = 0;
-            return WrapTime(time, length, cycle);
-        }
-        case WrapMode::PingPong: {
-            double cycle = 0;
-            const float m = WrapTime(time, 2 * length, cycle);
-            return m > length ? 2 * length - m : m;
-        }
-        case WrapMode::Once:
-        case WrapMode::ClampForever:
-            break;
-    }
-    return std::clamp(time, 0.0f, length);
+    double cycle = 0;  // no earlier round to start from
+    return WrapLocal(length, time, mode, cycle);
 }
 
 void AnimationClip::Sample(GameObject& root, float localTime) const {
