@@ -474,22 +474,6 @@ void ParticleSystem::Update() {
         dt = 0;  // a control call this frame has already caught the clock up to now
     }
     if (!(dt > 0)) return;
-    // Most frames of a looping effect: inside one cycle, too little built up to emit, no
-    // bursts. The same arithmetic as the full step, without its calls.
-    if (emitting_ && !(delayElapsed_ < startDelay) && bursts.empty()) {
-        const float to = cycleTime_ + dt;
-        const float carry = emitCarry_ + (to - cycleTime_) * std::max(0.0f, rateOverTime);
-        if (to < std::max(duration, 1e-3f) && carry < 1) {
-            if (!sparks_.empty()) {
-                clock_ += dt;
-                if (clock_ > kRebaseAfter) Rebase();
-            }
-            emitCarry_ = carry;
-            cycleTime_ = to;
-            SleepUntilNextEvent(frameDt);
-            return;
-        }
-    }
     Step(dt);
     SleepUntilNextEvent(frameDt);
 }
