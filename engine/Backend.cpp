@@ -1,5 +1,8 @@
 #include "engine/Backend.h"
 
+#include <string>
+#include <utility>
+
 #include "platform/Log.h"
 
 namespace engine {
@@ -19,13 +22,10 @@ DrawCommand& DrawList::AddText(const DrawCommand& cmd, std::string_view text, co
     // Entries past textsUsed_ are last frames': reusing them keeps their string buffers.
     if (textsUsed_ == texts_.size()) texts_.emplace_back();
     DrawText& entry = texts_[textsUsed_];
-    entry.text.assign(text);
-    entry.fontSize = style.fontSize;
-    entry.bold = style.bold;
-    entry.alignH = style.alignH;
-    entry.alignV = style.alignV;
-    entry.wrap = style.wrap;
-    entry.outlineColor = style.outlineColor;
+    std::string buffer = std::move(entry.text);
+    entry = style;  // the whole style, whatever it grows to; its own text is not used
+    buffer.assign(text);
+    entry.text = std::move(buffer);
     DrawCommand& added = Add(cmd);
     added.kind = DrawKind::Text;
     added.side = static_cast<std::uint32_t>(textsUsed_++);

@@ -100,6 +100,7 @@ public:
         added.pointCount = 0;
         return added;
     }
+    // `style` without its text, which is `text`.
     DrawCommand& AddText(const DrawCommand& cmd, std::string_view text, const DrawText& style);
     DrawCommand& AddFilled(const DrawCommand& cmd, const ImageFill& fill);
     // Polyline, Quad, Polygon, Strip.
