@@ -75,23 +75,21 @@ EnemyBase* ShootController::SeekTargetEnemy() const {
     // over the packed positions; the ones in range are compared by their packed ranks.
     // Selects rather than branches: whether an enemy is in range or better is a coin toss
     // the branch predictor keeps losing.
+    const auto consider = [&](std::size_t i, bool inRange) {
+        const std::uint64_t rank = inRange ? ranks[i] : 0;
+        const bool better = rank > bestRank;
+        bestRank = better ? rank : bestRank;
+        bestAt = better ? i : bestAt;
+    };
     std::size_t base = 0;
     for (; base + 4 <= n; base += 4) {
         const unsigned inRange = InRangeMask(positions + base, self, rangeSq);
         if (!inRange) continue;
-        for (std::size_t k = 0; k < 4; ++k) {
-            const std::uint64_t rank = (inRange >> k & 1u) ? ranks[base + k] : 0;
-            const bool better = rank > bestRank;
-            bestRank = better ? rank : bestRank;
-            bestAt = better ? base + k : bestAt;
-        }
+        for (std::size_t k = 0; k < 4; ++k) consider(base + k, (inRange >> k & 1u) != 0);
     }
     for (; base < n; ++base) {
         const engine::Vec2 d = positions[base] - self;
-        const std::uint64_t rank = d.x * d.x + d.y * d.y <= rangeSq ? ranks[base] : 0;
-        const bool better = rank > bestRank;
-        bestRank = better ? rank : bestRank;
-        bestAt = better ? base : bestAt;
+        consider(base, d.x * d.x + d.y * d.y <= rangeSq);
     }
     return bestAt < n ? enemies[bestAt] : nullptr;
 }
