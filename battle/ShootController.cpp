@@ -1,15 +1,11 @@
 #include "battle/ShootController.h"
 
 #include <algorithm>
-#include <cstring>
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
-#include <limits>
 
 #include "battle/ActionController.h"
 #include "battle/EnemyBase.h"
 #include "battle/EnemyGenerator.h"
+#include "battle/TargetSearch.h"
 #include "battle/Tower.h"
 #include "battle/TowerBullet.h"
 #include "engine/GameObject.h"
@@ -17,33 +13,6 @@
 #include "engine/World.h"
 
 namespace game {
-namespace {
-
-using Lanes = float __attribute__((vector_size(16)));
-using LaneMask = int __attribute__((vector_size(16)));
-
-// Bit k set when the k-th of four packed (x, z) points lies within the range of `self`.
-unsigned InRangeMask(const engine::Vec2* points, engine::Vec2 self, float rangeSq) {
-    static_assert(sizeof(engine::Vec2) == 2 * sizeof(float));
-    Lanes first;
-    Lanes second;
-    std::memcpy(&first, points, sizeof first);
-    std::memcpy(&second, points + 2, sizeof second);
-    const Lanes origin{self.x, self.y, self.x, self.y};
-    first = (first - origin) * (first - origin);
-    second = (second - origin) * (second - origin);
-    const Lanes xs = __builtin_shuffle(first, second, LaneMask{0, 2, 4, 6});
-    const Lanes zs = __builtin_shuffle(first, second, LaneMask{1, 3, 5, 7});
-    const LaneMask inside = xs + zs <= Lanes{rangeSq, rangeSq, rangeSq, rangeSq};
-#if defined(__SSE__)
-    return static_cast<unsigned>(_mm_movemask_ps(reinterpret_cast<__m128>(inside)));
-#else
-    const LaneMask hit = inside & LaneMask{1, 2, 4, 8};
-    return static_cast<unsigned>(hit[0] | hit[1] | hit[2] | hit[3]);
-#endif
-}
-
-}  // namespace
 
 void ShootController::Awake() {
     if (!tower) tower = gameObject().GetComponent<Tower>();
@@ -67,31 +36,9 @@ EnemyBase* ShootController::SeekTargetEnemy() const {
     const engine::Vec2* positions = generator->SearchPositions().data();
     const std::uint64_t* ranks = generator->SearchRanks().data();
     const std::size_t n = std::min({enemies.size(), generator->SearchPositions().size(), generator->SearchRanks().size()});
-    // Air before ground, then the furthest along; a tie keeps the earlier enemy. The best is
-    // kept in locals only: a store through a reference could alias the rank reads.
-    std::uint64_t bestRank = EnemyGenerator::kNoTargetRank;
-    std::size_t bestAt = n;
-    // Most enemies are out of range: that test goes first, four at a time in vector lanes
-    // over the packed positions; the ones in range are compared by their packed ranks.
-    // Selects rather than branches: whether an enemy is in range or better is a coin toss
-    // the branch predictor keeps losing.
-    const auto consider = [&](std::size_t i, bool inRange) {
-        const std::uint64_t rank = inRange ? ranks[i] : 0;
-        const bool better = rank > bestRank;
-        bestRank = better ? rank : bestRank;
-        bestAt = better ? i : bestAt;
-    };
-    std::size_t base = 0;
-    for (; base + 4 <= n; base += 4) {
-        const unsigned inRange = InRangeMask(positions + base, self, rangeSq);
-        if (!inRange) continue;
-        for (std::size_t k = 0; k < 4; ++k) consider(base + k, (inRange >> k & 1u) != 0);
-    }
-    for (; base < n; ++base) {
-        const engine::Vec2 d = positions[base] - self;
-        consider(base, d.x * d.x + d.y * d.y <= rangeSq);
-    }
-    return bestAt < n ? enemies[bestAt] : nullptr;
+    // Air before ground, then the furthest along (the packed rank); a tie keeps the earlier enemy.
+    const std::size_t best = BestInRange({positions, ranks, n, self, rangeSq, EnemyGenerator::kNoTargetRank});
+    return best < n ? enemies[best] : nullptr;
 }
 
 void ShootController::Update() {
