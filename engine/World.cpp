@@ -53,15 +53,25 @@ std::uint64_t MakeKey(int group, float order) {
     return (static_cast<std::uint64_t>(g) << 32) | SortableBits(order);
 }
 
-// Least significant byte first; a byte every key shares costs one counting pass only.
+// Least significant byte first. All eight byte histograms come from one read of the keys;
+// a byte every key shares costs no pass at all.
 void RadixSort(std::vector<DrawKey>& keys, std::vector<DrawKey>& tmp) {
     tmp.resize(keys.size());
-    for (int shift = 0; shift < 64; shift += 8) {
-        std::size_t count[257] = {};
-        for (const DrawKey& k : keys) ++count[((k.key >> shift) & 0xFF) + 1];
-        if (std::find(count + 1, count + 257, keys.size()) != count + 257) continue;
-        for (int i = 1; i < 257; ++i) count[i] += count[i - 1];
-        for (const DrawKey& k : keys) tmp[count[(k.key >> shift) & 0xFF]++] = k;
+    std::uint32_t count[8][256] = {};
+    for (const DrawKey& k : keys)
+        for (int b = 0; b < 8; ++b) ++count[b][(k.key >> (8 * b)) & 0xFF];
+    const auto n = static_cast<std::uint32_t>(keys.size());
+    for (int b = 0; b < 8; ++b) {
+        std::uint32_t* bucket = count[b];
+        if (std::find(bucket, bucket + 256, n) != bucket + 256) continue;
+        std::uint32_t start = 0;
+        for (int i = 0; i < 256; ++i) {
+            const std::uint32_t c = bucket[i];
+            bucket[i] = start;
+            start += c;
+        }
+        const int shift = 8 * b;
+        for (const DrawKey& k : keys) tmp[bucket[(k.key >> shift) & 0xFF]++] = k;
         keys.swap(tmp);
     }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,49 @@ TEST(DrawList, SideEntriesFollowTheirCommandsThroughTheSortAcrossFrames) {
     w.Step();
     ASSERT_EQ(w.world->lastDrawList().Commands().size(), 9u);
     ExpectSideEntriesMatchOrders(w.world->lastDrawList(), drawer.prefix);
+}
+
+// Submits commands with the given group and order, tagged by their place in the submission.
+class KeyedDrawer : public engine::Component {
+public:
+    bool IsDrawable() const override { return true; }
+    void Draw(DrawList& list) override {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            DrawCommand cmd;
+            cmd.group = keys[i].first;
+            cmd.order = keys[i].second;
+            cmd.rect.x = static_cast<float>(i);
+            list.Add(cmd);
+        }
+    }
+    std::vector<std::pair<int, float>> keys;
+};
+
+// The frame's sort puts groups first, then orders (negative ones and -0 included), and keeps
+// the submission order among equals: the same as a stable sort of the keys.
+TEST(DrawList, TheFrameSortIsAStableSortByGroupThenOrder) {
+    core_test::CoreWorld w;
+    auto& drawer = w.world->CreateObject("D").AddComponent<KeyedDrawer>();
+    std::mt19937 rng(3);
+    const int groups[] = {-2, 0, 0, 0, 1, 5, 70000};
+    const float orders[] = {-1e6f, -3.5f, -0.0f, 0.0f, 0.25f, 0.25f, 2.0f, 1e9f};
+    for (const std::size_t n : {std::size_t{2}, std::size_t{300}, std::size_t{3000}}) {
+        drawer.keys.clear();
+        for (std::size_t i = 0; i < n; ++i)
+            drawer.keys.emplace_back(groups[rng() % std::size(groups)], orders[rng() % std::size(orders)]);
+        std::vector<std::size_t> want(n);
+        for (std::size_t i = 0; i < n; ++i) want[i] = i;
+        std::stable_sort(want.begin(), want.end(), [&](std::size_t a, std::size_t b) {
+            const auto& ka = drawer.keys[a];
+            const auto& kb = drawer.keys[b];
+            return ka.first != kb.first ? ka.first < kb.first : ka.second < kb.second;
+        });
+        w.Step();
+        const auto& cmds = w.world->lastDrawList().Commands();
+        ASSERT_EQ(cmds.size(), n);
+        for (std::size_t i = 0; i < n; ++i)
+            ASSERT_EQ(static_cast<std::size_t>(cmds[i].rect.x), want[i]) << "place " << i << " of " << n;
+    }
 }
 
 TEST(DrawList, CommandsWithoutTheirOwnEntriesReadEmpty) {
