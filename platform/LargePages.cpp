@@ -55,7 +55,9 @@ struct HeapFollower {
         if (!on) return;
         if (!begun) {
             begun = true;
-            mallopt(M_TOP_PAD, kGrowth);
+#if defined(M_TOP_PAD)
+            mallopt(M_TOP_PAD, kGrowth);  // glibc's; other C libraries grow as they like
+#endif
         }
         const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
         if (end == seenEnd || end == static_cast<std::uintptr_t>(-1)) return;
