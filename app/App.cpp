@@ -41,10 +41,12 @@ engine::SystemLanguage LanguageFromLocale() {
         const char* value = std::getenv(v);
         if (!value || !*value) continue;
         const std::string s(value);
-        if (s.starts_with("zh_TW") || s.starts_with("zh_HK") || s.starts_with("zh_MO")) return engine::SystemLanguage::ChineseTraditional;
+        if (s.starts_with("zh_TW") || s.starts_with("zh_HK") || s.starts_with("zh_MO"))
+            return engine::SystemLanguage::ChineseTraditional;
         if (s.starts_with("zh")) return engine::SystemLanguage::ChineseSimplified;
         if (s.starts_with("ja")) return engine::SystemLanguage::Japanese;
-        if (s.starts_with("en") || s == "C" || s.starts_with("C.") || s == "POSIX") return engine::SystemLanguage::English;
+        if (s.starts_with("en") || s == "C" || s.starts_with("C.") || s == "POSIX")
+            return engine::SystemLanguage::English;
         return engine::SystemLanguage::Other;
     }
     return engine::SystemLanguage::English;
@@ -95,11 +97,15 @@ void RunWindowed(const AppOptions& options, engine::World& world) {
 
 }  // namespace
 
-void RequestStop() { gStopRequested.store(true); }
+void RequestStop() {
+    gStopRequested.store(true);
+}
 
 int RunApp(const AppOptions& options, const std::string& exePath) {
     if (options.headless && !options.screenshot.empty()) {
-        std::fprintf(stderr, "merge-defense: --screenshot needs a window; run without --headless (under xvfb-run on a machine without a display)\n");
+        std::fprintf(stderr,
+                     "merge-defense: --screenshot needs a window; run without --headless (under xvfb-run on "
+                     "a machine without a display)\n");
         return kExitUsage;
     }
     const std::string dataDir = DataDirFor(options, exePath);
@@ -127,7 +133,8 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
         std::string error;
         auto backend = render::SdlBackend::Create(sdl, &error);
         if (!backend) {
-            std::fprintf(stderr, "merge-defense: no display (%s).\nRun with --headless to play without a window.\n",
+            std::fprintf(stderr,
+                         "merge-defense: no display (%s).\nRun with --headless to play without a window.\n",
                          error.c_str());
             return kExitUsage;
         }
@@ -156,9 +163,9 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
     config.audio = audio;
     config.seed = options.seed ? *options.seed : std::random_device{}();
     config.systemLanguage = LanguageFromLocale();
-    platform::LogInfo("merge-defense " MD_VERSION ": data " + dataDir + ", save " + (saveDir.empty() ? "(none)" : saveDir) +
-                      ", seed " + std::to_string(config.seed) + (options.headless ? ", headless" : "") +
-                      (options.device ? ", simulated device" : ""));
+    platform::LogInfo("merge-defense " MD_VERSION ": data " + dataDir + ", save " +
+                      (saveDir.empty() ? "(none)" : saveDir) + ", seed " + std::to_string(config.seed) +
+                      (options.headless ? ", headless" : "") + (options.device ? ", simulated device" : ""));
 
     int exitCode = kExitOk;
     {

@@ -74,7 +74,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
                 break;
             }
             (flag == "--frames" ? o.frames : flag == "--seed" ? o.seed : o.levels) = n;
-        } else if (flag == "--screenshot" || flag == "--data-dir" || flag == "--save-dir" || flag == "--scene") {
+        } else if (flag == "--screenshot" || flag == "--data-dir" || flag == "--save-dir" ||
+                   flag == "--scene") {
             const auto v = value();
             if (!v) break;
             if (v->empty()) {
@@ -92,7 +93,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         }
     }
     if (result.error.empty() && o.levels && !o.autoplay) result.error = "--levels needs --autoplay";
-    if (result.error.empty() && o.autoplay && !o.scene.empty()) result.error = "--autoplay plays the game, not --scene";
+    if (result.error.empty() && o.autoplay && !o.scene.empty())
+        result.error = "--autoplay plays the game, not --scene";
     return result;
 }
 

@@ -50,7 +50,9 @@ engine::Vec2 CellPoint(engine::World& world, const Platform& p) {
     return Screen(world, p.transform().position() + engine::Vec3{0, 0.2f, 0});
 }
 
-bool Usable(const Platform* p) { return p && !p->IncomingMerge() && !p->Selected(); }
+bool Usable(const Platform* p) {
+    return p && !p->IncomingMerge() && !p->Selected();
+}
 
 const Tower* TowerOn(const Platform* p) {
     return Usable(p) && p->State() == PlatformState::Filled ? p->RelativeTower() : nullptr;
@@ -147,9 +149,11 @@ bool Autoplay::TryBuy() {
     const game::CurrencyDataManage* currencies = game::CurrencyDataManage::Instance();
     if (!main || !main->buyBtn || !board || !data || !currencies) return false;
     if (!main->buyBtn->gameObject().activeInHierarchy()) return false;
-    if (currencies->GetCount(game::CurrencyType::Coin) < static_cast<float>(data->GetBuyTowerGold())) return false;
+    if (currencies->GetCount(game::CurrencyType::Coin) < static_cast<float>(data->GetBuyTowerGold()))
+        return false;
     bool room = false;
-    for (const Platform* p : board->platformsIlde) room = room || (Usable(p) && p->State() == PlatformState::Empty);
+    for (const Platform* p : board->platformsIlde)
+        room = room || (Usable(p) && p->State() == PlatformState::Empty);
     if (!room) return false;
     Tap(CentreOf(*main->buyBtn));
     return true;

@@ -19,7 +19,7 @@ class World;
 namespace app {
 
 class Autoplay : public engine::Component {
-public:
+  public:
     // Game seconds between two decisions; a person is not faster.
     static constexpr float kThinkSeconds = 0.2f;
 
@@ -31,7 +31,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     // One pointer event, sent a frame apart from the next as a hand would.
     struct Step {
         engine::PlatformEventKind kind = engine::PlatformEventKind::PointerMove;

@@ -55,8 +55,8 @@ void DemoController::Show() {
     if (!status || !walker) return;
     char speed[32];
     std::snprintf(speed, sizeof speed, "%.1f", static_cast<double>(walker->speed));
-    status->SetText(std::string("速度 Speed ") + speed + (walker->forward() ? "  ▶" : "  ◀") +
-                    "   Turns " + std::to_string(turns_));
+    status->SetText(std::string("速度 Speed ") + speed + (walker->forward() ? "  ▶" : "  ◀") + "   Turns " +
+                    std::to_string(turns_));
 }
 
 }  // namespace app

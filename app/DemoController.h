@@ -18,7 +18,7 @@ namespace app {
 class PathWalker;
 
 class DemoController final : public engine::Component {
-public:
+  public:
     PathWalker* walker = nullptr;
     engine::Slider* slider = nullptr;
     engine::Button* button = nullptr;
@@ -30,7 +30,7 @@ public:
     void OnDestroy() override;
     void Load(engine::ComponentReader& reader) override;
 
-private:
+  private:
     void Show();
     int turns_ = 0;
     engine::ObjectId sliderObject_ = 0;

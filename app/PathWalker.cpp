@@ -13,7 +13,8 @@ namespace app {
 float PathWalker::PathLength() const {
     if (points.size() < 2) return 0;
     float total = 0;
-    for (std::size_t i = 0; i < points.size(); ++i) total += engine::Distance(points[i], points[(i + 1) % points.size()]);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        total += engine::Distance(points[i], points[(i + 1) % points.size()]);
     return total;
 }
 
@@ -47,7 +48,8 @@ void PathWalker::Update() {
     const engine::Vec3 after = PointAt(distance_);
     transform().SetPosition(after);
     // Face the way of travel; a standstill keeps the last facing.
-    if (auto* sprite = gameObject().GetComponent<engine::SpriteRenderer>(); sprite && std::fabs(after.x - before.x) > 1e-5f)
+    if (auto* sprite = gameObject().GetComponent<engine::SpriteRenderer>();
+        sprite && std::fabs(after.x - before.x) > 1e-5f)
         sprite->flipX = after.x > before.x;
 }
 
@@ -62,8 +64,8 @@ void PathWalker::Load(engine::ComponentReader& reader) {
     points.clear();
     for (const auto& p : list) {
         engine::Vec3 v;
-        if (p.is_array() && p.size() == 3 && platform::JsonToFloat(p[0], v.x) && platform::JsonToFloat(p[1], v.y) &&
-            platform::JsonToFloat(p[2], v.z))
+        if (p.is_array() && p.size() == 3 && platform::JsonToFloat(p[0], v.x) &&
+            platform::JsonToFloat(p[1], v.y) && platform::JsonToFloat(p[2], v.z))
             points.push_back(v);
         else
             reader.Error("points", "a point is [x, y, z]");

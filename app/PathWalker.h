@@ -10,7 +10,7 @@
 namespace app {
 
 class PathWalker final : public engine::Component {
-public:
+  public:
     std::vector<engine::Vec3> points;
     float speed = 2;  // world units per second (game time)
 
@@ -26,7 +26,7 @@ public:
     void Update() override;
     void Load(engine::ComponentReader& reader) override;
 
-private:
+  private:
     float distance_ = 0;
     bool forward_ = true;
 };

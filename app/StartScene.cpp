@@ -26,19 +26,21 @@ namespace {
 // The level flow asks its wave generator through an interface; until the combat's generator
 // registers itself, this forwards to it.
 class GeneratorBridge final : public game::IEnemyGenerator {
-public:
+  public:
     explicit GeneratorBridge(engine::World& world) : world_(world) {}
     void GenerateEnemy(game::LEVEL_TYPE levelType, int level) override {
-        if (game::EnemyGenerator* generator = game::EnemyGenerator::Instance(world_)) generator->GenerateEnemy(levelType, level);
+        if (game::EnemyGenerator* generator = game::EnemyGenerator::Instance(world_))
+            generator->GenerateEnemy(levelType, level);
     }
     void RemoveAll() override {
         if (game::EnemyGenerator* generator = game::EnemyGenerator::Existing()) generator->RemoveAll();
     }
     void DoSkillHurt(float bossDamage) override {
-        if (game::EnemyGenerator* generator = game::EnemyGenerator::Instance(world_)) generator->DoSkillHurt(bossDamage);
+        if (game::EnemyGenerator* generator = game::EnemyGenerator::Instance(world_))
+            generator->DoSkillHurt(bossDamage);
     }
 
-private:
+  private:
     engine::World& world_;
 };
 
@@ -72,7 +74,8 @@ void WireGame(engine::World& world) {
         };
     if (!h.switchLevelType)
         h.switchLevelType = [](game::LEVEL_TYPE type) {
-            if (game::CheckPointDataManager* cp = game::CheckPointDataManager::Instance()) cp->GoToLevel(type);
+            if (game::CheckPointDataManager* cp = game::CheckPointDataManager::Instance())
+                cp->GoToLevel(type);
         };
     if (!h.isNormalLevel)
         h.isNormalLevel = [] {
@@ -81,7 +84,8 @@ void WireGame(engine::World& world) {
         };
     if (!h.setLevelSuccess)
         h.setLevelSuccess = [](bool won) {
-            if (game::CheckPointDataManager* cp = game::CheckPointDataManager::Instance()) cp->levelSuccess = won;
+            if (game::CheckPointDataManager* cp = game::CheckPointDataManager::Instance())
+                cp->levelSuccess = won;
         };
     if (game::CheckPointHooks* cph = game::CheckPointDataManager::Hooks(); cph && !cph->showBattleLoading)
         cph->showBattleLoading = [w = &world] {

@@ -10,7 +10,9 @@
 
 namespace {
 
-extern "C" void OnStopSignal(int) { app::RequestStop(); }
+extern "C" void OnStopSignal(int) {
+    app::RequestStop();
+}
 
 }  // namespace
 

@@ -107,7 +107,9 @@ void ActionController::StartTimer(float length) {
     });
 }
 
-void ActionController::DoIdle() { Play(IDLE, 1, true, -1); }
+void ActionController::DoIdle() {
+    Play(IDLE, 1, true, -1);
+}
 
 void ActionController::DoBorn() {
     combat_hooks::PlaySound(world(), "Sounds/born.wav");
@@ -141,7 +143,9 @@ void ActionController::OnActionCallback() {
     action();
 }
 
-void ActionController::SetActionCallback(std::function<void()> action) { onActionOver = std::move(action); }
+void ActionController::SetActionCallback(std::function<void()> action) {
+    onActionOver = std::move(action);
+}
 
 bool ActionController::IsPlayAni(std::string_view clipName) const {
     if (animation && animation->GetState(clipName)) return animation->IsPlaying(clipName);
@@ -160,7 +164,8 @@ void ActionController::Reset() {
 
 void ActionController::ApplyRotations() {
     if (rotateTrans) rotateTrans->SetLocalRotation(engine::Quat::AngleAxis(angleH, engine::Vec3::Up()));
-    if (aimTrans) aimTrans->SetLocalRotation(engine::Quat::AngleAxis(angleV + angleFix, engine::Vec3::Right()));
+    if (aimTrans)
+        aimTrans->SetLocalRotation(engine::Quat::AngleAxis(angleV + angleFix, engine::Vec3::Right()));
 }
 
 void ActionController::LateUpdate() {

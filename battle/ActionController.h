@@ -21,7 +21,7 @@ namespace game {
 class Tower;
 
 class ActionController final : public engine::Component {
-public:
+  public:
     static constexpr std::string_view IDLE = "idle";
     static constexpr std::string_view BORN = "born";
     static constexpr std::string_view SHOOT = "shoot";
@@ -72,7 +72,7 @@ public:
     void Awake() override;
     void LateUpdate() override;
 
-private:
+  private:
     void Play(std::string_view clip, float speed, bool loop, float startTime);
     void StartTimer(float length);
     [[nodiscard]] bool AimPosition(engine::Vec3& out) const;

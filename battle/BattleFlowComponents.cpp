@@ -89,7 +89,9 @@ void InstallPageHooks(engine::World& world) {
     };
 
     FlowHooks& flow = FlowHooks::Of(world);
-    flow.showLevelPop = [w](bool boss, std::function<void()> start) { ShowLevelPop(*w, boss, std::move(start)); };
+    flow.showLevelPop = [w](bool boss, std::function<void()> start) {
+        ShowLevelPop(*w, boss, std::move(start));
+    };
 }
 
 void InstallBattleHooks(engine::World& world) {
@@ -116,7 +118,8 @@ void InstallBattleHooks(engine::World& world) {
     combat.levelComplete = WithScene(w, [](BattleScene& s) { s.LevelComplete(); });
     combat.levelFail = WithScene(w, [](BattleScene& s) { s.LevelFail(); });
     combat.playSound = [w](std::string_view clip) {
-        if (GameAudioManager* audio = GameAudioManager::Instance(*w)) audio->PlaySoundInGame(std::string(clip), false);
+        if (GameAudioManager* audio = GameAudioManager::Instance(*w))
+            audio->PlaySoundInGame(std::string(clip), false);
     };
 
     StartHooks& start = StartHooks::Of(world);

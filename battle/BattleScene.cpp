@@ -38,7 +38,9 @@ void BattleScene::SetEnemyGenerator(engine::World& world, IEnemyGenerator* gener
     world.Slot<GeneratorSlot>().generator = generator;
 }
 
-IEnemyGenerator* BattleScene::GetEnemyGenerator(engine::World& world) { return world.Slot<GeneratorSlot>().generator; }
+IEnemyGenerator* BattleScene::GetEnemyGenerator(engine::World& world) {
+    return world.Slot<GeneratorSlot>().generator;
+}
 
 ScenePaths* BattleScene::scenePaths() const {
     engine::GameObject* object = scenePathsObject_ ? world().Find(scenePathsObject_) : nullptr;
@@ -56,7 +58,8 @@ void BattleScene::InitScene() {
 
     ScenePaths* paths = w.FindObjectOfType<ScenePaths>();
     scenePathsObject_ = paths ? paths->gameObject().id() : 0;
-    if (paths == nullptr) platform::LogError("BattleScene: the loaded scenes have no ScenePaths; no enemy can walk");
+    if (paths == nullptr)
+        platform::LogError("BattleScene: the loaded scenes have no ScenePaths; no enemy can walk");
 
     if (UIManager* ui = UIManager::Instance(w)) ui->InGameShow();
 
@@ -141,8 +144,8 @@ int BattleScene::GetBossPathID(PathType pathType) const {
     ScenePaths* paths = scenePaths();
     const int id = paths ? paths->FirstPathOfType(pathType) : -1;
     if (id < 0)
-        platform::LogError("场景 :" + std::to_string(SceneIndex()) + "  找不到路径ID + PathType = " +
-                           std::string(EnumName(pathType)));
+        platform::LogError("场景 :" + std::to_string(SceneIndex()) +
+                           "  找不到路径ID + PathType = " + std::string(EnumName(pathType)));
     return id;
 }
 

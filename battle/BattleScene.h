@@ -25,7 +25,7 @@ class ScenePaths;
 // What the level flow needs from the wave generator. The generator registers itself with
 // BattleScene::SetEnemyGenerator when it starts and clears the entry when it goes away.
 class IEnemyGenerator {
-public:
+  public:
     // Starts the waves of a level.
     virtual void GenerateEnemy(LEVEL_TYPE levelType, int level) = 0;
     // Removes every spawn line and every enemy of the level.
@@ -33,12 +33,12 @@ public:
     // A skill hit: ordinary enemies take their full hit points, bosses that share of them.
     virtual void DoSkillHurt(float bossDamage) = 0;
 
-protected:
+  protected:
     ~IEnemyGenerator() = default;
 };
 
 class BattleScene final : public Singleton<BattleScene> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "BattleScene";
     static constexpr std::string_view kSkillPointName = "SkillPoint";
 
@@ -90,7 +90,7 @@ public:
     void UnlockBattlePlatform();
     void UnlockIdlePlatform();
 
-private:
+  private:
     // Consumes one result of the level: false while locked or when one was already taken.
     [[nodiscard]] bool TakeResult();
     void RemoveEnemies();

@@ -17,7 +17,7 @@ namespace game {
 class BezierPoint;
 
 class BezierBullet : public TowerBullet {
-public:
+  public:
     float flySpeed = 3;
     std::string bezierPoint;  // template path of the flying body
     engine::ParticleSystem* fireParticle = nullptr;
@@ -28,7 +28,7 @@ public:
     void Hide() override {}
     void Load(engine::ComponentReader& reader) override;
 
-protected:
+  protected:
     // A body from the muzzle to `enemy`'s aim point whose arrival hits around that enemy.
     BezierPoint* Launch(EnemyBase& enemy);
 };
@@ -36,14 +36,14 @@ protected:
 class SacredSanctionBullet final : public BezierBullet {};
 
 class DisperseBullet final : public BezierBullet {
-public:
+  public:
     static constexpr int kTargetCount = 3;
 
     void ShootOnce() override;
     // The enemies one shot goes to, in list order (the target first for other types).
     void CollectTargets(std::vector<EnemyBase*>& out) const;
 
-private:
+  private:
     std::vector<EnemyBase*> targets_;
 };
 

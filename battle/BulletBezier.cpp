@@ -60,7 +60,9 @@ BezierPoint& BezierPoint::Init(float speed, engine::Vec3 start, engine::Vec3 end
     return *this;
 }
 
-EnemyBase* BezierPoint::Target() const { return target_.Get(world()); }
+EnemyBase* BezierPoint::Target() const {
+    return target_.Get(world());
+}
 
 void BezierPoint::ResetCurve(engine::Vec3 start, engine::Vec3 end) {
     engine::Vec3 control = (start + end) * 0.5f;
@@ -94,7 +96,8 @@ void BezierPoint::Arrive() {
     }
     if (!hitEffectName.empty())
         if (EffectsManager* effects = EffectsManager::Instance())
-            if (PoolObject* effect = effects->GetEffectFromPool(hitEffectName)) effect->transform().SetPosition(at);
+            if (PoolObject* effect = effects->GetEffectFromPool(hitEffectName))
+                effect->transform().SetPosition(at);
     if (action) action(target);
 }
 

@@ -15,7 +15,7 @@ namespace game {
 class EnemyBase;
 
 class Bezier {
-public:
+  public:
     engine::Vec3 p1, p2, p3;
 
     [[nodiscard]] engine::Vec3 Start() const { return p1; }
@@ -28,7 +28,7 @@ public:
 };
 
 class BezierPoint final : public engine::Component {
-public:
+  public:
     static constexpr float kParabolaHeight = 4;
 
     Bezier bezier;
@@ -45,14 +45,15 @@ public:
     std::string bodyTemplate;
     bool isParabolic = false;
 
-    BezierPoint& Init(float speed, engine::Vec3 start, engine::Vec3 end, std::string effectName, EnemyBase* target);
+    BezierPoint& Init(float speed, engine::Vec3 start, engine::Vec3 end, std::string effectName,
+                      EnemyBase* target);
     BezierPoint& Init(float speed, engine::Vec3 start, engine::Vec3 end, std::string effectName);
     [[nodiscard]] EnemyBase* Target() const;
 
     void Load(engine::ComponentReader& reader) override;
     void Update() override;
 
-private:
+  private:
     void ResetCurve(engine::Vec3 start, engine::Vec3 end);
     void Arrive();
 

@@ -35,7 +35,9 @@ constexpr std::string_view kCoinTarget = "Bottom/BuyBtn";
 
 }  // namespace
 
-CombatHooks& CombatHooks::Of(engine::World& world) { return world.Slot<CombatHooks>(); }
+CombatHooks& CombatHooks::Of(engine::World& world) {
+    return world.Slot<CombatHooks>();
+}
 
 namespace combat_hooks {
 
@@ -97,7 +99,8 @@ void PlaySound(engine::World& world, std::string_view clip) {
     if (hooks.playSound) hooks.playSound(clip);
 }
 
-void ShowDamage(engine::World& world, engine::Vec3 position, std::string_view text, TOWER_TYPE type, bool critical) {
+void ShowDamage(engine::World& world, engine::Vec3 position, std::string_view text, TOWER_TYPE type,
+                bool critical) {
     const CombatHooks& hooks = CombatHooks::Of(world);
     if (hooks.showDamage) {
         hooks.showDamage(position, text, type, critical);

@@ -31,7 +31,8 @@ struct CombatHooks {
     // GameAudioManager.PlaySoundInGame(clip, false) with a data path. Empty: silent.
     std::function<void(std::string_view clip)> playSound;
     // UIManager.SetEnemyHurt. Empty: the page manager's damage numbers.
-    std::function<void(engine::Vec3 position, std::string_view text, TOWER_TYPE type, bool critical)> showDamage;
+    std::function<void(engine::Vec3 position, std::string_view text, TOWER_TYPE type, bool critical)>
+        showDamage;
 
     static CombatHooks& Of(engine::World& world);
 };
@@ -43,7 +44,8 @@ namespace combat_hooks {
 void LevelComplete(engine::World& world);
 void LevelFail(engine::World& world);
 void PlaySound(engine::World& world, std::string_view clip);
-void ShowDamage(engine::World& world, engine::Vec3 position, std::string_view text, TOWER_TYPE type, bool critical);
+void ShowDamage(engine::World& world, engine::Vec3 position, std::string_view text, TOWER_TYPE type,
+                bool critical);
 }  // namespace combat_hooks
 
 void RegisterCombatComponents(engine::ComponentRegistry& registry);

@@ -13,7 +13,7 @@ class ParticleSystem;
 namespace game {
 
 class EffectBullet final : public TowerBullet {
-public:
+  public:
     engine::ParticleSystem* shootParticle = nullptr;
     float demageDelay = 0.3f;
     double last = 0;
@@ -27,7 +27,7 @@ public:
 };
 
 class EffectLastBullet final : public TowerBullet {
-public:
+  public:
     engine::ParticleSystem* fireParticle = nullptr;
 
     void ShootOnce() override;

@@ -14,12 +14,15 @@ namespace game {
 namespace {
 // The pool fields of the template, in the order they are set up.
 constexpr std::string_view kPoolKeys[] = {
-    "freezeParticlePool", "paralysisParticlePool", "poisonParticlePool", "fireParticlePool", "thunderEffectPool",
-    "platformEmpty",      "platformRaycasted",     "platformCanMerge",   "slowEffectPool",    "mergeEffectPool",
+    "freezeParticlePool", "paralysisParticlePool", "poisonParticlePool", "fireParticlePool",
+    "thunderEffectPool",  "platformEmpty",         "platformRaycasted",  "platformCanMerge",
+    "slowEffectPool",     "mergeEffectPool",
 };
 }  // namespace
 
-EffectsHooks& EffectsHooks::Of(engine::World& world) { return world.Slot<EffectsHooks>(); }
+EffectsHooks& EffectsHooks::Of(engine::World& world) {
+    return world.Slot<EffectsHooks>();
+}
 
 // A pool field: {"defaultNum": n, "autoReturn": bool, "autoDelay": seconds}, with its template
 // (a switched-off child holding a PoolObject) and parent in "<field>Template" and "<field>Parent".
@@ -31,7 +34,8 @@ void EffectsManager::ReadPool(engine::ComponentReader& reader, std::string_view 
         return;
     }
     spec.given = true;
-    engine::ComponentReader inner(field, reader.gameObject(), reader.file(), reader.type() + "." + std::string(key));
+    engine::ComponentReader inner(field, reader.gameObject(), reader.file(),
+                                  reader.type() + "." + std::string(key));
     spec.defaultNum = inner.Int("defaultNum", 0);
     spec.autoReturn = inner.Bool("autoReturn", false);
     spec.autoDelay = inner.Float("autoDelay", 0);
@@ -59,8 +63,8 @@ std::unique_ptr<Pool> EffectsManager::MakePool(const PoolSpec& spec, std::string
     }
     // Templates stay switched off; only their copies play.
     spec.templateObject->gameObject().SetActive(false);
-    auto pool = std::make_unique<Pool>(spec.templateObject, spec.parent ? spec.parent : &transform(), spec.defaultNum,
-                                       spec.autoReturn, spec.autoDelay);
+    auto pool = std::make_unique<Pool>(spec.templateObject, spec.parent ? spec.parent : &transform(),
+                                       spec.defaultNum, spec.autoReturn, spec.autoDelay);
     pool->Init();
     return pool;
 }
@@ -85,7 +89,8 @@ void EffectsManager::Awake() {
 std::string EffectsManager::RegistEffectToPool(PoolObject& effectTemplate, bool autoReturn, float autoDelay) {
     std::string key = effectTemplate.gameObject().name();
     if (!effectPool.contains(key))
-        effectPool.emplace(key, std::make_unique<Pool>(&effectTemplate, towerHitEffectRoot, 1, autoReturn, autoDelay));
+        effectPool.emplace(
+            key, std::make_unique<Pool>(&effectTemplate, towerHitEffectRoot, 1, autoReturn, autoDelay));
     return key;
 }
 
@@ -109,24 +114,39 @@ void EffectsManager::HideTowerRange() {
     if (towerRange) towerRange->SetActive(false);
 }
 
-PoolObject* EffectsManager::Take(const std::unique_ptr<Pool>& pool, engine::Vec3 position, engine::Quat rotation) {
+PoolObject* EffectsManager::Take(const std::unique_ptr<Pool>& pool, engine::Vec3 position,
+                                 engine::Quat rotation) {
     return pool ? pool->GetObject(position, rotation) : nullptr;
 }
 
-PoolObject* EffectsManager::GetFreezeNParticle(engine::Vec3 p, engine::Quat r) { return Take(freezeParticlePool, p, r); }
+PoolObject* EffectsManager::GetFreezeNParticle(engine::Vec3 p, engine::Quat r) {
+    return Take(freezeParticlePool, p, r);
+}
 PoolObject* EffectsManager::GetParalysisParticle(engine::Vec3 p, engine::Quat r) {
     return Take(paralysisParticlePool, p, r);
 }
-PoolObject* EffectsManager::GetPoisonParticle(engine::Vec3 p, engine::Quat r) { return Take(poisonParticlePool, p, r); }
-PoolObject* EffectsManager::GetFireParticle(engine::Vec3 p, engine::Quat r) { return Take(fireParticlePool, p, r); }
-PoolObject* EffectsManager::GetThunderParticle(engine::Vec3 p, engine::Quat r) { return Take(thunderEffectPool, p, r); }
-PoolObject* EffectsManager::GetPlatformEmpty(engine::Vec3 p, engine::Quat r) { return Take(platformEmpty, p, r); }
+PoolObject* EffectsManager::GetPoisonParticle(engine::Vec3 p, engine::Quat r) {
+    return Take(poisonParticlePool, p, r);
+}
+PoolObject* EffectsManager::GetFireParticle(engine::Vec3 p, engine::Quat r) {
+    return Take(fireParticlePool, p, r);
+}
+PoolObject* EffectsManager::GetThunderParticle(engine::Vec3 p, engine::Quat r) {
+    return Take(thunderEffectPool, p, r);
+}
+PoolObject* EffectsManager::GetPlatformEmpty(engine::Vec3 p, engine::Quat r) {
+    return Take(platformEmpty, p, r);
+}
 PoolObject* EffectsManager::GetPlatformRaycasted(engine::Vec3 p, engine::Quat r) {
     return Take(platformRaycasted, p, r);
 }
-PoolObject* EffectsManager::GetPlatformCanMerge(engine::Vec3 p, engine::Quat r) { return Take(platformCanMerge, p, r); }
+PoolObject* EffectsManager::GetPlatformCanMerge(engine::Vec3 p, engine::Quat r) {
+    return Take(platformCanMerge, p, r);
+}
 
-PoolObject* EffectsManager::GetSlowEffect() { return slowEffectPool ? slowEffectPool->GetObject() : nullptr; }
+PoolObject* EffectsManager::GetSlowEffect() {
+    return slowEffectPool ? slowEffectPool->GetObject() : nullptr;
+}
 
 PoolObject* EffectsManager::GetMergeEffect(engine::Vec3 position) {
     return Take(mergeEffectPool, position, engine::Quat::Identity());
@@ -146,10 +166,13 @@ void EffectsManager::PlayAt(engine::ParticleSystem* effect, engine::Vec3 positio
 
 void EffectsManager::ShowFireSkillEffect() {
     const EffectsHooks& hooks = EffectsHooks::Of(world());
-    std::optional<engine::Vec3> target = hooks.randomEnemyPosition ? hooks.randomEnemyPosition() : std::nullopt;
+    std::optional<engine::Vec3> target =
+        hooks.randomEnemyPosition ? hooks.randomEnemyPosition() : std::nullopt;
     PlayAt(fireSkillEffect, target ? *target : SkillPoint());
 }
 
-void EffectsManager::ShowThunderSkillEffect() { PlayAt(thunderSkillEffect, SkillPoint()); }
+void EffectsManager::ShowThunderSkillEffect() {
+    PlayAt(thunderSkillEffect, SkillPoint());
+}
 
 }  // namespace game

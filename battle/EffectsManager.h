@@ -32,7 +32,7 @@ struct EffectsHooks {
 };
 
 class EffectsManager final : public Singleton<EffectsManager> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "EffectsManager";
     static constexpr std::string_view kSkillPointName = "SkillPoint";
 
@@ -79,7 +79,7 @@ public:
     void Load(engine::ComponentReader& reader) override;
     void Awake() override;
 
-private:
+  private:
     struct PoolSpec {
         PoolObject* templateObject = nullptr;
         engine::Transform* parent = nullptr;
@@ -90,7 +90,8 @@ private:
     };
     void ReadPool(engine::ComponentReader& reader, std::string_view key, PoolSpec& spec);
     std::unique_ptr<Pool> MakePool(const PoolSpec& spec, std::string_view key);
-    [[nodiscard]] static PoolObject* Take(const std::unique_ptr<Pool>& pool, engine::Vec3 position, engine::Quat rotation);
+    [[nodiscard]] static PoolObject* Take(const std::unique_ptr<Pool>& pool, engine::Vec3 position,
+                                          engine::Quat rotation);
     [[nodiscard]] engine::Vec3 SkillPoint() const;
     void PlayAt(engine::ParticleSystem* effect, engine::Vec3 position);
 

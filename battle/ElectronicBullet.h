@@ -16,7 +16,7 @@ namespace game {
 
 // Steps through a list of images at a fixed interval.
 class FrameAnimation {
-public:
+  public:
     float frameInterval = 0.1f;
     std::vector<std::string> allTextures;  // image paths
     std::function<void()> onAnimationEnd;
@@ -30,7 +30,7 @@ public:
 };
 
 class ElectronicBullet final : public TowerBullet {
-public:
+  public:
     FrameAnimation frameAnimation;
     engine::LineRenderer* lineRenderer = nullptr;
     bool startAnimation = false;

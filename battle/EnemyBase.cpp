@@ -1,8 +1,8 @@
 #include "battle/EnemyBase.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 #include "battle/CombatComponents.h"
@@ -41,9 +41,13 @@ static_assert(offsetof(EnemyBase, shadow) + sizeof(EnemyBase::shadow) - offsetof
 
 namespace {
 
-constexpr size_t DotIndex(DotType type) { return static_cast<size_t>(static_cast<int>(type)); }
+constexpr size_t DotIndex(DotType type) {
+    return static_cast<size_t>(static_cast<int>(type));
+}
 
-bool ValidDot(DotType type) { return type != DotType::None && DotIndex(type) < 5; }
+bool ValidDot(DotType type) {
+    return type != DotType::None && DotIndex(type) < 5;
+}
 
 void AnnounceGone(EnemyBase* enemy) {
     if (PlatformMgr* board = PlatformMgr::Existing()) board->EnemyDie(enemy);
@@ -64,9 +68,13 @@ void EnemyBase::RefreshSearchPosition() {
     if (searchOwner_) searchOwner_->MovedInSearch(*this, searchSlot_, searchPosition_);
 }
 
-engine::Vec3 EnemyBase::AimPosition() const { return aimPoint ? aimPoint->position() : transform().position(); }
+engine::Vec3 EnemyBase::AimPosition() const {
+    return aimPoint ? aimPoint->position() : transform().position();
+}
 
-TowerDot* EnemyBase::GetRunningDot(DotType type) const { return ValidDot(type) ? dots[DotIndex(type)] : nullptr; }
+TowerDot* EnemyBase::GetRunningDot(DotType type) const {
+    return ValidDot(type) ? dots[DotIndex(type)] : nullptr;
+}
 
 // ----- template -----
 
@@ -76,7 +84,8 @@ void EnemyBase::Load(engine::ComponentReader& reader) {
         if (auto value = ParseEnumName<EnemyType>(type, reader.file() + ": EnemyBase.eType")) eType = *value;
     const std::string walk = reader.String("pathType");
     if (!walk.empty())
-        if (auto value = ParseEnumName<PathType>(walk, reader.file() + ": EnemyBase.pathType")) pathType = *value;
+        if (auto value = ParseEnumName<PathType>(walk, reader.file() + ": EnemyBase.pathType"))
+            pathType = *value;
     templateBoss = reader.Bool("isBoss", templateBoss);
     deadDelay = reader.Float("deadDelay", deadDelay);
     if (deadDelay < 0) {
@@ -114,7 +123,8 @@ int EnemyBase::StrengthLevel() {
         if (index >= 0 && index < static_cast<int>(offsets.size())) {
             level = playerLevel + offsets[static_cast<size_t>(index)];
         } else {
-            platform::LogError("EnemyBase: coin level " + std::to_string(index + 1) + " has no difficulty; using 0");
+            platform::LogError("EnemyBase: coin level " + std::to_string(index + 1) +
+                               " has no difficulty; using 0");
         }
         if (level <= 0) level = 1;
     } else if (type == LEVEL_TYPE::CHALLENGE) {
@@ -169,8 +179,8 @@ EnemyBase& EnemyBase::Init(const EnemyData& record, int pathId) {
             if (p) path.push_back({p->Position(), p->linkToNext, p->delay});
     }
     if (path.size() < 2) {
-        platform::LogError("EnemyBase: scene path " + std::to_string(pathId) + " has fewer than two points; " +
-                           gameObject().name() + " stands still");
+        platform::LogError("EnemyBase: scene path " + std::to_string(pathId) +
+                           " has fewer than two points; " + gameObject().name() + " stands still");
         if (!path.empty()) transform().SetPosition(path.front().position);
         mDirection = {};
     } else {
@@ -285,7 +295,8 @@ void EnemyBase::TickDots(float dt) {
     }
     ticking_ = true;
     for (std::size_t i = 0; i < n; ++i)
-        if (std::find(dotEvnts.begin(), dotEvnts.end(), ticking[i]) != dotEvnts.end()) ticking[i]->OnUpdate(dt);
+        if (std::find(dotEvnts.begin(), dotEvnts.end(), ticking[i]) != dotEvnts.end())
+            ticking[i]->OnUpdate(dt);
     ticking_ = false;
 }
 
@@ -376,7 +387,8 @@ void EnemyBase::OnDead() {
         ReturnToPool();
     } else if (lastDamageType == TowerDamageType::Thunder) {
         ReturnToPool();
-        if (EffectsManager* effects = EffectsManager::Instance()) effects->GetThunderParticle(position, rotation);
+        if (EffectsManager* effects = EffectsManager::Instance())
+            effects->GetThunderParticle(position, rotation);
     } else {
         if (animation && animation->GetState(DEAD_ANI)) animation->Play(DEAD_ANI);
         deadTask_ = Invoke(deadDelay, [this] {
@@ -434,7 +446,8 @@ void EnemyBase::RestoreSpeed() {
 
 void EnemyBase::OnGotDot(std::unique_ptr<TowerDot> dot) {
     if (!dot || state == EnemyState::Dead || !ValidDot(dot->dType)) return;
-    if (dot->dType == DotType::Freeze || dot->dType == DotType::Paralysis) dot->duration *= 1.0f - freezeDefense;
+    if (dot->dType == DotType::Freeze || dot->dType == DotType::Paralysis)
+        dot->duration *= 1.0f - freezeDefense;
     const size_t index = DotIndex(dot->dType);
     if (TowerDot* running = dots[index]) {
         running->OnCover(*dot);
@@ -447,12 +460,23 @@ void EnemyBase::OnGotDot(std::unique_ptr<TowerDot> dot) {
     dotEvnts.push_back(raw);
     raw->OnFinally([this](TowerDot& d) { OnDotTimeLasted(d); });
     switch (raw->dType) {
-        case DotType::Slow: OnSlow(*raw); break;
-        case DotType::Freeze: OnFreeze(*raw); break;
-        case DotType::Paralysis: OnParalysis(*raw); break;
-        case DotType::Poison: OnPoison(*raw); break;
-        case DotType::Fire: OnFire(*raw); break;
-        case DotType::None: break;
+        case DotType::Slow:
+            OnSlow(*raw);
+            break;
+        case DotType::Freeze:
+            OnFreeze(*raw);
+            break;
+        case DotType::Paralysis:
+            OnParalysis(*raw);
+            break;
+        case DotType::Poison:
+            OnPoison(*raw);
+            break;
+        case DotType::Fire:
+            OnFire(*raw);
+            break;
+        case DotType::None:
+            break;
     }
 }
 
@@ -538,7 +562,9 @@ void EnemyBase::OnDotTimeLasted(TowerDot& dot) {
     if (ValidDot(dot.dType) && dots[DotIndex(dot.dType)] == &dot) dots[DotIndex(dot.dType)] = nullptr;
 }
 
-void EnemyBase::DropDots() { dots.fill(nullptr); }
+void EnemyBase::DropDots() {
+    dots.fill(nullptr);
+}
 
 void EnemyBase::PruneDots() {
     // Every running effect is owned: as many owned as running means none has ended.
@@ -563,6 +589,8 @@ void EnemyBase::ClearParticles() {
     RemoveParticle(freezeEffectN);
 }
 
-void EnemyBase::ReturnSlowMarker() { RemoveParticle(slowEffect); }
+void EnemyBase::ReturnSlowMarker() {
+    RemoveParticle(slowEffect);
+}
 
 }  // namespace game

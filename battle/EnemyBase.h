@@ -40,7 +40,7 @@ struct WalkPoint {
 };
 
 class EnemyBase : public PoolObject {
-public:
+  public:
     static constexpr std::string_view RUN_ANI = "run";
     static constexpr std::string_view DEAD_ANI = "dead";
     // Rotation blend toward the walking direction, per second.
@@ -58,7 +58,7 @@ public:
     float speed = 1;
     engine::Vec3 mDirection;
 
-private:
+  private:
     friend class EnemyGenerator;
     engine::Vec2 searchPosition_;
     EnemyGenerator* searchOwner_ = nullptr;  // the list this enemy is in, and where
@@ -67,28 +67,28 @@ private:
     // step does not reach into the path's own memory (one more cache miss per enemy).
     std::uint32_t aheadIndex_ = kNoPointAhead;
 
-public:
+  public:
     // Set up by Init and replaced only by it (the walk keeps a copy of the point ahead); read
     // from outside.
     std::vector<WalkPoint> path;
     // Active effects tick through dotEvnts (at most one per type; see dots below).
     std::vector<TowerDot*> dotEvnts;
 
-private:
+  private:
     engine::Vec3 aheadPoint_;
     bool turning_ = false;  // still blending toward look_
     bool ticking_ = false;
     std::uint16_t ownedCount_ = 0;  // ownedDots_.size(), up to its cap, read without the vector
 
-public:
+  public:
     engine::Transform* shadow = nullptr;  // kept on the ground below a flying body
 
-private:
+  private:
     static constexpr std::uint32_t kNoPointAhead = 0xffffffffu;
     std::vector<std::unique_ptr<TowerDot>> ownedDots_;
     engine::Quat look_;  // facing along the current leg
 
-public:
+  public:
     float hpPercent = 1;
     bool isBoss = false;
     bool templateBoss = false;  // the template is one of the generated boss levels' bosses
@@ -96,9 +96,9 @@ public:
     engine::Animation* animation = nullptr;
     engine::Transform* aimPoint = nullptr;
     float deadDelay = 3;
-    engine::GameObject* hpRender = nullptr;      // the health bar, switched off at gaps and death
-    engine::SpriteRenderer* hpFill = nullptr;    // its fill, as wide as the hit points left
-    std::vector<engine::GameObject*> skin;       // the body, hidden at a gap
+    engine::GameObject* hpRender = nullptr;    // the health bar, switched off at gaps and death
+    engine::SpriteRenderer* hpFill = nullptr;  // its fill, as wide as the hit points left
+    std::vector<engine::GameObject*> skin;     // the body, hidden at a gap
     std::string bornClip;
     std::string deadClip;
     HugeFloat maxhp{1, 0};
@@ -167,7 +167,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     void OnNextPath(int point);
     void Reappear();
     void ReachEnd();

@@ -43,21 +43,22 @@ void EnemyFactory::Awake() {
             platform::LogError("EnemyFactory: " + path + " is no enemy template; skipped");
             continue;
         }
-        const std::optional<EnemyType> type = EnumField<EnemyType>(*fields, "eType", path + ": EnemyBase.eType");
+        const std::optional<EnemyType> type =
+            EnumField<EnemyType>(*fields, "eType", path + ": EnemyBase.eType");
         if (!type) {
             platform::LogError("EnemyFactory: " + path + " names no enemy type; skipped");
             continue;
         }
         if (enemyPool.contains(*type)) {
-            platform::LogError("EnemyFactory: a second template for " + std::string(EnumName(*type)) + " (" + path +
-                               "); the first is kept");
+            platform::LogError("EnemyFactory: a second template for " + std::string(EnumName(*type)) + " (" +
+                               path + "); the first is kept");
             continue;
         }
         auto pool = std::make_unique<Pool>(world(), source, &transform(), defaultNum);
         pool->Init();
         enemyPool.emplace(*type, std::move(pool));
-        pathTypes_[*type] =
-            EnumField<PathType>(*fields, "pathType", path + ": EnemyBase.pathType").value_or(PathType::Surficial);
+        pathTypes_[*type] = EnumField<PathType>(*fields, "pathType", path + ": EnemyBase.pathType")
+                                .value_or(PathType::Surficial);
         auto boss = fields->find("isBoss");
         if (boss != fields->end() && boss->is_boolean() && boss->get<bool>()) bosses.push_back(*type);
     }
@@ -69,7 +70,8 @@ EnemyBase* EnemyFactory::GetEnemy(const EnemyData& record, int pathId) {
 }
 
 EnemyBase* EnemyFactory::CreateEnemy(const EnemyData& record, int pathId) {
-    const std::optional<EnemyType> type = record.eTypeValue ? record.eTypeValue : EnumFromName<EnemyType>(record.eType);
+    const std::optional<EnemyType> type =
+        record.eTypeValue ? record.eTypeValue : EnumFromName<EnemyType>(record.eType);
     if (!type) {
         platform::LogError("EnemyFactory: \"" + record.eType + "\" is no enemy type");
         return nullptr;

@@ -18,7 +18,7 @@ class EnemyBase;
 struct EnemyData;
 
 class EnemyFactory final : public Singleton<EnemyFactory> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "EnemyFactory";
     static constexpr int kPoolSize = 8;
 
@@ -40,7 +40,7 @@ public:
     void Load(engine::ComponentReader& reader) override;
     void Awake() override;
 
-private:
+  private:
     std::map<EnemyType, PathType> pathTypes_;
     bool built_ = false;
 };

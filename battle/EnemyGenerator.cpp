@@ -35,7 +35,9 @@ EnemyGenerator* EnemyGenerator::Existing() {
     return world ? world->Slot<GeneratorSlot>().generator : nullptr;
 }
 
-void EnemyGenerator::Awake() { world().Slot<GeneratorSlot>().generator = this; }
+void EnemyGenerator::Awake() {
+    world().Slot<GeneratorSlot>().generator = this;
+}
 
 void EnemyGenerator::OnDestroy() {
     for (EnemyBase* enemy : levelEnemies) enemy->searchOwner_ = nullptr;
@@ -46,7 +48,8 @@ void EnemyGenerator::OnDestroy() {
 
 void EnemyGenerator::GenerateEnemy(LEVEL_TYPE levelType, int level) {
     CheckPointDataManager* checkpoints = CheckPointDataManager::Instance();
-    std::optional<GameLevelData> data = checkpoints ? checkpoints->GetEnemyLevelData(levelType, level) : std::nullopt;
+    std::optional<GameLevelData> data =
+        checkpoints ? checkpoints->GetEnemyLevelData(levelType, level) : std::nullopt;
     if (!data) {
         platform::LogError("EnemyGenerator: level " + std::to_string(level) + " (" +
                            std::string(EnumName(levelType)) + ") has no waves; nothing spawns");
@@ -58,16 +61,19 @@ void EnemyGenerator::GenerateEnemy(LEVEL_TYPE levelType, int level) {
 bool EnemyGenerator::CheckLine(const GameLevelData& data, size_t i, const EnemyData*& record) const {
     record = nullptr;
     const std::string where = LineName(data.levelID, i);
-    if (i >= data.num.size() || i >= data.interval.size() || i >= data.path.size() || i >= data.eType.size()) {
+    if (i >= data.num.size() || i >= data.interval.size() || i >= data.path.size() ||
+        i >= data.eType.size()) {
         platform::LogError("EnemyGenerator: " + where + " is missing fields; skipped");
         return false;
     }
     if (data.num[i] <= 0) {
-        platform::LogError("EnemyGenerator: " + where + " spawns " + std::to_string(data.num[i]) + " enemies; skipped");
+        platform::LogError("EnemyGenerator: " + where + " spawns " + std::to_string(data.num[i]) +
+                           " enemies; skipped");
         return false;
     }
-    const std::optional<EnemyType> type =
-        i < data.eTypeValue.size() && data.eTypeValue[i] ? data.eTypeValue[i] : EnumFromName<EnemyType>(data.eType[i]);
+    const std::optional<EnemyType> type = i < data.eTypeValue.size() && data.eTypeValue[i]
+                                              ? data.eTypeValue[i]
+                                              : EnumFromName<EnemyType>(data.eType[i]);
     const ConfigMgr* config = ConfigMgr::Instance();
     record = type && config ? config->FindEnemy(*type) : nullptr;
     if (!record) {
@@ -97,8 +103,9 @@ void EnemyGenerator::GenerateEnemy(const GameLevelData& data) {
     for (size_t i = 0; i < data.delay.size(); ++i) {
         const EnemyData* record = nullptr;
         if (!CheckLine(data, i, record)) continue;
-        auto line = std::make_unique<GeneratorTimeline>(data.delay[i], data.num[i], data.interval[i], data.path[i],
-                                                        record->eTypeValue.value_or(EnemyType::None));
+        auto line =
+            std::make_unique<GeneratorTimeline>(data.delay[i], data.num[i], data.interval[i], data.path[i],
+                                                record->eTypeValue.value_or(EnemyType::None));
         line->SetEnemyAttr(record)
             .OnCreateEnemy([this](const EnemyData& r, int pathId) { CreateEnemy(r, pathId); })
             .OnGeneratorOver([this](GeneratorTimeline& l) { OnTimelineOver(l); });
@@ -107,7 +114,8 @@ void EnemyGenerator::GenerateEnemy(const GameLevelData& data) {
     }
     isLevelGeneratorOver = curTimelines.empty();
     if (added == 0)
-        platform::LogError("EnemyGenerator: level " + std::to_string(data.levelID) + " has no usable spawn line");
+        platform::LogError("EnemyGenerator: level " + std::to_string(data.levelID) +
+                           " has no usable spawn line");
 }
 
 EnemyBase* EnemyGenerator::CreateEnemy(const EnemyData& record, int pathId) {
@@ -133,7 +141,8 @@ void EnemyGenerator::Update() {
 }
 
 void EnemyGenerator::OnTimelineOver(GeneratorTimeline& line) {
-    auto it = std::find_if(curTimelines.begin(), curTimelines.end(), [&line](const auto& l) { return l.get() == &line; });
+    auto it = std::find_if(curTimelines.begin(), curTimelines.end(),
+                           [&line](const auto& l) { return l.get() == &line; });
     if (it != curTimelines.end()) {
         finished_.push_back(std::move(*it));  // freed next frame: it may still be running
         curTimelines.erase(it);
@@ -152,11 +161,14 @@ void EnemyGenerator::OnEnemyDie(EnemyBase* enemy) {
         case LEVEL_TYPE::CHALLENGE:
             if (enemy && enemy->eType == EnemyType::Special1) combat_hooks::LevelComplete(world());
             break;
-        case LEVEL_TYPE::PVP: break;
+        case LEVEL_TYPE::PVP:
+            break;
     }
 }
 
-void EnemyGenerator::Forget(EnemyBase* enemy) { RemoveFromList(enemy); }
+void EnemyGenerator::Forget(EnemyBase* enemy) {
+    RemoveFromList(enemy);
+}
 
 void EnemyGenerator::AddToList(EnemyBase* enemy) {
     // A copy spawned again while still listed is listed once: twice, a splash would hit it twice.

@@ -22,7 +22,7 @@ namespace game {
 class EnemyBase;
 
 class EnemyGenerator final : public Singleton<EnemyGenerator> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "EnemyGenerator";
 
     GameLevelData levelData;
@@ -47,7 +47,8 @@ public:
     // that is not walking (never a target). Equal ranks keep the earlier enemy.
     [[nodiscard]] static std::uint64_t SearchRank(const EnemyBase& enemy);
     // Below every walking enemy's rank: the search's start (no target yet).
-    static constexpr std::uint64_t kNoTargetRank = 0xffffffffull & ~0x7f800000ull;  // ground, index -1, infinity
+    static constexpr std::uint64_t kNoTargetRank =
+        0xffffffffull & ~0x7f800000ull;  // ground, index -1, infinity
     // An enemy of the list moved or changed (EnemyBase::RefreshSearchPosition).
     void MovedInSearch(EnemyBase& enemy, int slot, engine::Vec2 position);
     [[nodiscard]] bool IsLevelGeneratorOver() const { return isLevelGeneratorOver; }
@@ -75,7 +76,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     [[nodiscard]] bool CheckLine(const GameLevelData& data, size_t i, const EnemyData*& record) const;
     // Every change of levelEnemies goes through these, so the search array keeps in step.
     void AddToList(EnemyBase* enemy);

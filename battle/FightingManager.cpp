@@ -44,7 +44,9 @@ void MoveIfHeld(std::vector<int>& from, std::vector<int>& to, int value) {
 
 }  // namespace
 
-FlowHooks& FlowHooks::Of(engine::World& world) { return world.Slot<FlowHooks>(); }
+FlowHooks& FlowHooks::Of(engine::World& world) {
+    return world.Slot<FlowHooks>();
+}
 
 void FightingManager::Awake() {
     world().DontDestroyOnLoad(gameObject());
@@ -59,7 +61,9 @@ void FightingManager::OnApplicationPause(bool paused) {
         LoadAndSetOfflineTime();
 }
 
-void FightingManager::OnApplicationQuit() { SaveOfflineTime(); }
+void FightingManager::OnApplicationQuit() {
+    SaveOfflineTime();
+}
 
 void FightingManager::Load(engine::ComponentReader& reader) {
     if (reader.Has("levelPosID")) levelPosID = reader.IntList("levelPosID");
@@ -196,7 +200,8 @@ void FightingManager::LoadAndSetOfflineTime() {
     const std::string zero = platform::DateTime::MinValue().ToString();
     if (!away) {
         // A damaged time pays nothing; it is replaced so the fault is reported once.
-        platform::LogError("OfflineTime_Key: the stored time \"" + text + "\" is no date-time; no offline gold is paid");
+        platform::LogError("OfflineTime_Key: the stored time \"" + text +
+                           "\" is no date-time; no offline gold is paid");
         store.SetString(DataRecoderKey::OfflineTime_Key, zero);
         offlineGlodNum = 0;
         return;
@@ -215,7 +220,8 @@ void FightingManager::LoadAndSetOfflineTime() {
     const double minutes = std::min(static_cast<double>(seconds) / 60.0, kOfflineMaxMinutes);
     offlineGlodNum = static_cast<int>(std::floor(minutes * towerLevel));
     if (offlineGlodNum <= 0) return;
-    if (DataManager* data = DataManager::Instance(w)) data->CollectData(ToInt(CurrencyType::Coin), offlineGlodNum);
+    if (DataManager* data = DataManager::Instance(w))
+        data->CollectData(ToInt(CurrencyType::Coin), offlineGlodNum);
 }
 
 }  // namespace game

@@ -28,7 +28,7 @@ struct FlowHooks {
 };
 
 class FightingManager final : public Singleton<FightingManager> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "FightingManager";
     // Battle platforms that are always open: the head of levelPosID.
     static constexpr int kOpenBattlePlatforms = 3;
@@ -62,7 +62,7 @@ public:
     void OnApplicationQuit() override;
     void Load(engine::ComponentReader& reader) override;
 
-private:
+  private:
     // Takes the unlock lists of the loaded scene's board when it has them, and fills locklist
     // with every platform of both lists (the pass then moves out what is open).
     void PrepareSceneLocks();

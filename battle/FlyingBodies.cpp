@@ -5,7 +5,9 @@
 
 namespace game {
 
-FlyingBodies& FlyingBodies::Of(engine::World& world) { return world.Slot<FlyingBodies>(); }
+FlyingBodies& FlyingBodies::Of(engine::World& world) {
+    return world.Slot<FlyingBodies>();
+}
 
 engine::GameObject* FlyingBodies::Take(engine::World& world, const std::string& templateName) {
     if (auto it = kept_.find(templateName); it != kept_.end()) {

@@ -16,7 +16,7 @@ class World;
 namespace game {
 
 class FlyingBodies {
-public:
+  public:
     [[nodiscard]] static FlyingBodies& Of(engine::World& world);
 
     // A kept body of `templateName`, switched on; otherwise a new copy (nullptr when the
@@ -25,7 +25,7 @@ public:
     // Switches `body` off and keeps it for the next Take of `templateName`.
     void Give(engine::GameObject& body, const std::string& templateName);
 
-private:
+  private:
     // Ids, not pointers: a kept body torn down with its scene is simply not found again.
     std::unordered_map<std::string, std::vector<engine::ObjectId>> kept_;
 };

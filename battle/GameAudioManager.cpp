@@ -18,17 +18,21 @@ namespace game {
 std::span<const EnumEntry<UIEffect>> EnumEntriesOf(UIEffect) {
     using enum UIEffect;
     static constexpr EnumEntry<UIEffect> kEntries[] = {
-        {"Click_1", Click_1},         {"Click_2", Click_2},       {"Click_3", Click_3},
-        {"TowerStar", TowerStar},     {"BossComing", BossComing}, {"OpenBox", OpenBox},
-        {"OpenBoxCard", OpenBoxCard}, {"StarUPNum", StarUPNum},   {"StarUPStar", StarUPStar},
-        {"TowerPosMax", TowerPosMax}, {"GameSuccess", GameSuccess}, {"GameFailed", GameFailed},
-        {"UnlockPos", UnlockPos},     {"Skill_Lighting", Skill_Lighting}, {"Skill_Fire", Skill_Fire},
-        {"Skill_Cold", Skill_Cold},
+        {"Click_1", Click_1},         {"Click_2", Click_2},
+        {"Click_3", Click_3},         {"TowerStar", TowerStar},
+        {"BossComing", BossComing},   {"OpenBox", OpenBox},
+        {"OpenBoxCard", OpenBoxCard}, {"StarUPNum", StarUPNum},
+        {"StarUPStar", StarUPStar},   {"TowerPosMax", TowerPosMax},
+        {"GameSuccess", GameSuccess}, {"GameFailed", GameFailed},
+        {"UnlockPos", UnlockPos},     {"Skill_Lighting", Skill_Lighting},
+        {"Skill_Fire", Skill_Fire},   {"Skill_Cold", Skill_Cold},
     };
     return kEntries;
 }
 
-std::string_view EnumTypeNameOf(UIEffect) { return "UIEffect"; }
+std::string_view EnumTypeNameOf(UIEffect) {
+    return "UIEffect";
+}
 
 namespace {
 
@@ -48,7 +52,8 @@ void JoinOnce(std::vector<engine::AudioSource*>& list, engine::AudioSource* sour
 bool ReadSwitch(const platform::KeyValueStore& store, std::string_view key) {
     const int value = store.GetInt(key, 1);
     if (value == 0 || value == 1) return value == 1;
-    platform::LogError(std::string(key) + ": stored switch " + std::to_string(value) + " is not 0 or 1; it reads as on");
+    platform::LogError(std::string(key) + ": stored switch " + std::to_string(value) +
+                       " is not 0 or 1; it reads as on");
     return true;
 }
 
@@ -61,7 +66,9 @@ float ReadVolume(const platform::KeyValueStore& store, std::string_view key) {
 }
 
 // The volume set from the settings slider, kept inside 0..1.
-float ClampVolume(float value) { return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 1.0f; }
+float ClampVolume(float value) {
+    return std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 1.0f;
+}
 
 std::string FloatText(float value) {
     std::ostringstream out;
@@ -71,7 +78,9 @@ std::string FloatText(float value) {
 
 }  // namespace
 
-void GameAudioManager::Awake() { ReadSettings(); }
+void GameAudioManager::Awake() {
+    ReadSettings();
+}
 
 void GameAudioManager::ReadSettings() {
     const platform::KeyValueStore& store = world().store();

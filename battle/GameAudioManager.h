@@ -41,7 +41,7 @@ std::span<const EnumEntry<UIEffect>> EnumEntriesOf(UIEffect);
 std::string_view EnumTypeNameOf(UIEffect);
 
 class GameAudioManager final : public Singleton<GameAudioManager> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "GameAudioManager";
     static constexpr std::string_view kSourcePrefix = "AudioSource_";
     // The one music clip under the music volume slider (by clip name).
@@ -104,7 +104,7 @@ public:
     void Awake() override;
     void Load(engine::ComponentReader& reader) override;
 
-private:
+  private:
     void ReadSettings();
     engine::AudioSource& NewSource();
 };

@@ -11,7 +11,7 @@ namespace game {
 struct EnemyData;
 
 class GeneratorTimeline {
-public:
+  public:
     float delay = 0;
     int num = 0;
     float interval = 0;

@@ -55,12 +55,15 @@ void ImageManager::BuildSpriteDic() {
     for (const auto* list : {&mainIcons, &storeIcons, &currencyIcons, &technologyIcons, &towerIcons}) {
         for (const SpriteRef& sprite : *list) {
             if (sprite.name.empty() || sprite.path.empty()) continue;
-            if (!spriteDic.emplace(sprite.name, sprite.path).second) platform::LogError(sprite.name + " this image have Add");
+            if (!spriteDic.emplace(sprite.name, sprite.path).second)
+                platform::LogError(sprite.name + " this image have Add");
         }
     }
 }
 
-void ImageManager::Awake() { BuildSpriteDic(); }
+void ImageManager::Awake() {
+    BuildSpriteDic();
+}
 
 void ImageManager::Load(engine::ComponentReader& reader) {
     mainIcons = ReadSprites(reader, "mainIcons");

@@ -18,7 +18,7 @@ struct SpriteRef {
 };
 
 class ImageManager final : public Singleton<ImageManager> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "ImageManager";
 
     std::map<std::string, std::string, std::less<>> spriteDic;

@@ -56,7 +56,8 @@ void LineRenderBullet::Hide() {
     for (engine::GameObject* particle : fireParticle) particle->SetActive(false);
     hasShow = false;
     if (lineRenderer) lineRenderer->gameObject().SetActive(false);
-    if (curHitEffect && !curHitEffect->gameObject().IsDestroyed()) curHitEffect->gameObject().SetActive(false);
+    if (curHitEffect && !curHitEffect->gameObject().IsDestroyed())
+        curHitEffect->gameObject().SetActive(false);
     StopShootAudio();
 }
 

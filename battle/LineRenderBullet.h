@@ -14,7 +14,7 @@ class LineRenderer;
 namespace game {
 
 class LineRenderBullet final : public TowerBullet {
-public:
+  public:
     engine::LineRenderer* lineRenderer = nullptr;
     float bulletSpeed = 10;
     std::vector<engine::GameObject*> fireParticle;
@@ -28,7 +28,7 @@ public:
     void LateUpdate() override;
     void OnDisable() override { StopShootAudio(); }
 
-private:
+  private:
     void FollowTarget();
 };
 

@@ -17,7 +17,8 @@ PathPoint* Path::GetPoint(int index) const {
 float Path::WalkLength() const {
     float total = 0;
     for (size_t i = 0; i + 1 < pathPoints.size(); ++i)
-        if (pathPoints[i]->linkToNext) total += engine::Distance(pathPoints[i]->Position(), pathPoints[i + 1]->Position());
+        if (pathPoints[i]->linkToNext)
+            total += engine::Distance(pathPoints[i]->Position(), pathPoints[i + 1]->Position());
     return total;
 }
 

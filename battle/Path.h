@@ -10,7 +10,7 @@
 namespace game {
 
 class Path final : public engine::Component {
-public:
+  public:
     PathType pathType = PathType::Surficial;
     std::vector<PathPoint*> pathPoints;
 
@@ -23,7 +23,7 @@ public:
     void Load(engine::ComponentReader& reader) override;
     void Awake() override;
 
-private:
+  private:
     bool pointsListed_ = false;
 };
 

@@ -5,7 +5,9 @@
 
 namespace game {
 
-engine::Vec3 PathPoint::Position() const { return trans ? trans->position() : transform().position(); }
+engine::Vec3 PathPoint::Position() const {
+    return trans ? trans->position() : transform().position();
+}
 
 void PathPoint::Load(engine::ComponentReader& reader) {
     reader.TransformRef("trans", trans);

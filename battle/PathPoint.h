@@ -12,7 +12,7 @@ class Transform;
 namespace game {
 
 class PathPoint final : public engine::Component {
-public:
+  public:
     engine::Transform* trans = nullptr;  // the node whose position is the point; this object when unset
     bool linkToNext = true;
     float delay = 1;

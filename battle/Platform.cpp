@@ -50,7 +50,9 @@ void Platform::OnDestroy() {
     Release(canMergeEffect, canMergeId_);
 }
 
-void Platform::SetPhysicsLayer() { gameObject().SetLayer(PhysicsLayer::PLATFORM); }
+void Platform::SetPhysicsLayer() {
+    gameObject().SetLayer(PhysicsLayer::PLATFORM);
+}
 
 int Platform::SavedValue() const {
     if (!relativeTower_) return 0;
@@ -105,7 +107,8 @@ void Platform::PlaceNewTower(Tower& tower, bool shootAfter) {
     const engine::ObjectId towerId = tower.gameObject().id();
     tower.OnActionCallback([this, towerId, shootAfter] {
         engine::GameObject* go = world().Find(towerId);
-        if (go && relativeTower_ && &relativeTower_->gameObject() == go) relativeTower_->SetCanShoot(shootAfter && inBattle);
+        if (go && relativeTower_ && &relativeTower_->gameObject() == go)
+            relativeTower_->SetCanShoot(shootAfter && inBattle);
         OnSelected(false);
     });
     tower.DoBorn();
@@ -155,7 +158,9 @@ void Platform::SetRelativeTower(Tower* tower) {
     SetState(tower ? PlatformState::Filled : PlatformState::Empty);
 }
 
-void Platform::OnSelected(bool selected) { isSelected_ = selected; }
+void Platform::OnSelected(bool selected) {
+    isSelected_ = selected;
+}
 
 void Platform::CanMerge(TOWER_TYPE type, int level) {
     const bool equal = relativeTower_ && relativeTower_->tType == type && relativeTower_->Level() == level;
@@ -166,7 +171,9 @@ void Platform::CanMerge(TOWER_TYPE type, int level) {
     Show(canMergeEffect, canMergeId_, &EffectsManager::GetPlatformCanMerge);
 }
 
-void Platform::HideMerge() { Release(canMergeEffect, canMergeId_); }
+void Platform::HideMerge() {
+    Release(canMergeEffect, canMergeId_);
+}
 
 void Platform::SetRaycasted(bool on) {
     if (on)

@@ -21,7 +21,7 @@ class PoolObject;
 class Tower;
 
 class Platform final : public engine::Component {
-public:
+  public:
     static constexpr int TOWER_LEVEL_BYTES = 16;
     static constexpr std::string_view kSaveKey = "Platform";
 
@@ -73,7 +73,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     // Places a freshly made tower and plays its birth; `shootAfter` lets it shoot afterwards.
     void PlaceNewTower(Tower& tower, bool shootAfter);
     void ShowEmptyMarker(bool on);

@@ -27,10 +27,14 @@ struct BoardSlot {
     PlatformMgr* board = nullptr;
 };
 
-bool Equal(const Tower* a, const Tower* b) { return a && b && a->tType == b->tType && a->Level() == b->Level(); }
+bool Equal(const Tower* a, const Tower* b) {
+    return a && b && a->tType == b->tType && a->Level() == b->Level();
+}
 }  // namespace
 
-BoardHooks& BoardHooks::Of(engine::World& world) { return world.Slot<BoardHooks>(); }
+BoardHooks& BoardHooks::Of(engine::World& world) {
+    return world.Slot<BoardHooks>();
+}
 
 PlatformMgr* PlatformMgr::Existing() {
     engine::World* world = CurrentWorld();
@@ -43,7 +47,9 @@ void PlatformMgr::Load(engine::ComponentReader& reader) {
     battlePlatTo = reader.Int("battlePlatTo", battlePlatTo);
 }
 
-void PlatformMgr::Awake() { world().Slot<BoardSlot>().board = this; }
+void PlatformMgr::Awake() {
+    world().Slot<BoardSlot>().board = this;
+}
 
 void PlatformMgr::OnDestroy() {
     BoardSlot& slot = world().Slot<BoardSlot>();
@@ -163,11 +169,13 @@ void PlatformMgr::RaycastPlatform(Platform* platform) {
 
 void PlatformMgr::LockPlatform(const std::vector<int>& indices) {
     for (Platform* p : allPlatforms)
-        if (std::find(indices.begin(), indices.end(), p->index) != indices.end()) p->SetState(PlatformState::Locked);
+        if (std::find(indices.begin(), indices.end(), p->index) != indices.end())
+            p->SetState(PlatformState::Locked);
 }
 
 void PlatformMgr::UnlockPlatform(int index) {
-    if (Platform* p = FindPlatform(index)) p->SetState(p->RelativeTower() ? PlatformState::Filled : PlatformState::Empty);
+    if (Platform* p = FindPlatform(index))
+        p->SetState(p->RelativeTower() ? PlatformState::Filled : PlatformState::Empty);
 }
 
 int PlatformMgr::UnlockFirstLocked(const std::vector<Platform*>& list) {
@@ -179,8 +187,12 @@ int PlatformMgr::UnlockFirstLocked(const std::vector<Platform*>& list) {
     return -1;
 }
 
-int PlatformMgr::UnlockBattlePlatform() { return UnlockFirstLocked(platformsBattle); }
-int PlatformMgr::UnlockIdlePlatform() { return UnlockFirstLocked(platformsIlde); }
+int PlatformMgr::UnlockBattlePlatform() {
+    return UnlockFirstLocked(platformsBattle);
+}
+int PlatformMgr::UnlockIdlePlatform() {
+    return UnlockFirstLocked(platformsIlde);
+}
 
 // ----- automatic merging -----
 
@@ -244,7 +256,9 @@ engine::Routine PlatformMgr::MergeRoutine(int id) {
     co_await engine::Seconds(m->tower->MergeLength());
     m = FindMerge(id);
     if (!m) co_return;
-    m->move = world().tweens().DOMove(m->tower->transform(), m->target->transform().position(), kMergeMoveTime)
+    m->move = world()
+                  .tweens()
+                  .DOMove(m->tower->transform(), m->target->transform().position(), kMergeMoveTime)
                   .SetEase(engine::Ease::Linear);
     co_await engine::Seconds(kMergeMoveTime);
     FinishMerge(id, true);
@@ -336,7 +350,8 @@ void PlatformMgr::RegistTower(const void* owner, EnemyListener listener) {
 }
 
 void PlatformMgr::RemoveTower(const void* owner) {
-    auto it = std::find_if(onEnemyDie_.begin(), onEnemyDie_.end(), [owner](const auto& e) { return e.first == owner; });
+    auto it = std::find_if(onEnemyDie_.begin(), onEnemyDie_.end(),
+                           [owner](const auto& e) { return e.first == owner; });
     if (it != onEnemyDie_.end()) onEnemyDie_.erase(it);
 }
 
@@ -375,11 +390,13 @@ Tower* PlatformMgr::GenerateTower(TOWER_TYPE type, int level, int star) {
     if (!pool) return nullptr;
     Tower* tower = pool->GetObject<Tower>();
     if (!tower) {
-        platform::LogError("PlatformMgr: the template of " + std::string(EnumName(type)) + " has no Tower component");
+        platform::LogError("PlatformMgr: the template of " + std::string(EnumName(type)) +
+                           " has no Tower component");
         return nullptr;
     }
     if (tower->tType != type) {
-        platform::LogError("PlatformMgr: the template of " + std::string(EnumName(type)) + " names another tower type");
+        platform::LogError("PlatformMgr: the template of " + std::string(EnumName(type)) +
+                           " names another tower type");
         tower->tType = type;
     }
     TowerAttr* card = nullptr;

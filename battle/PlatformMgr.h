@@ -53,7 +53,7 @@ struct BoardHooks {
 };
 
 class PlatformMgr final : public Singleton<PlatformMgr> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "PlatformMgr";
     static constexpr std::string_view kTowerTemplateDir = "Tower/";
     static constexpr int kTowerPoolSize = 5;
@@ -133,7 +133,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     struct RunningMerge {
         int id = 0;
         Platform* from = nullptr;

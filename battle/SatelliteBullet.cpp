@@ -48,7 +48,8 @@ engine::Routine SatelliteRocket::Flight() {
     co_await engine::Seconds(dropDuration);
     if (!bombEffect.empty())
         if (EffectsManager* effects = EffectsManager::Instance())
-            if (PoolObject* effect = effects->GetEffectFromPool(bombEffect)) effect->transform().SetPosition(target);
+            if (PoolObject* effect = effects->GetEffectFromPool(bombEffect))
+                effect->transform().SetPosition(target);
     if (auto hit = std::move(action)) hit(target);
     co_await engine::Seconds(kRemoveDelay);
     world().Destroy(gameObject());
@@ -76,10 +77,11 @@ void SatelliteBullet::ShootOnce() {
     body->transform().SetPosition(transform().position());
     body->transform().SetRotation(transform().rotation());
     const engine::ObjectId self = Id();
-    rocket->Init(dropDelay, enemy->transform().position(), hitEffectName, [this, self, &world = world()](engine::Vec3 p) {
-        const engine::GameObject* go = world.Find(self);
-        if (go && !go->IsDestroyed()) HitTarget(p);
-    });
+    rocket->Init(dropDelay, enemy->transform().position(), hitEffectName,
+                 [this, self, &world = world()](engine::Vec3 p) {
+                     const engine::GameObject* go = world.Find(self);
+                     if (go && !go->IsDestroyed()) HitTarget(p);
+                 });
     rocket->Launch();
 }
 

@@ -19,7 +19,7 @@ class ParticleSystem;
 namespace game {
 
 class SatelliteRocket final : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kLaunchClip = "Launch";
     static constexpr std::string_view kDropClip = "Drop";
     static constexpr float kRemoveDelay = 0.1f;
@@ -32,18 +32,19 @@ public:
     std::string bombEffect;
     std::function<void(engine::Vec3)> action;
 
-    SatelliteRocket& Init(float delay, engine::Vec3 point, std::string effect, std::function<void(engine::Vec3)> hit);
+    SatelliteRocket& Init(float delay, engine::Vec3 point, std::string effect,
+                          std::function<void(engine::Vec3)> hit);
     void Launch();
 
     void Load(engine::ComponentReader& reader) override;
     void Awake() override;
 
-private:
+  private:
     engine::Routine Flight();
 };
 
 class SatelliteBullet final : public TowerBullet {
-public:
+  public:
     engine::ParticleSystem* fireParticle = nullptr;
     std::string satelliteRocket;  // template path of the rocket
     float dropDelay = 0.5f;

@@ -13,10 +13,13 @@ Path* ScenePaths::GetPath(int id) const {
 
 int ScenePaths::FirstPathOfType(PathType type) const {
     for (int i = 0; i < PathCount(); ++i)
-        if (scenePaths[static_cast<size_t>(i)] && scenePaths[static_cast<size_t>(i)]->pathType == type) return i;
+        if (scenePaths[static_cast<size_t>(i)] && scenePaths[static_cast<size_t>(i)]->pathType == type)
+            return i;
     return -1;
 }
 
-void ScenePaths::Load(engine::ComponentReader& reader) { reader.ComponentRefList("scenePaths", scenePaths); }
+void ScenePaths::Load(engine::ComponentReader& reader) {
+    reader.ComponentRefList("scenePaths", scenePaths);
+}
 
 }  // namespace game

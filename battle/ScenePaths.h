@@ -9,7 +9,7 @@
 namespace game {
 
 class ScenePaths final : public engine::Component {
-public:
+  public:
     std::vector<Path*> scenePaths;
 
     [[nodiscard]] int PathCount() const { return static_cast<int>(scenePaths.size()); }

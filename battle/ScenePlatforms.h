@@ -11,7 +11,7 @@ namespace game {
 class Platform;
 
 class ScenePlatforms final : public engine::Component {
-public:
+  public:
     std::vector<Platform*> platformsIlde;
     std::vector<Platform*> platformsBattle;
     // Battle platforms that open with level progress, and bench platforms that open with the

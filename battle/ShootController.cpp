@@ -24,7 +24,9 @@ void ShootController::Init(float interval, float range) {
     shootRange = range;
 }
 
-void ShootController::SetAttributes(float interval, float range) { Init(interval, range); }
+void ShootController::SetAttributes(float interval, float range) {
+    Init(interval, range);
+}
 
 EnemyBase* ShootController::SeekTargetEnemy() const {
     const EnemyGenerator* generator = EnemyGenerator::Existing();
@@ -35,7 +37,8 @@ EnemyBase* ShootController::SeekTargetEnemy() const {
     const std::vector<EnemyBase*>& enemies = generator->Enemies();
     const engine::Vec2* positions = generator->SearchPositions().data();
     const std::uint64_t* ranks = generator->SearchRanks().data();
-    const std::size_t n = std::min({enemies.size(), generator->SearchPositions().size(), generator->SearchRanks().size()});
+    const std::size_t n =
+        std::min({enemies.size(), generator->SearchPositions().size(), generator->SearchRanks().size()});
     // Air before ground, then the furthest along (the packed rank); a tie keeps the earlier enemy.
     const std::size_t best = BestInRange({positions, ranks, n, self, rangeSq, EnemyGenerator::kNoTargetRank});
     return best < n ? enemies[best] : nullptr;

@@ -11,7 +11,7 @@ class EnemyBase;
 class Tower;
 
 class ShootController final : public engine::Component {
-public:
+  public:
     EnemyBase* target = nullptr;
     float shootInterval = 0;
     float shootRange = 0;

@@ -63,8 +63,8 @@ unsigned InRangeMask(const engine::Vec2* points, engine::Vec2 origin, float rang
 // lanes are merged at the end (highest rank, then earliest index).
 __attribute__((target("avx2"))) std::size_t BestInRangeWide(const RangeQuery& q) {
     const std::size_t n = q.count;
-    const __m256 origin = _mm256_setr_ps(q.origin.x, q.origin.y, q.origin.x, q.origin.y, q.origin.x, q.origin.y,
-                                         q.origin.x, q.origin.y);
+    const __m256 origin = _mm256_setr_ps(q.origin.x, q.origin.y, q.origin.x, q.origin.y, q.origin.x,
+                                         q.origin.y, q.origin.x, q.origin.y);
     const __m256 range = _mm256_set1_ps(q.rangeSq);
     // Ranks are unsigned; flipping the top bit lets the signed compare order them.
     const __m256i flip = _mm256_set1_epi64x(static_cast<long long>(1ull << 63));
@@ -78,8 +78,8 @@ __attribute__((target("avx2"))) std::size_t BestInRangeWide(const RangeQuery& q)
         d = _mm256_mul_ps(d, d);
         const __m256 distSq = _mm256_add_ps(d, _mm256_permute_ps(d, 0xb1));  // x+z in both halves
         const __m256i inside = _mm256_castps_si256(_mm256_cmp_ps(distSq, range, _CMP_LE_OQ));
-        const __m256i rank = _mm256_and_si256(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q.ranks + base)), inside);
+        const __m256i rank =
+            _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(q.ranks + base)), inside);
         const __m256i flipped = _mm256_xor_si256(rank, flip);
         const __m256i better = _mm256_cmpgt_epi64(flipped, best);
         best = _mm256_blendv_epi8(best, flipped, better);
@@ -92,7 +92,8 @@ __attribute__((target("avx2"))) std::size_t BestInRangeWide(const RangeQuery& q)
     _mm256_store_si256(reinterpret_cast<__m256i*>(laneAt), bestAt);
     Best result{q.floor, n};
     for (int k = 0; k < 4; ++k) {
-        const bool better = laneRank[k] > result.rank || (laneRank[k] == result.rank && laneAt[k] < result.at);
+        const bool better =
+            laneRank[k] > result.rank || (laneRank[k] == result.rank && laneAt[k] < result.at);
         if (better) result = {laneRank[k], static_cast<std::size_t>(laneAt[k])};
     }
     ScalarTail(q, base, result);
@@ -115,7 +116,8 @@ std::size_t BestInRangePortable(const RangeQuery& q) {
     for (; base + 4 <= q.count; base += 4) {
         const unsigned inRange = InRangeMask(q.positions + base, q.origin, q.rangeSq);
         if (!inRange) continue;
-        for (std::size_t k = 0; k < 4; ++k) best.Consider(q.ranks[base + k], base + k, (inRange >> k & 1u) != 0);
+        for (std::size_t k = 0; k < 4; ++k)
+            best.Consider(q.ranks[base + k], base + k, (inRange >> k & 1u) != 0);
     }
     ScalarTail(q, base, best);
     return best.at;

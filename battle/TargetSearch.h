@@ -12,7 +12,7 @@ namespace game {
 
 struct RangeQuery {
     const engine::Vec2* positions = nullptr;  // (x, z) per enemy
-    const std::uint64_t* ranks = nullptr;      // higher is better; the same order as positions
+    const std::uint64_t* ranks = nullptr;     // higher is better; the same order as positions
     std::size_t count = 0;
     engine::Vec2 origin;
     float rangeSq = 0;

@@ -7,11 +7,11 @@
 
 #include "battle/ActionController.h"
 #include "battle/EffectsManager.h"
+#include "battle/Platform.h"
+#include "battle/PlatformMgr.h"
 #include "battle/ShootController.h"
 #include "battle/TowerBullet.h"
 #include "battle/TowerDot.h"
-#include "battle/Platform.h"
-#include "battle/PlatformMgr.h"
 #include "battle/Trash.h"
 #include "engine/Animation.h"
 #include "engine/Camera.h"
@@ -63,7 +63,9 @@ void PlayBoardSound(engine::World& world, std::string_view clip) {
     if (hooks.playSound) hooks.playSound(clip);
 }
 
-bool Hook(const std::function<bool()>& f) { return f && f(); }
+bool Hook(const std::function<bool()>& f) {
+    return f && f();
+}
 void Hook(const std::function<void()>& f) {
     if (f) f();
 }
@@ -86,7 +88,8 @@ void Tower::Awake() {
     animation_ = look_ ? look_->gameObject().GetComponent<engine::Animation>()
                        : gameObject().GetComponentInChildren<engine::Animation>(true);
     if (!badge_)
-        if (engine::Transform* b = transform().Find("Badge")) badge_ = b->gameObject().GetComponent<engine::ShapeRenderer>();
+        if (engine::Transform* b = transform().Find("Badge"))
+            badge_ = b->gameObject().GetComponent<engine::ShapeRenderer>();
     SetPhysicsLayer();
     AwakeCombat();
 }
@@ -99,7 +102,9 @@ void Tower::OnDestroy() {
     PoolObject::OnDestroy();
 }
 
-void Tower::SetPhysicsLayer() { gameObject().SetLayer(PhysicsLayer::TOWER); }
+void Tower::SetPhysicsLayer() {
+    gameObject().SetLayer(PhysicsLayer::TOWER);
+}
 
 Tower& Tower::Init(TowerAttr* card, int level, int starValue) {
     baseAttr = card;
@@ -218,7 +223,9 @@ void Tower::MergeStart() {
     PlayAction(kMergeClip, -1, MergeLength());
 }
 
-void Tower::OnActionCallback(std::function<void()> callback) { onActionOver_ = std::move(callback); }
+void Tower::OnActionCallback(std::function<void()> callback) {
+    onActionOver_ = std::move(callback);
+}
 
 // ----- placing -----
 
@@ -233,7 +240,8 @@ void Tower::GotoPlatform() {
 
 Tower* Tower::ChangePlatform(Platform* platform) {
     if (!platform) {
-        if (relactivePlatform && relactivePlatform->RelativeTower() == this) relactivePlatform->SetRelativeTower(nullptr);
+        if (relactivePlatform && relactivePlatform->RelativeTower() == this)
+            relactivePlatform->SetRelativeTower(nullptr);
         relactivePlatform = nullptr;
         SetCanShoot(false);
         if (listening_)
@@ -281,7 +289,8 @@ void Tower::ResetLevelAndStar() {
         level_ = cardLevel;
         RefreshBadge();
         ShowLevelLabel(true);
-        if (EffectsManager* effects = EffectsManager::Instance()) effects->GetMergeEffect(transform().position());
+        if (EffectsManager* effects = EffectsManager::Instance())
+            effects->GetMergeEffect(transform().position());
         if (relactivePlatform) relactivePlatform->Save();
     }
     if (star < cardStar) star = cardStar;
@@ -378,7 +387,9 @@ void Tower::OnPointerUp(const engine::PointerEvent& ev) {
     Drop(ev.position);
 }
 
-void Tower::SendBack() { GotoPlatform(); }
+void Tower::SendBack() {
+    GotoPlatform();
+}
 
 void Tower::Drop(engine::Vec2 screen) {
     hit = false;
@@ -492,7 +503,8 @@ void Tower::Sell() {
 void Tower::LoadCombat(engine::ComponentReader& reader) {
     const std::string damageName = reader.String("damageType");
     if (!damageName.empty())
-        if (auto v = ParseEnumName<TowerDamageType>(damageName, reader.file() + ": Tower.damageType")) damageType = *v;
+        if (auto v = ParseEnumName<TowerDamageType>(damageName, reader.file() + ": Tower.damageType"))
+            damageType = *v;
     const std::string dotName = reader.String("dotType");
     if (!dotName.empty())
         if (auto v = ParseEnumName<DotType>(dotName, reader.file() + ": Tower.dotType")) dotType = *v;
@@ -544,9 +556,13 @@ engine::Vec2 Tower::HorizontalPosition() const {
     return {p.x, p.z};
 }
 
-void Tower::RefreshFirePosition() { firePosition_ = firePoint ? firePoint->position() : transform().position(); }
+void Tower::RefreshFirePosition() {
+    firePosition_ = firePoint ? firePoint->position() : transform().position();
+}
 
-bool Tower::Critical() const { return world().random().RandomFloat(0, 1) < criticalProb; }
+bool Tower::Critical() const {
+    return world().random().RandomFloat(0, 1) < criticalProb;
+}
 
 void Tower::CaculateDamage(const TowerData& cfg, int level, int starValue, HugeFloat& outDamage,
                            HugeFloat& outLastDamage) {
@@ -615,11 +631,20 @@ void Tower::CaculateExtra() {
                 damage.Multiply(1.0f + value);
                 lastDamage->Multiply(1.0f + value);
                 break;
-            case TOWER_EXTRA::Crit: criticalProb += value; break;
-            case TOWER_EXTRA::Range: range *= 1.0f + value; break;
-            case TOWER_EXTRA::CriticalDamage: criticalPercent += value; break;
-            case TOWER_EXTRA::BulletRange: bulletRange *= 1.0f + value; break;
-            default: break;
+            case TOWER_EXTRA::Crit:
+                criticalProb += value;
+                break;
+            case TOWER_EXTRA::Range:
+                range *= 1.0f + value;
+                break;
+            case TOWER_EXTRA::CriticalDamage:
+                criticalPercent += value;
+                break;
+            case TOWER_EXTRA::BulletRange:
+                bulletRange *= 1.0f + value;
+                break;
+            default:
+                break;
         }
     }
 }
@@ -651,15 +676,18 @@ std::unique_ptr<TowerDot> Tower::GetDot() const {
             return TowerDot::GetDot(DotType::Slow, tType, dDuration, dInterval, false,
                                     std::make_shared<HugeFloat>(dUserData, 0));
         case DotType::Freeze:
-            return TowerDot::GetDot(DotType::Freeze, tType, dDuration, std::make_shared<HugeFloat>(dUserData, 0));
-        case DotType::Paralysis: return TowerDot::GetDot(DotType::Paralysis, tType, dDuration, nullptr);
+            return TowerDot::GetDot(DotType::Freeze, tType, dDuration,
+                                    std::make_shared<HugeFloat>(dUserData, 0));
+        case DotType::Paralysis:
+            return TowerDot::GetDot(DotType::Paralysis, tType, dDuration, nullptr);
         case DotType::Poison:
         case DotType::Fire: {
             auto dot = TowerDot::GetDot(dotType, tType, dDuration, dInterval, true, lastDamage);
             dot->UserData2(lastdamageCritical).UserData3(criticalProb);
             return dot;
         }
-        case DotType::None: break;
+        case DotType::None:
+            break;
     }
     return nullptr;
 }

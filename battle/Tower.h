@@ -36,7 +36,7 @@ class TowerDot;
 struct TowerData;
 
 class Tower : public PoolObject {
-public:
+  public:
     static constexpr std::string_view kBornClip = "born";
     static constexpr std::string_view kMergeClip = "merge";
     static constexpr std::string_view kIdleClip = "idle";
@@ -55,8 +55,8 @@ public:
     Platform* relactivePlatform = nullptr;
     TowerAttr* baseAttr = nullptr;
     TowerLevelTxt* levelTxt = nullptr;
-    bool hit = false;           // held by the pointer
-    bool onMouseDown = false;   // the press was taken (not ignored)
+    bool hit = false;          // held by the pointer
+    bool onMouseDown = false;  // the press was taken (not ignored)
 
     // Sets up a tower just taken from its pool. `card` may be null (no card of the type).
     Tower& Init(TowerAttr* card, int level, int star);
@@ -142,7 +142,8 @@ public:
     void SetAimPoint(engine::Vec3 point);
     void OnEnemyDie(EnemyBase* enemy);
     void CaculateAttr();
-    static void CaculateDamage(const TowerData& cfg, int level, int star, HugeFloat& damage, HugeFloat& lastDamage);
+    static void CaculateDamage(const TowerData& cfg, int level, int star, HugeFloat& damage,
+                               HugeFloat& lastDamage);
     void CaculateTechnology();
     void CaculateExtra();
     // A new effect for one hit, or nullptr when the tower applies none.
@@ -150,7 +151,7 @@ public:
     [[nodiscard]] bool HasDot() const { return dotType != DotType::None; }
     void RefreshFirePosition();
 
-private:
+  private:
     // board
     void PlayAction(std::string_view clip, float speed, float length);
     void EndAction();

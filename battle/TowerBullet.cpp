@@ -50,7 +50,9 @@ TowerBullet& TowerBullet::SetTarget(EnemyBase* enemy) {
     return *this;
 }
 
-EnemyBase* TowerBullet::Target() const { return target_.Get(world()); }
+EnemyBase* TowerBullet::Target() const {
+    return target_.Get(world());
+}
 
 bool TowerBullet::TargetAim(engine::Vec3& out) const {
     const EnemyBase* enemy = Target();
@@ -79,7 +81,9 @@ void TowerBullet::PlayHitAudio() {
     if (!hitClip.empty()) combat_hooks::PlaySound(world(), hitClip);
 }
 
-void TowerBullet::DoHitTarget() { DoHitTarget(Target()); }
+void TowerBullet::DoHitTarget() {
+    DoHitTarget(Target());
+}
 
 void TowerBullet::HitOne(EnemyBase& enemy, bool effectFirst) {
     const bool critical = tower->Critical();

@@ -23,7 +23,7 @@ class Tower;
 
 // An enemy held across frames: pooled enemies stay put, but a torn-down one must not be used.
 class EnemyRef {
-public:
+  public:
     EnemyRef() = default;
     explicit EnemyRef(EnemyBase* enemy) { Set(enemy); }
     void Set(EnemyBase* enemy);
@@ -31,15 +31,15 @@ public:
     [[nodiscard]] EnemyBase* Get(const engine::World& world) const;
     [[nodiscard]] EnemyBase* raw() const { return enemy_; }
 
-private:
+  private:
     EnemyBase* enemy_ = nullptr;
     engine::ObjectId id_ = 0;
 };
 
 class TowerBullet : public engine::Component {
-public:
-    std::string shootClip;                   // data path of the shoot sound
-    std::string hitClip;                     // data path of the hit sound
+  public:
+    std::string shootClip;  // data path of the shoot sound
+    std::string hitClip;    // data path of the hit sound
     PoolObject* hitEffectPoolObject = nullptr;
     bool autoReturn = false;
     float autoDelay = 3;
@@ -75,7 +75,7 @@ public:
 
     void Load(engine::ComponentReader& reader) override;
 
-protected:
+  protected:
     void HitOne(EnemyBase& enemy, bool effectFirst);
 
     EnemyRef target_;

@@ -74,6 +74,8 @@ void TowerDot::OnUpdate(float dt) {
     if (last) last(*this);
 }
 
-float TowerDot::UserDataFloat(float fallback) const { return userData ? userData->GetFloat() : fallback; }
+float TowerDot::UserDataFloat(float fallback) const {
+    return userData ? userData->GetFloat() : fallback;
+}
 
 }  // namespace game

@@ -12,7 +12,7 @@
 namespace game {
 
 class TowerDot {
-public:
+  public:
     using Handler = std::function<void(TowerDot&)>;
 
     // What every tick reads, on the object's first cache line.

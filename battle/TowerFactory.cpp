@@ -25,7 +25,9 @@ std::optional<TOWER_TYPE> TemplateType(const engine::ObjectSource& source, const
 
 }  // namespace
 
-void TowerFactory::Load(engine::ComponentReader& reader) { allTowers = reader.StringList("allTowers"); }
+void TowerFactory::Load(engine::ComponentReader& reader) {
+    allTowers = reader.StringList("allTowers");
+}
 
 void TowerFactory::Awake() {
     if (built_) return;
@@ -51,7 +53,9 @@ std::vector<TowerAttr*> TowerFactory::GetTowerAttrListFromConfig() {
     return out;
 }
 
-std::vector<TowerAttr*> TowerFactory::AllAttrs() const { return GetTowerAttrListFromConfig(); }
+std::vector<TowerAttr*> TowerFactory::AllAttrs() const {
+    return GetTowerAttrListFromConfig();
+}
 
 TowerAttr* TowerFactory::GetTowerAttr(TOWER_TYPE tType) {
     if (const TowerDataManage* cards = TowerDataManage::Instance())

@@ -18,7 +18,7 @@ class Tower;
 class TowerAttr;
 
 class TowerFactory final : public Singleton<TowerFactory> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "TowerFactory";
     static constexpr int kPoolSize = 5;
 
@@ -38,7 +38,7 @@ public:
     void Load(engine::ComponentReader& reader) override;
     void Awake() override;
 
-private:
+  private:
     bool built_ = false;
 };
 

@@ -22,7 +22,9 @@ Trash* Trash::Instance() {
     return world ? world->Slot<TrashSlot>().instance : nullptr;
 }
 
-void Trash::Load(engine::ComponentReader& reader) { reader.ComponentRef("animator", animator); }
+void Trash::Load(engine::ComponentReader& reader) {
+    reader.ComponentRef("animator", animator);
+}
 
 void Trash::Awake() {
     world().Slot<TrashSlot>().instance = this;

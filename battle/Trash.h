@@ -13,7 +13,7 @@ namespace game {
 enum class TrashState : int { OPEN = 0, CLOSE = 1 };
 
 class Trash final : public engine::Component {
-public:
+  public:
     static constexpr const char* kClip = "open";
     static constexpr const char* kSpeedParameter = "PlaySpeed";
 
@@ -32,7 +32,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Restart(float playSpeed);
     bool inTrash_ = false;
     TrashState state_ = TrashState::CLOSE;

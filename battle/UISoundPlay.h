@@ -16,7 +16,7 @@ class Button;
 namespace game {
 
 class UISoundPlay final : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "UISoundPlay";
 
     bool isOnEnable = false;
@@ -28,7 +28,7 @@ public:
     void OnDestroy() override;
     void Load(engine::ComponentReader& reader) override;
 
-private:
+  private:
     void Play() const;
     engine::ObjectId listenedObject_ = 0;  // the button's object, which may die first
     engine::UiEvent<>::ListenerId listener_ = 0;

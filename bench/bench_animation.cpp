@@ -84,7 +84,8 @@ struct Scene {
 
 // Walks a buffer larger than the caches; manual time leaves it out.
 void Evict(std::vector<std::byte>& junk) {
-    for (size_t i = 0; i < junk.size(); i += 64) junk[i] = static_cast<std::byte>(static_cast<unsigned>(junk[i]) + 1);
+    for (size_t i = 0; i < junk.size(); i += 64)
+        junk[i] = static_cast<std::byte>(static_cast<unsigned>(junk[i]) + 1);
     benchmark::ClobberMemory();
 }
 
@@ -96,7 +97,8 @@ void TimeCold(benchmark::State& state, Frame frame) {
         const auto start = std::chrono::steady_clock::now();
         frame();
         benchmark::ClobberMemory();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -146,12 +148,24 @@ void RunUncached(benchmark::State& state, Kind kind) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_AnimationWalk(benchmark::State& state) { Run(state, Kind::Walk); }
-void BM_AnimationShoot(benchmark::State& state) { Run(state, Kind::Shoot); }
-void BM_AnimationDie(benchmark::State& state) { Run(state, Kind::Die); }
-void BM_UncachedSampleWalk(benchmark::State& state) { RunUncached(state, Kind::Walk); }
-void BM_UncachedSampleShoot(benchmark::State& state) { RunUncached(state, Kind::Shoot); }
-void BM_UncachedSampleDie(benchmark::State& state) { RunUncached(state, Kind::Die); }
+void BM_AnimationWalk(benchmark::State& state) {
+    Run(state, Kind::Walk);
+}
+void BM_AnimationShoot(benchmark::State& state) {
+    Run(state, Kind::Shoot);
+}
+void BM_AnimationDie(benchmark::State& state) {
+    Run(state, Kind::Die);
+}
+void BM_UncachedSampleWalk(benchmark::State& state) {
+    RunUncached(state, Kind::Walk);
+}
+void BM_UncachedSampleShoot(benchmark::State& state) {
+    RunUncached(state, Kind::Shoot);
+}
+void BM_UncachedSampleDie(benchmark::State& state) {
+    RunUncached(state, Kind::Die);
+}
 
 BENCHMARK(BM_AnimationWalk)->Arg(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UncachedSampleWalk)->Arg(300)->Unit(benchmark::kMicrosecond);

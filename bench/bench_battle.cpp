@@ -54,8 +54,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -99,15 +103,16 @@ struct ProbeClock {
     double logicSeconds = 0;
 };
 class FrameStartProbe final : public engine::Component {
-public:
+  public:
     ProbeClock* clock = nullptr;
     void Update() override { clock->start = std::chrono::steady_clock::now(); }
 };
 class FrameEndProbe final : public engine::Component {
-public:
+  public:
     ProbeClock* clock = nullptr;
     void LateUpdate() override {
-        clock->logicSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - clock->start).count();
+        clock->logicSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - clock->start).count();
     }
 };
 
@@ -144,8 +149,8 @@ struct Battle {
             t->ChangePlatform(p);
             t->GotoPlatform();
             const engine::Vec3 base = p->transform().position();
-            t->transform().SetPosition(base + engine::Vec3{random.RandomFloat(-1.5f, 1.5f), 0,
-                                                           random.RandomFloat(-1.5f, 1.5f)});
+            t->transform().SetPosition(
+                base + engine::Vec3{random.RandomFloat(-1.5f, 1.5f), 0, random.RandomFloat(-1.5f, 1.5f)});
         }
         EnemyGenerator& generator = *EnemyGenerator::Instance();
         const ConfigMgr& config = *ConfigMgr::Instance();
@@ -217,8 +222,8 @@ struct BareBattle {
             const float dx = p.x[static_cast<size_t>(k) + 1] - p.x[static_cast<size_t>(k)];
             const float dz = p.z[static_cast<size_t>(k) + 1] - p.z[static_cast<size_t>(k)];
             const float l = std::sqrt(dx * dx + dz * dz);
-            enemies.push_back({p.x[static_cast<size_t>(k)], p.z[static_cast<size_t>(k)], dx / l, dz / l, 1.5f, path, k,
-                               0, path == 2, 1e30});
+            enemies.push_back({p.x[static_cast<size_t>(k)], p.z[static_cast<size_t>(k)], dx / l, dz / l, 1.5f,
+                               path, k, 0, path == 2, 1e30});
         }
         for (int i = 0; i < kTowers; ++i)
             towers.push_back({random.RandomFloat(-5, 5), random.RandomFloat(-3, 11), 3.6f, 0, 1.0f, 10});
@@ -235,7 +240,8 @@ struct BareBattle {
                 e.index = next + 1 < p.x.size() ? e.index + 1 : 0;
                 e.x = p.x[static_cast<size_t>(e.index)];
                 e.z = p.z[static_cast<size_t>(e.index)];
-                const float dx = p.x[static_cast<size_t>(e.index) + 1] - e.x, dz = p.z[static_cast<size_t>(e.index) + 1] - e.z;
+                const float dx = p.x[static_cast<size_t>(e.index) + 1] - e.x,
+                            dz = p.z[static_cast<size_t>(e.index) + 1] - e.z;
                 const float l = std::sqrt(dx * dx + dz * dz);
                 e.dx = dx / l;
                 e.dz = dz / l;

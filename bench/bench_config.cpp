@@ -28,11 +28,30 @@ constexpr double kGoalMs = 50.0;
 
 // The files ConfigMgr::Load reads, in its order (level and box records come from several files).
 const char* const kTableFiles[] = {
-    "CfgConstant",   "CfgLanguage",     "CfgCheckPoint",       "CfgGameLevel",     "CfgGameLevelBatch",
-    "CfgGameSpecialLevel", "CfgGameCardLevel", "CfgBox",       "CfgBoxTech",       "CfgBoxCard",
-    "CfgSkill",      "CfgTower",        "CfgTimeItem",         "CfgNumberOfItem",  "CfgToolCard",
-    "CfgCurrency",   "CfgTechnologyStatic", "CfgStore",        "CfgEnemy",         "CfgTechnologySlot",
-    "CfgActivity",   "CfgDailyTask",    "CfgDailyAward",       "CfgAchievement",
+    "CfgConstant",
+    "CfgLanguage",
+    "CfgCheckPoint",
+    "CfgGameLevel",
+    "CfgGameLevelBatch",
+    "CfgGameSpecialLevel",
+    "CfgGameCardLevel",
+    "CfgBox",
+    "CfgBoxTech",
+    "CfgBoxCard",
+    "CfgSkill",
+    "CfgTower",
+    "CfgTimeItem",
+    "CfgNumberOfItem",
+    "CfgToolCard",
+    "CfgCurrency",
+    "CfgTechnologyStatic",
+    "CfgStore",
+    "CfgEnemy",
+    "CfgTechnologySlot",
+    "CfgActivity",
+    "CfgDailyTask",
+    "CfgDailyAward",
+    "CfgAchievement",
 };
 constexpr int kTableCount = static_cast<int>(std::size(kTableFiles));
 
@@ -121,10 +140,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (lastLoadMs > 0)
-        std::printf("all %d tables in a fresh world: %.2f ms per load (goal < %.0f ms: %s)\n", kTableCount, lastLoadMs,
-                    kGoalMs, lastLoadMs < kGoalMs ? "met" : "MISSED");
+        std::printf("all %d tables in a fresh world: %.2f ms per load (goal < %.0f ms: %s)\n", kTableCount,
+                    lastLoadMs, kGoalMs, lastLoadMs < kGoalMs ? "met" : "MISSED");
     if (lastLoadMs > 0 && lastBaselineMs > 0)
-        std::printf("untyped read and parse of the same files: %.2f ms; loader / baseline = %.2f\n", lastBaselineMs,
-                    lastLoadMs / lastBaselineMs);
+        std::printf("untyped read and parse of the same files: %.2f ms; loader / baseline = %.2f\n",
+                    lastBaselineMs, lastLoadMs / lastBaselineMs);
     return 0;
 }

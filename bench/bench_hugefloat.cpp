@@ -76,7 +76,9 @@ const std::vector<HugeFloat>& TextWork() {
     return values;
 }
 
-void Done(benchmark::State& state) { state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kPairs)); }
+void Done(benchmark::State& state) {
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kPairs));
+}
 
 void BM_Add(benchmark::State& state) {
     const Workload& w = AddWork();
@@ -196,7 +198,7 @@ bool SameResults() {
 
 // Keeps each benchmark's time per iteration to print the ratios after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) != 0 ? OO_ColorTabular : OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -216,12 +218,12 @@ public:
             const auto text = times_.find(pair[1]);
             if (ours == times_.end() || text == times_.end() || ours->second <= 0) continue;
             const double ratio = text->second / ours->second;
-            std::printf("ratio %-12s text-form normalisation / ours = %.1fx (goal 10x) %s\n", pair[0] + 3, ratio,
-                        ratio >= 10.0 ? "ok" : "BELOW GOAL");
+            std::printf("ratio %-12s text-form normalisation / ours = %.1fx (goal 10x) %s\n", pair[0] + 3,
+                        ratio, ratio >= 10.0 ? "ok" : "BELOW GOAL");
         }
     }
 
-private:
+  private:
     std::map<std::string, double> times_;
 };
 
@@ -232,8 +234,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fast and text-form results differ; not benchmarking\n");
         return 1;
     }
-    std::printf("fast and text-form results identical on %zu add, %zu multiply and %zu ToString operands\n", kPairs,
-                kPairs, kPairs);
+    std::printf("fast and text-form results identical on %zu add, %zu multiply and %zu ToString operands\n",
+                kPairs, kPairs, kPairs);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;

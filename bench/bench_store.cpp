@@ -22,7 +22,7 @@ constexpr int kPrefsKeys = 500;
 
 // A scratch folder on the same disk as a real save, removed at exit.
 class ScratchDir {
-public:
+  public:
     ScratchDir() {
         std::string pattern = (fs::temp_directory_path() / "md-bench-store-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
@@ -33,7 +33,7 @@ public:
     }
     [[nodiscard]] std::string File(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -45,9 +45,10 @@ ScratchDir& Scratch() {
 // The baseline: every write serialises all 500 "key=value" lines to a temporary file and
 // renames it over the old one (no fsync), as a naive preferences file would.
 class PrefsFile {
-public:
+  public:
     explicit PrefsFile(std::string path) : path_(std::move(path)) {
-        for (int i = 0; i < kPrefsKeys; ++i) values_["DAILY_TASK_DATA_KEY" + std::to_string(i)] = "{\"state\":1,\"curNum\":0}";
+        for (int i = 0; i < kPrefsKeys; ++i)
+            values_["DAILY_TASK_DATA_KEY" + std::to_string(i)] = "{\"state\":1,\"curNum\":0}";
     }
     void SetInt(const std::string& key, int value) {
         values_[key] = std::to_string(value);
@@ -61,7 +62,7 @@ public:
         platform::WriteTextFileAtomic(path_, text_);
     }
 
-private:
+  private:
     std::string path_;
     std::map<std::string, std::string> values_;
     std::string text_;
@@ -85,7 +86,8 @@ std::unique_ptr<platform::KeyValueStore> OpenStore(const std::string& name) {
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path + suffix);
     auto store = platform::OpenSqliteStore(path);
     // A realistic save: a few hundred keys already there.
-    for (int i = 0; i < kPrefsKeys; ++i) store->SetString("DAILY_TASK_DATA_KEY" + std::to_string(i), "{\"state\":1}");
+    for (int i = 0; i < kPrefsKeys; ++i)
+        store->SetString("DAILY_TASK_DATA_KEY" + std::to_string(i), "{\"state\":1}");
     store->Flush();
     return store;
 }
@@ -110,8 +112,8 @@ void BM_SingleKeySetInt(benchmark::State& state) {
             inFrame = 0;
         }
     }
-    const double perWriteNs =
-        std::chrono::duration<double, std::nano>(Clock::now() - start).count() / static_cast<double>(state.iterations());
+    const double perWriteNs = std::chrono::duration<double, std::nano>(Clock::now() - start).count() /
+                              static_cast<double>(state.iterations());
     store->Flush();
     state.counters["write_ns"] = perWriteNs;
     state.counters["baseline_ns"] = baselineNs;
@@ -134,8 +136,8 @@ void BM_CommitFrameOfFiveWrites(benchmark::State& state) {
         state.SkipWithError("cannot open the store");
         return;
     }
-    static const std::string kKeys[] = {"CURRENCY_DATA_KEY8192", "Platform3", "Platform7", "DAILY_TASK_DATA_KEY2",
-                                        "ACHIEVEMENT_DATA_KEY5"};
+    static const std::string kKeys[] = {"CURRENCY_DATA_KEY8192", "Platform3", "Platform7",
+                                        "DAILY_TASK_DATA_KEY2", "ACHIEVEMENT_DATA_KEY5"};
     int value = 0;
     for (auto _ : state) {
         ++value;

@@ -26,18 +26,29 @@ bool ParseProperty(std::string_view text, ClipProperty& property, int& component
     if (const size_t dot = text.find('.'); dot != std::string_view::npos) {
         base = text.substr(0, dot);
         const std::string_view c = text.substr(dot + 1);
-        if (c == "x" || c == "r") component = 0;
-        else if (c == "y" || c == "g") component = 1;
-        else if (c == "z" || c == "b") component = 2;
-        else if (c == "w" || c == "a") component = 3;
-        else return false;
+        if (c == "x" || c == "r")
+            component = 0;
+        else if (c == "y" || c == "g")
+            component = 1;
+        else if (c == "z" || c == "b")
+            component = 2;
+        else if (c == "w" || c == "a")
+            component = 3;
+        else
+            return false;
     }
-    if (base == "localPosition") property = ClipProperty::LocalPosition;
-    else if (base == "localScale") property = ClipProperty::LocalScale;
-    else if (base == "localEulerAngles") property = ClipProperty::LocalEulerAngles;
-    else if (base == "color") property = ClipProperty::Color;
-    else if (base == "alpha") property = ClipProperty::Alpha;
-    else return false;
+    if (base == "localPosition")
+        property = ClipProperty::LocalPosition;
+    else if (base == "localScale")
+        property = ClipProperty::LocalScale;
+    else if (base == "localEulerAngles")
+        property = ClipProperty::LocalEulerAngles;
+    else if (base == "color")
+        property = ClipProperty::Color;
+    else if (base == "alpha")
+        property = ClipProperty::Alpha;
+    else
+        return false;
     const int dims = property == ClipProperty::Color ? 4 : (property == ClipProperty::Alpha ? 1 : 3);
     return component < dims;
 }
@@ -88,7 +99,8 @@ Vec3 WithComponent(Vec3 v, float value, int component) {
 
 // Transform curves; tints go through the caller, which knows the object's tint targets. A
 // whole value is set without reading the old one.
-[[gnu::always_inline]] inline void ApplyTransform(Transform& t, ClipProperty property, int component, const std::array<float, 4>& v) {
+[[gnu::always_inline]] inline void ApplyTransform(Transform& t, ClipProperty property, int component,
+                                                  const std::array<float, 4>& v) {
     const Vec3 whole{v[0], v[1], v[2]};
     switch (property) {
         case ClipProperty::LocalPosition:
@@ -98,7 +110,8 @@ Vec3 WithComponent(Vec3 v, float value, int component) {
             t.SetLocalScale(component < 0 ? whole : WithComponent(t.localScale(), v[0], component));
             break;
         case ClipProperty::LocalEulerAngles:
-            t.SetLocalEulerAngles(component < 0 ? whole : WithComponent(t.localEulerAngles(), v[0], component));
+            t.SetLocalEulerAngles(component < 0 ? whole
+                                                : WithComponent(t.localEulerAngles(), v[0], component));
             break;
         case ClipProperty::Color:
         case ClipProperty::Alpha:
@@ -106,7 +119,8 @@ Vec3 WithComponent(Vec3 v, float value, int component) {
     }
 }
 
-[[gnu::always_inline]] inline std::array<float, 4> Blend(const ClipKey& a, const ClipKey& b, float time, bool step) {
+[[gnu::always_inline]] inline std::array<float, 4> Blend(const ClipKey& a, const ClipKey& b, float time,
+                                                         bool step) {
     if (step) return a.value;
     const float span = b.time - a.time;
     const float f = span > 0 ? (time - a.time) / span : 1.0f;
@@ -122,12 +136,14 @@ bool Between(const ClipKey* keys, size_t n, size_t i, float time) {
 // The pair for `time` when it is not the pair `hint`: the next one, or found by halving.
 [[gnu::noinline]] size_t FindPair(const ClipKey* keys, size_t n, float time, size_t hint) {
     if (Between(keys, n, hint + 1, time)) return hint + 1;
-    const ClipKey* next = std::upper_bound(keys, keys + n, time, [](float t, const ClipKey& k) { return t < k.time; });
+    const ClipKey* next =
+        std::upper_bound(keys, keys + n, time, [](float t, const ClipKey& k) { return t < k.time; });
     return static_cast<size_t>(next - keys) - 1;
 }
 
 // The value of `keys` (ascending) at `time`, starting the search at the pair `hint`.
-[[gnu::always_inline]] inline std::array<float, 4> EvaluateKeys(const ClipKey* keys, size_t n, bool step, float time, size_t& hint) {
+[[gnu::always_inline]] inline std::array<float, 4> EvaluateKeys(const ClipKey* keys, size_t n, bool step,
+                                                                float time, size_t& hint) {
     if (n == 0) return {};
     if (!(time > keys[0].time)) return keys[0].value;  // NaN too
     if (time >= keys[n - 1].time) return keys[n - 1].value;
@@ -160,8 +176,10 @@ void SetSprite(SpriteRenderer& renderer, const std::string& sprite) {
     const double p = period;
     double n = cycle;
     double r = t - n * p;
-    if (r >= p) r = t - ++n * p;
-    else if (r < 0) r = t - --n * p;
+    if (r >= p)
+        r = t - ++n * p;
+    else if (r < 0)
+        r = t - --n * p;
     if (!(r >= 0 && r < p)) {
         n = std::floor(t / p);
         if (!(std::fabs(n) < 16777216.0)) {
@@ -169,8 +187,10 @@ void SetSprite(SpriteRenderer& renderer, const std::string& sprite) {
             return PositiveMod(time, period);
         }
         r = t - n * p;
-        if (r < 0) r = t - --n * p;
-        else if (r >= p) r = t - ++n * p;
+        if (r < 0)
+            r = t - --n * p;
+        else if (r >= p)
+            r = t - ++n * p;
     }
     cycle = n;
     return static_cast<float>(r);
@@ -273,7 +293,8 @@ void ParseEvents(const platform::Json& list, AnimationClip& clip, std::string_vi
     for (const auto& e : list) {
         ClipEvent ev;
         if (!e.is_object() || !platform::JsonToFloat(e.value("time", platform::Json()), ev.time) ||
-            !platform::JsonToString(e.value("function", platform::Json()), ev.function) || ev.function.empty()) {
+            !platform::JsonToString(e.value("function", platform::Json()), ev.function) ||
+            ev.function.empty()) {
             platform::LogError(Owner(owner, clip.name) + ": an event needs \"time\" and \"function\"");
             continue;
         }
@@ -312,11 +333,16 @@ std::vector<std::shared_ptr<AnimationClip>> ParseLibrary(const platform::Json& l
 }  // namespace
 
 bool ParseWrapMode(std::string_view text, WrapMode& out) {
-    if (text == "Once") out = WrapMode::Once;
-    else if (text == "Loop") out = WrapMode::Loop;
-    else if (text == "PingPong") out = WrapMode::PingPong;
-    else if (text == "ClampForever") out = WrapMode::ClampForever;
-    else return false;
+    if (text == "Once")
+        out = WrapMode::Once;
+    else if (text == "Loop")
+        out = WrapMode::Loop;
+    else if (text == "PingPong")
+        out = WrapMode::PingPong;
+    else if (text == "ClampForever")
+        out = WrapMode::ClampForever;
+    else
+        return false;
     return true;
 }
 
@@ -417,7 +443,8 @@ void AnimationClip::FireEvents(GameObject& root, float from, float to, WrapMode 
     size_t size = 0;
     for (const ClipEvent& e : events) {
         marks[size++] = {e.time, &e};
-        if (mode == WrapMode::PingPong && e.time > 0 && e.time < length) marks[size++] = {period - e.time, &e};
+        if (mode == WrapMode::PingPong && e.time > 0 && e.time < length)
+            marks[size++] = {period - e.time, &e};
     }
     // Stable insertion sort: the marks come nearly in order, and ties keep the event order.
     for (size_t i = 1; i < size; ++i) {
@@ -564,8 +591,9 @@ void ClipBinding::Resolve(GameObject& root) {
                 continue;
             }
             const std::vector<Transform*>& children = at->children();
-            const auto child = std::find_if(children.begin(), children.end(),
-                                            [&](const Transform* c) { return c->gameObject().name() == name; });
+            const auto child = std::find_if(children.begin(), children.end(), [&](const Transform* c) {
+                return c->gameObject().name() == name;
+            });
             found = child != children.end();
             if (!found) break;
             steps_.push_back({*child, static_cast<int>(child - children.begin())});
@@ -592,7 +620,8 @@ void ClipBinding::TakeComponents(Target& t) {
     }
 }
 
-[[gnu::always_inline]] inline void ClipBinding::Pose(const std::shared_ptr<const AnimationClip>& clip, GameObject& root, float localTime) {
+[[gnu::always_inline]] inline void ClipBinding::Pose(const std::shared_ptr<const AnimationClip>& clip,
+                                                     GameObject& root, float localTime) {
     if (quick_ && SampleQuick(root, localTime)) return;
     // A clip changed after it was bound (against the advice) is bound afresh here at least.
     if (slots_.size() != clip->curves.size() + clip->sprites.size()) Bind(clip);
@@ -611,7 +640,8 @@ void ClipBinding::TakeComponents(Target& t) {
         const std::vector<Transform*>& children = at.children();
         for (size_t i = 0; i < quickCount_; ++i) {
             const QuickCurve& q = quickCurves_[i];
-            if (q.index != kSelf && (q.index >= children.size() || children[q.index] != q.target)) return false;
+            if (q.index != kSelf && (q.index >= children.size() || children[q.index] != q.target))
+                return false;
         }
         quickChildren_ = at.childrenVersion();
     }
@@ -625,7 +655,8 @@ void ClipBinding::TakeComponents(Target& t) {
     return true;
 }
 
-void ClipBinding::Sample(const std::shared_ptr<const AnimationClip>& clip, GameObject& root, float localTime) {
+void ClipBinding::Sample(const std::shared_ptr<const AnimationClip>& clip, GameObject& root,
+                         float localTime) {
     Use(clip);
     Pose(clip, root, localTime);
 }
@@ -669,7 +700,9 @@ void ClipBinding::SampleAll(GameObject& root, float localTime) {
     }
 }
 
-float ClipBinding::Wrap(float length, float time, WrapMode mode) { return WrapLocal(length, time, mode, cycle_); }
+float ClipBinding::Wrap(float length, float time, WrapMode mode) {
+    return WrapLocal(length, time, mode, cycle_);
+}
 
 void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string name) {
     if (!clip) return;
@@ -695,7 +728,8 @@ bool Animation::Play(std::string_view name) {
     AnimationState* target = GetState(name);
     if (!target) {
         if (warned_.insert(std::string(name)).second)
-            platform::LogWarning("Animation on " + gameObject().name() + ": no clip \"" + std::string(name) + "\"");
+            platform::LogWarning("Animation on " + gameObject().name() + ": no clip \"" + std::string(name) +
+                                 "\"");
         return false;
     }
     for (size_t i = 0; i < stateCount_; ++i) {
@@ -850,7 +884,9 @@ void Animator::AddState(AnimatorState state) {
     states_.push_back(std::move(state));
 }
 
-void Animator::AddTransition(AnimatorTransition transition) { transitions_.push_back(std::move(transition)); }
+void Animator::AddTransition(AnimatorTransition transition) {
+    transitions_.push_back(std::move(transition));
+}
 
 void Animator::Warn(std::string_view what) const {
     if (warned_.insert(std::string(what)).second)
@@ -905,9 +941,13 @@ bool Animator::GetBool(std::string_view name) const {
     return p && p->value != 0;
 }
 
-bool Animator::HasParameter(std::string_view name) const { return parameters_.contains(name); }
+bool Animator::HasParameter(std::string_view name) const {
+    return parameters_.contains(name);
+}
 
-bool Animator::HasState(std::string_view name) const { return FindState(name) != nullptr; }
+bool Animator::HasState(std::string_view name) const {
+    return FindState(name) != nullptr;
+}
 
 const AnimatorState* Animator::FindState(std::string_view name) const {
     for (const AnimatorState& s : states_)
@@ -965,12 +1005,24 @@ bool Animator::Passes(const AnimatorTransition& t) const {
         if (!p) return false;
         bool ok = false;
         switch (c.mode) {
-            case ConditionMode::If: ok = p->value != 0; break;
-            case ConditionMode::IfNot: ok = p->value == 0; break;
-            case ConditionMode::Greater: ok = p->value > c.threshold; break;
-            case ConditionMode::Less: ok = p->value < c.threshold; break;
-            case ConditionMode::Equals: ok = p->value == c.threshold; break;
-            case ConditionMode::NotEqual: ok = p->value != c.threshold; break;
+            case ConditionMode::If:
+                ok = p->value != 0;
+                break;
+            case ConditionMode::IfNot:
+                ok = p->value == 0;
+                break;
+            case ConditionMode::Greater:
+                ok = p->value > c.threshold;
+                break;
+            case ConditionMode::Less:
+                ok = p->value < c.threshold;
+                break;
+            case ConditionMode::Equals:
+                ok = p->value == c.threshold;
+                break;
+            case ConditionMode::NotEqual:
+                ok = p->value != c.threshold;
+                break;
         }
         if (!ok) return false;
     }
@@ -983,7 +1035,8 @@ void Animator::TakeTransition() {
         // Triggers are used up by the transition that read them.
         for (const AnimatorCondition& c : t.conditions) {
             auto it = parameters_.find(c.parameter);
-            if (it != parameters_.end() && it->second.type == AnimatorParameterType::Trigger) it->second.value = 0;
+            if (it != parameters_.end() && it->second.type == AnimatorParameterType::Trigger)
+                it->second.value = 0;
         }
         const std::string to = t.to;
         Play(to, -1, 0);
@@ -1025,20 +1078,26 @@ void Animator::Load(ComponentReader& reader) {
     if (params.is_array()) {
         for (const auto& p : params) {
             const std::string name = p.is_object() ? platform::JsonGetString(p, "name") : std::string();
-            const std::string type = p.is_object() ? platform::JsonGetString(p, "type", "Float") : std::string();
+            const std::string type =
+                p.is_object() ? platform::JsonGetString(p, "type", "Float") : std::string();
             if (name.empty()) {
                 reader.Error("parameters", "a parameter needs a name");
                 continue;
             }
             AnimatorParameterType t = AnimatorParameterType::Float;
-            if (type == "Int") t = AnimatorParameterType::Int;
-            else if (type == "Bool") t = AnimatorParameterType::Bool;
-            else if (type == "Trigger") t = AnimatorParameterType::Trigger;
-            else if (type != "Float") reader.Error("parameters", "\"" + name + "\": unknown type \"" + type + "\", using Float");
+            if (type == "Int")
+                t = AnimatorParameterType::Int;
+            else if (type == "Bool")
+                t = AnimatorParameterType::Bool;
+            else if (type == "Trigger")
+                t = AnimatorParameterType::Trigger;
+            else if (type != "Float")
+                reader.Error("parameters", "\"" + name + "\": unknown type \"" + type + "\", using Float");
             float value = 0;
             if (p.contains("default")) {
                 bool b = false;
-                if (!platform::JsonToFloat(p["default"], value) && platform::JsonToBool(p["default"], b)) value = b ? 1 : 0;
+                if (!platform::JsonToFloat(p["default"], value) && platform::JsonToBool(p["default"], b))
+                    value = b ? 1 : 0;
             }
             AddParameter(name, t, value);
         }
@@ -1056,9 +1115,11 @@ void Animator::Load(ComponentReader& reader) {
                 continue;
             }
             // The clip: inline, by name in "clips", or the clip named like the state.
-            state.clip = ClipFrom(s.contains("clip") ? s["clip"] : platform::Json(state.name), library, owner);
+            state.clip =
+                ClipFrom(s.contains("clip") ? s["clip"] : platform::Json(state.name), library, owner);
             if (!state.clip && s.contains("clip"))
-                reader.Error("states", "state \"" + state.name + "\": no clip " + platform::DumpJson(s["clip"]));
+                reader.Error("states",
+                             "state \"" + state.name + "\": no clip " + platform::DumpJson(s["clip"]));
             state.speed = platform::JsonGetFloat(s, "speed", 1);
             state.speedParameter = platform::JsonGetString(s, "speedParameter");
             AddState(std::move(state));
@@ -1084,12 +1145,18 @@ void Animator::Load(ComponentReader& reader) {
                     AnimatorCondition cond;
                     cond.parameter = platform::JsonGetString(c, "parameter");
                     const std::string mode = platform::JsonGetString(c, "mode", "If");
-                    if (mode == "If") cond.mode = ConditionMode::If;
-                    else if (mode == "IfNot") cond.mode = ConditionMode::IfNot;
-                    else if (mode == "Greater") cond.mode = ConditionMode::Greater;
-                    else if (mode == "Less") cond.mode = ConditionMode::Less;
-                    else if (mode == "Equals") cond.mode = ConditionMode::Equals;
-                    else if (mode == "NotEqual") cond.mode = ConditionMode::NotEqual;
+                    if (mode == "If")
+                        cond.mode = ConditionMode::If;
+                    else if (mode == "IfNot")
+                        cond.mode = ConditionMode::IfNot;
+                    else if (mode == "Greater")
+                        cond.mode = ConditionMode::Greater;
+                    else if (mode == "Less")
+                        cond.mode = ConditionMode::Less;
+                    else if (mode == "Equals")
+                        cond.mode = ConditionMode::Equals;
+                    else if (mode == "NotEqual")
+                        cond.mode = ConditionMode::NotEqual;
                     else {
                         reader.Error("transitions", "unknown condition mode \"" + mode + "\"");
                         continue;

@@ -37,8 +37,8 @@ struct ClipKey {
 struct ClipCurve {
     std::string path;  // child path below the animated object; empty: the object itself
     ClipProperty property = ClipProperty::LocalPosition;
-    int component = -1;  // -1: the whole value; 0..3: only x/y/z/w (r/g/b/a)
-    bool step = false;   // hold each key until the next instead of blending
+    int component = -1;         // -1: the whole value; 0..3: only x/y/z/w (r/g/b/a)
+    bool step = false;          // hold each key until the next instead of blending
     std::vector<ClipKey> keys;  // ascending time
     mutable bool reportedMissing = false;
     [[nodiscard]] std::array<float, 4> Evaluate(float time) const;
@@ -97,7 +97,7 @@ struct AnimationClip {
 // until then. The clip is read as it was bound (its length, events, curves and keys):
 // change a clip before playing it.
 class ClipBinding {
-public:
+  public:
     // Binds to `clip` unless bound to it already; length() and the rest then answer for it.
     void Use(const std::shared_ptr<const AnimationClip>& clip) {
         if (clip.get() != clip_.get()) Bind(clip);
@@ -112,10 +112,11 @@ public:
         return Wrap(clip.length, time, mode);
     }
     // Poses `root` at the running time `time`: Sample at LocalTime(time, mode).
-    void SampleAt(const std::shared_ptr<const AnimationClip>& clip, GameObject& root, float time, WrapMode mode);
+    void SampleAt(const std::shared_ptr<const AnimationClip>& clip, GameObject& root, float time,
+                  WrapMode mode);
     void Clear();
 
-private:
+  private:
     // Small clips of transform curves on the object or its direct children (every clip the
     // battle plays but fades) are sampled from a copy kept here, next to their targets, so a
     // frame reads no clip memory and checks each target with one compare.
@@ -141,8 +142,8 @@ private:
         std::uint64_t id = 0;          // tells a new object at the same address apart
         std::uint32_t firstStep = 0;   // in steps_
         std::uint32_t stepCount = 0;
-        bool usesComponents = false;  // tints or a sprite renderer are needed
-        const std::string* path = nullptr;  // in the clip
+        bool usesComponents = false;               // tints or a sprite renderer are needed
+        const std::string* path = nullptr;         // in the clip
         std::vector<const Component*> components;  // the object's list when tints/renderer were taken
         std::vector<TintTarget*> tints;
         SpriteRenderer* renderer = nullptr;
@@ -185,8 +186,8 @@ bool ParseWrapMode(std::string_view text, WrapMode& out);
 struct AnimationState {
     // What a frame reads comes first, the name after it.
     std::shared_ptr<const AnimationClip> clip;
-    float time = 0;    // seconds; grows past the length while a looping clip runs
-    float speed = 1;   // negative plays backwards
+    float time = 0;   // seconds; grows past the length while a looping clip runs
+    float speed = 1;  // negative plays backwards
     WrapMode wrapMode = WrapMode::Once;
     bool playing = false;
     std::string name;
@@ -200,7 +201,7 @@ struct AnimationState {
 // start elsewhere, e.g. at the end for a backward play); a Once clip stops at its end and
 // rewinds to 0, holding the end pose.
 class Animation final : public Component {
-public:
+  public:
     bool playAutomatically = true;  // play the default clip when enabled
     bool unscaledTime = false;
 
@@ -227,7 +228,7 @@ public:
     void Update() override;
     void Load(ComponentReader& reader) override;
 
-private:
+  private:
     // An object mostly has a clip or two (walk and die): those and their bindings live in the
     // component, so a frame finds them with the rest of it instead of in lists of their own.
     static constexpr size_t kInlineStates = 2;
@@ -246,10 +247,10 @@ private:
     std::array<AnimationState, kInlineStates> inlineStates_;
     std::array<ClipBinding, kInlineStates> inlineBindings_;  // one per state
 
-public:
+  public:
     std::string defaultClip;  // first clip when empty
 
-private:
+  private:
     std::vector<AnimationState> moreStates_;
     std::vector<ClipBinding> moreBindings_;  // grown when one of those states first plays
     std::set<std::string, std::less<>> warned_;
@@ -297,7 +298,7 @@ struct AnimatorStateInfo {
 
 // A one-layer state machine over clips. Transitions are immediate (CrossFade plays at once).
 class Animator final : public Component {
-public:
+  public:
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
 
     float speed = 1;
@@ -322,7 +323,8 @@ public:
     // Enters the state at `normalizedTime`; with kKeepTime a state already current keeps
     // its time and another starts at 0. The layer is ignored (one layer).
     void Play(std::string_view stateName, int layer = -1, float normalizedTime = kKeepTime);
-    void CrossFade(std::string_view stateName, float /*duration*/, int layer = -1, float normalizedTime = kKeepTime) {
+    void CrossFade(std::string_view stateName, float /*duration*/, int layer = -1,
+                   float normalizedTime = kKeepTime) {
         Play(stateName, layer, normalizedTime);
     }
     [[nodiscard]] AnimatorStateInfo GetCurrentStateInfo(int layer = 0) const;
@@ -331,7 +333,7 @@ public:
     void Update() override;
     void Load(ComponentReader& reader) override;
 
-private:
+  private:
     [[nodiscard]] const AnimatorState* FindState(std::string_view name) const;
     [[nodiscard]] const AnimatorParameter* Param(std::string_view name) const;
     AnimatorParameter* Param(std::string_view name);

@@ -70,7 +70,8 @@ bool AudioSource::isPlaying() const {
     const AudioBackend* audio = world().audio();
     if (!audio) return false;
     if (voice_ >= 0 && audio->IsPlaying(voice_)) return true;
-    return std::any_of(oneShots_.begin(), oneShots_.end(), [audio](const OneShot& s) { return audio->IsPlaying(s.voice); });
+    return std::any_of(oneShots_.begin(), oneShots_.end(),
+                       [audio](const OneShot& s) { return audio->IsPlaying(s.voice); });
 }
 
 float AudioSource::clipLength() {
@@ -101,7 +102,9 @@ void AudioSource::OnEnable() {
     if (playOnAwake && !clip.empty()) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::Update() {
     AudioBackend* audio = world().audio();

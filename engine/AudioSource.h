@@ -10,7 +10,7 @@
 namespace engine {
 
 class AudioSource final : public Component {
-public:
+  public:
     std::string clip;  // data path, "Sounds/merge.wav"
     float volume = 1;  // 0..1
     float pitch = 1;
@@ -41,7 +41,7 @@ public:
     void Update() override;
     void Load(ComponentReader& reader) override;
 
-private:
+  private:
     [[nodiscard]] int ClipHandle(const std::string& path);
     [[nodiscard]] float EffectiveVolume(float scale = 1) const;
     void ApplyVolume();

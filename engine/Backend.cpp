@@ -10,7 +10,8 @@ namespace engine {
 namespace {
 
 bool TakesPoints(DrawKind kind) {
-    return kind == DrawKind::Polyline || kind == DrawKind::Quad || kind == DrawKind::Polygon || kind == DrawKind::Strip;
+    return kind == DrawKind::Polyline || kind == DrawKind::Quad || kind == DrawKind::Polygon ||
+           kind == DrawKind::Strip;
 }
 
 const DrawText kNoText{.text = {}, .fontSize = 0};
@@ -63,7 +64,8 @@ const ImageFill& DrawList::FillOf(const DrawCommand& cmd) const {
 }
 
 std::span<const Vec2> DrawList::PointsOf(const DrawCommand& cmd) const {
-    if (!TakesPoints(cmd.kind) || cmd.side > points_.size() || cmd.pointCount > points_.size() - cmd.side) return {};
+    if (!TakesPoints(cmd.kind) || cmd.side > points_.size() || cmd.pointCount > points_.size() - cmd.side)
+        return {};
     return {points_.data() + cmd.side, cmd.pointCount};
 }
 

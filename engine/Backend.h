@@ -18,24 +18,45 @@ namespace engine {
 inline constexpr float kCanvasWidth = 720.0f;
 inline constexpr float kCanvasHeight = 1280.0f;
 
-enum class PlatformEventKind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, TextInput, Pause, Resume, Quit };
+enum class PlatformEventKind {
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    KeyDown,
+    KeyUp,
+    TextInput,
+    Pause,
+    Resume,
+    Quit
+};
 
 // Keys the game reads. Back is Escape on the desktop and the Android back key.
 enum class Key { Unknown, Back, Enter, Backspace, Left, Right, Up, Down, Space, F12 };
 
 struct PlatformEvent {
     PlatformEventKind kind = PlatformEventKind::PointerMove;
-    Vec2 position;        // pointer events, screen space
-    int pointerId = 0;    // 0 = mouse / first finger
+    Vec2 position;      // pointer events, screen space
+    int pointerId = 0;  // 0 = mouse / first finger
     Key key = Key::Unknown;
-    std::string text;     // TextInput, UTF-8
+    std::string text;  // TextInput, UTF-8
 };
 
 // Quad: four screen corners in `points` (lower-left, lower-right, upper-right, upper-left of
 // the texture's uv rect), for ground decals seen through the tilted camera.
 // Polygon: a filled convex outline in `points` (ground circles). Strip: a filled triangle
 // strip, points alternating between two edges (ground rings).
-enum class DrawKind : std::uint8_t { Sprite, Rect, Circle, Polyline, Quad, Text, PushClip, PopClip, Polygon, Strip };
+enum class DrawKind : std::uint8_t {
+    Sprite,
+    Rect,
+    Circle,
+    Polyline,
+    Quad,
+    Text,
+    PushClip,
+    PopClip,
+    Polygon,
+    Strip
+};
 enum class TextAlignH : std::uint8_t { Left, Center, Right };
 enum class TextAlignV : std::uint8_t { Top, Middle, Bottom };
 enum class FillKind : std::uint8_t { None, Horizontal, Vertical, Radial360 };
@@ -56,7 +77,8 @@ struct ImageFill {
     FillKind kind = FillKind::None;
     float amount = 1;
     bool clockwise = true;
-    int origin = 0;  // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0 bottom,1 right,2 top,3 left
+    int origin =
+        0;  // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0 bottom,1 right,2 top,3 left
 };
 
 // One primitive. Groups draw in ascending order: world sprites use group 0, interface layers
@@ -67,15 +89,15 @@ struct DrawCommand {
     static constexpr std::uint32_t kNoSide = 0xFFFFFFFFu;
 
     DrawKind kind = DrawKind::Rect;
-    bool outline = false;      // Rect/Circle: outline of `lineWidth` instead of filled
+    bool outline = false;  // Rect/Circle: outline of `lineWidth` instead of filled
     int group = 0;
     float order = 0;
-    Rect rect;                 // destination, screen space (Sprite, Rect, Circle bounds, Text box, clip)
-    float rotation = 0;        // degrees counter-clockwise about rect centre
-    Color color;               // tint or fill colour
-    int texture = -1;          // back-end texture handle; -1 draws a plain shape
-    Rect uv{0, 0, 1, 1};       // source rectangle in 0..1 texture space (lower-left origin)
-    float lineWidth = 1;       // Polyline, outlines
+    Rect rect;            // destination, screen space (Sprite, Rect, Circle bounds, Text box, clip)
+    float rotation = 0;   // degrees counter-clockwise about rect centre
+    Color color;          // tint or fill colour
+    int texture = -1;     // back-end texture handle; -1 draws a plain shape
+    Rect uv{0, 0, 1, 1};  // source rectangle in 0..1 texture space (lower-left origin)
+    float lineWidth = 1;  // Polyline, outlines
     // Set by the DrawList: Text: its DrawText; Sprite: its ImageFill; point kinds: first point.
     std::uint32_t side = kNoSide;
     std::uint32_t pointCount = 0;
@@ -86,7 +108,7 @@ static_assert(sizeof(DrawCommand) <= 80);
 // A frame's commands and their side entries. Clear keeps every capacity, so a steady frame
 // allocates nothing.
 class DrawList {
-public:
+  public:
     void Clear() {
         commands_.clear();
         textsUsed_ = 0;
@@ -115,7 +137,7 @@ public:
 
     Color clearColor{0.1f, 0.1f, 0.12f, 1};
 
-private:
+  private:
     std::vector<DrawCommand> commands_;
     std::vector<DrawText> texts_;  // the first textsUsed_ are this frame's; the rest keep their buffers
     std::size_t textsUsed_ = 0;
@@ -129,7 +151,7 @@ struct TextureInfo {
 };
 
 class RenderBackend {
-public:
+  public:
     virtual ~RenderBackend() = default;
     // Texture by data-relative path ("Art/Towers/GuangFa.svg", ".png"); -1 when it cannot load
     // (the back end logs once per path). Repeated calls return the same handle.
@@ -145,7 +167,7 @@ public:
 };
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     // Clip by data-relative path ("Sounds/merge.wav"); -1 when it cannot load.
     virtual int LoadClip(std::string_view path) = 0;

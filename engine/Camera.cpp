@@ -50,7 +50,8 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
 const Camera::View& Camera::CurrentView() const {
     const Transform& t = transform();
     View& v = view_;
-    if (v.version != t.version() || v.fov != fieldOfView || v.ortho != orthographic || v.orthoSize != orthographicSize) {
+    if (v.version != t.version() || v.fov != fieldOfView || v.ortho != orthographic ||
+        v.orthoSize != orthographicSize) {
         const Quat rot = t.rotation();
         v.version = t.version();
         ++v.stamp;
@@ -88,14 +89,18 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     return ToScreen(v, ToView(v, world));
 }
 
-Vec3 Camera::WorldToView(Vec3 world) const { return ToView(CurrentView(), world); }
+Vec3 Camera::WorldToView(Vec3 world) const {
+    return ToView(CurrentView(), world);
+}
 
 Vec3 Camera::DirectionToView(Vec3 d) const {
     const View& v = CurrentView();
     return {Dot(d, v.right), Dot(d, v.up), Dot(d, v.forward)};
 }
 
-Vec3 Camera::ViewToScreen(Vec3 local) const { return ToScreen(CurrentView(), local); }
+Vec3 Camera::ViewToScreen(Vec3 local) const {
+    return ToScreen(CurrentView(), local);
+}
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     const Transform& t = transform();
@@ -121,7 +126,9 @@ void Camera::OnDisable() {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-void Camera::OnDestroy() { OnDisable(); }
+void Camera::OnDestroy() {
+    OnDisable();
+}
 
 void Camera::Draw(DrawList& list) {
     if (world().mainCamera() == this) list.clearColor = backgroundColor;

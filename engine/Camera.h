@@ -18,7 +18,7 @@ struct CameraList {
 };
 
 class Camera final : public Component {
-public:
+  public:
     float fieldOfView = 40;  // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000;
@@ -53,7 +53,7 @@ public:
     void Draw(DrawList& list) override;
     [[nodiscard]] bool IsDrawable() const override { return true; }
 
-private:
+  private:
     static constexpr float kCanvasAspect = 720.0f / 1280.0f;
     // The projection's inputs, refreshed when the transform or the lens changes: every
     // sprite of a frame projects through the same camera.

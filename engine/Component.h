@@ -23,7 +23,7 @@ struct PointerEvent;
 using TaskId = std::uint64_t;
 
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -84,14 +84,14 @@ public:
     void CancelAllInvokes();
     [[nodiscard]] bool IsInvoking() const;
 
-protected:
+  protected:
     // Leaves this component's Update out of the frame loop until game time (World::time().time,
     // scaled) reaches `until`; WakeUpdate() brings it back from the next frame on. For
     // components that know nothing happens to them meanwhile: the loop then skips them unread.
     void SleepUpdateUntil(double until);
     void WakeUpdate();
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     GameObject* gameObject_ = nullptr;
@@ -101,8 +101,8 @@ private:
     bool started_ = false;
     bool awoken_ = false;
     bool enabledCalled_ = false;
-    bool removed_ = false;      // removal queued for the end of the frame
-    bool startQueued_ = false;  // waiting in the world's Start list
+    bool removed_ = false;       // removal queued for the end of the frame
+    bool startQueued_ = false;   // waiting in the world's Start list
     bool objectLive_ = false;    // its object is active in the hierarchy and not destroyed
     bool noUpdate_ = false;      // Update is the base one: left out of the update list
     bool noLateUpdate_ = false;  // likewise for LateUpdate

@@ -56,7 +56,8 @@ class ComponentReader {
     // An enumeration written by member name (`names` in member order) or by its number; an
     // unknown one is logged and `fallback` kept.
     template <class E, std::size_t N>
-    [[nodiscard]] E Enum(std::string_view key, const std::array<std::string_view, N>& names, E fallback) const {
+    [[nodiscard]] E Enum(std::string_view key, const std::array<std::string_view, N>& names,
+                         E fallback) const {
         const platform::Json& j = Json(key);
         if (j.is_null()) return fallback;
         if (j.is_string()) {

@@ -20,7 +20,7 @@ class ObjectSource;
 using ObjectId = std::uint64_t;  // stable for the object's life, never reused; 0 = none
 
 class GameObject {
-public:
+  public:
     GameObject(World& world, ObjectId id, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -91,7 +91,7 @@ public:
     [[nodiscard]] const std::shared_ptr<const ObjectSource>& source() const { return source_; }
     void SetSource(std::shared_ptr<const ObjectSource> s) { source_ = std::move(s); }
 
-private:
+  private:
     friend class World;
     friend class Transform;
     friend class ObjectBuilder;

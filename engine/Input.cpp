@@ -206,7 +206,9 @@ void Input::ProcessEvents(const std::vector<PlatformEvent>& events) {
         if (p.held && !p.pressedThisFrame && p.target != 0) impl_->Drag(id, p);
 }
 
-void Input::EndFrame() { impl_->ClearEdges(); }
+void Input::EndFrame() {
+    impl_->ClearEdges();
+}
 
 Vec2 Input::mousePosition() const {
     const PointerState* p = impl_->Pointer0();
@@ -228,13 +230,23 @@ bool Input::GetMouseButtonUp(int button) const {
     return button == 0 && p && p->upEdge;
 }
 
-bool Input::GetKey(Key key) const { return impl_->keysHeld.contains(key); }
-bool Input::GetKeyDown(Key key) const { return impl_->keysDown.contains(key); }
-const std::string& Input::typedText() const { return impl_->typed; }
+bool Input::GetKey(Key key) const {
+    return impl_->keysHeld.contains(key);
+}
+bool Input::GetKeyDown(Key key) const {
+    return impl_->keysDown.contains(key);
+}
+const std::string& Input::typedText() const {
+    return impl_->typed;
+}
 
-void Input::SetUiRaycaster(UiRaycaster raycaster) { impl_->uiRaycaster = std::move(raycaster); }
+void Input::SetUiRaycaster(UiRaycaster raycaster) {
+    impl_->uiRaycaster = std::move(raycaster);
+}
 
-bool Input::IsPointerOverUI() const { return impl_->UiHit(mousePosition()) != nullptr; }
+bool Input::IsPointerOverUI() const {
+    return impl_->UiHit(mousePosition()) != nullptr;
+}
 
 GameObject* Input::pressedObject() const {
     const PointerState* p = impl_->Pointer0();

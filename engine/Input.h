@@ -23,7 +23,7 @@ struct PointerEvent {
 };
 
 class Input {
-public:
+  public:
     explicit Input(World& world);
     ~Input();
     Input(const Input&) = delete;
@@ -51,7 +51,7 @@ public:
     // The object that received the current press, or nullptr.
     [[nodiscard]] GameObject* pressedObject() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -17,7 +17,9 @@ namespace {
 // inside 0..1 and any back end can draw it; past this many pieces a segment is left whole.
 constexpr int kMaxPiecesPerSegment = 512;
 
-Vec2 Lerp2(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
+Vec2 Lerp2(Vec2 a, Vec2 b, float t) {
+    return a + (b - a) * t;
+}
 
 struct Edge {
     Vec2 left;   // centre - half width along the normal
@@ -128,8 +130,8 @@ void LineRenderer::Load(ComponentReader& reader) {
         positions.clear();
         for (const auto& p : pts) {
             Vec3 v;
-            if (p.is_array() && p.size() == 3 && platform::JsonToFloat(p[0], v.x) && platform::JsonToFloat(p[1], v.y) &&
-                platform::JsonToFloat(p[2], v.z))
+            if (p.is_array() && p.size() == 3 && platform::JsonToFloat(p[0], v.x) &&
+                platform::JsonToFloat(p[1], v.y) && platform::JsonToFloat(p[2], v.z))
                 positions.push_back(v);
             else
                 reader.Error("positions", "a position is [x, y, z]");

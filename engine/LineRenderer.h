@@ -13,7 +13,7 @@
 namespace engine {
 
 class LineRenderer final : public Component, public TintTarget {
-public:
+  public:
     std::vector<Vec3> positions;
     bool useWorldSpace = true;  // false: positions are local to the object
     float startWidth = 0.1f;
@@ -41,7 +41,7 @@ public:
     [[nodiscard]] bool IsDrawable() const override { return true; }
     void Load(ComponentReader& reader) override;
 
-private:
+  private:
     [[nodiscard]] Vec3 WorldPoint(size_t i) const;
     TextureRef textureRef_;
 };

@@ -19,8 +19,8 @@ namespace engine {
 namespace {
 
 constexpr float kGravity = 9.81f;
-constexpr int kMaxCyclesPerStep = 16;  // a long hitch replays at most this many loop cycles
-constexpr int kFirstReserve = 256;     // most particles a system makes room for before it needs them
+constexpr int kMaxCyclesPerStep = 16;         // a long hitch replays at most this many loop cycles
+constexpr int kFirstReserve = 256;            // most particles a system makes room for before it needs them
 constexpr int kMaxEmitPerInterval = 1 << 20;  // most the rate makes at once, far above any cap
 constexpr float kRebaseAfter = 256;  // seconds of clock before a system that never empties restarts it
 
@@ -130,7 +130,7 @@ namespace {
 // SplitMix64: an add and two multiplies a draw, and every bit of it is usable, so one draw
 // gives two 24-bit fractions. Far cheaper than asking the world's Mersenne twister per value.
 class Draws {
-public:
+  public:
     explicit Draws(std::uint64_t state) : state_(state) {}
     [[nodiscard]] std::uint64_t state() const { return state_; }
 
@@ -180,7 +180,7 @@ public:
         return std::max({a, b, Unit()});
     }
 
-private:
+  private:
     static constexpr float kUnit = 1.0f / 16777216.0f;
     std::uint64_t state_;
 };
@@ -312,7 +312,8 @@ void ParticleSystem::EmitOverInterval(float from, float to) {
         const float whole = std::floor(emitCarry_);
         emitCarry_ -= whole;
         // Capped before the cast: a nonsense rate must not overflow the count.
-        Birth(whole < static_cast<float>(kMaxEmitPerInterval) ? static_cast<int>(whole) : kMaxEmitPerInterval);
+        Birth(whole < static_cast<float>(kMaxEmitPerInterval) ? static_cast<int>(whole)
+                                                              : kMaxEmitPerInterval);
     }
     for (const ParticleBurst& b : bursts)
         if (b.time >= from && b.time < to) Birth(b.count);
@@ -450,7 +451,9 @@ void ParticleSystem::OnEnable() {
     if (playOnAwake) PlaySelf();
 }
 
-void ParticleSystem::OnDisable() { StopSelf(true); }
+void ParticleSystem::OnDisable() {
+    StopSelf(true);
+}
 
 void ParticleSystem::Update() {
     if (paused_ || (!playing_ && sparks_.empty())) {

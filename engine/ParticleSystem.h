@@ -49,24 +49,24 @@ struct Particle {
 // every Update reads (declared first, after the base) share the base's cache line and the
 // next one.
 class alignas(64) ParticleSystem final : public Component {
-private:
+  private:
     bool playing_ = false;
     bool paused_ = false;
     bool emitting_ = false;
     bool seeded_ = false;  // the own generator has drawn its seed since the last Play
     bool asleep_ = false;  // out of the update loop since sleptAt_, its clock not yet moved on
 
-public:
+  public:
     bool loop = true;
     bool unscaledTime = false;
     SimulationSpace simulationSpace = SimulationSpace::Local;
     float duration = 5;
-    float startDelay = 0;  // read while waiting, so additions made before it elapses count
+    float startDelay = 0;     // read while waiting, so additions made before it elapses count
     float rateOverTime = 10;  // particles per second
     float simulationSpeed = 1;
     float gravityModifier = 0;  // times 9.81 downwards
 
-private:
+  private:
     // A particle as born; its age is the system's clock less its birth time.
     struct Spark {
         Vec3 origin;
@@ -79,15 +79,15 @@ private:
     float delayElapsed_ = 0;
     float cycleTime_ = 0;
     float emitCarry_ = 0;
-    float clock_ = 0;              // simulated seconds since the system was last empty
-    mutable float nextDeath_ = 0;  // no spark dies before the clock reaches this
-    float lastDeath_ = 0;          // every spark is dead once the clock reaches this
-    double sleptAt_ = 0;           // game time the system fell asleep at
+    float clock_ = 0;                 // simulated seconds since the system was last empty
+    mutable float nextDeath_ = 0;     // no spark dies before the clock reaches this
+    float lastDeath_ = 0;             // every spark is dead once the clock reaches this
+    double sleptAt_ = 0;              // game time the system fell asleep at
     std::uint64_t steppedFrame_ = 0;  // frame a wake-up caught the clock up to
     // May still hold sparks that died since the last look; every reader settles first.
     mutable std::vector<Spark> sparks_;
 
-public:
+  public:
     // Read when particles are born, next to each other.
     std::vector<ParticleBurst> bursts;
     int maxParticles = 1000;
@@ -99,12 +99,12 @@ public:
     float shapeRadius = 1;
     float shapeAngle = 25;  // cone half angle, degrees; the cone opens along local +z
 
-private:
+  private:
     std::uint64_t rng_ = 0;
     float leanAngle_ = -1;  // cone angle the cached tangent belongs to
     float lean_ = 0;
 
-public:
+  public:
     Color colorOverLifetimeStart = Color::White();
     Color colorOverLifetimeEnd = Color::White();
     float sizeOverLifetimeStart = 1;
@@ -141,7 +141,7 @@ public:
     [[nodiscard]] bool IsDrawable() const override { return true; }
     void Load(ComponentReader& reader) override;
 
-private:
+  private:
     template <class Fn>
     void ForSelfAndChildren(bool withChildren, Fn fn);
     void PlaySelf();

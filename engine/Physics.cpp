@@ -14,10 +14,16 @@ namespace {
 
 constexpr float kParallel = 1e-8f;
 
-float& At(Vec3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
-float At(const Vec3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+float& At(Vec3& v, int i) {
+    return i == 0 ? v.x : (i == 1 ? v.y : v.z);
+}
+float At(const Vec3& v, int i) {
+    return i == 0 ? v.x : (i == 1 ? v.y : v.z);
+}
 
-Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vec3 Abs(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 // The smallest of several candidate hit distances.
 struct Nearest {
@@ -96,7 +102,8 @@ bool RayCapsule(Vec3 origin, Vec3 dir, Vec3 a, Vec3 b, float radius, float& t) {
 }
 
 Vec3 ClampToBox(Vec3 p, Vec3 half) {
-    return {std::clamp(p.x, -half.x, half.x), std::clamp(p.y, -half.y, half.y), std::clamp(p.z, -half.z, half.z)};
+    return {std::clamp(p.x, -half.x, half.x), std::clamp(p.y, -half.y, half.y),
+            std::clamp(p.z, -half.z, half.z)};
 }
 
 // A sphere of `radius` swept along the ray meets the box where the ray meets the box grown by
@@ -132,7 +139,9 @@ bool SweepSphereBox(Vec3 origin, Vec3 dir, Vec3 half, float radius, float& t) {
 
 }  // namespace
 
-GameObject* RaycastHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
+GameObject* RaycastHit::gameObject() const {
+    return collider ? &collider->gameObject() : nullptr;
+}
 
 void Collider::OnEnable() {
     auto& list = world().physics().colliders_;
@@ -144,7 +153,9 @@ void Collider::OnDisable() {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-void Collider::OnDestroy() { OnDisable(); }
+void Collider::OnDestroy() {
+    OnDisable();
+}
 
 void Collider::Load(ComponentReader& reader) {
     isTrigger = reader.Bool("isTrigger", isTrigger);
@@ -244,7 +255,8 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
     return SphereCast(ray, 0, hit, maxDistance, layerMask);
 }
 
-bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance, int layerMask) const {
+bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance,
+                         int layerMask) const {
     if (!(maxDistance >= 0)) return false;
     bool found = false;
     RaycastHit best;

@@ -11,7 +11,9 @@ namespace engine {
 class World;
 class Collider;
 
-[[nodiscard]] constexpr int LayerMask(int layer) { return 1 << layer; }
+[[nodiscard]] constexpr int LayerMask(int layer) {
+    return 1 << layer;
+}
 inline constexpr int kAllLayers = ~0;
 
 struct RaycastHit {
@@ -23,7 +25,7 @@ struct RaycastHit {
 };
 
 class Collider : public Component {
-public:
+  public:
     bool isTrigger = false;
     Vec3 center;  // local offset
     // Distance along the ray to the first contact of a sphere of `radius` swept along it
@@ -37,7 +39,7 @@ public:
 };
 
 class SphereCollider final : public Collider {
-public:
+  public:
     float radius = 0.5f;
     bool Cast(const Ray& ray, float radius, float maxDistance, RaycastHit& hit) const override;
     [[nodiscard]] bool OverlapsSphere(Vec3 centerWorld, float radius) const override;
@@ -45,7 +47,7 @@ public:
 };
 
 class BoxCollider final : public Collider {
-public:
+  public:
     Vec3 size = Vec3::One();
     bool Cast(const Ray& ray, float radius, float maxDistance, RaycastHit& hit) const override;
     [[nodiscard]] bool OverlapsSphere(Vec3 centerWorld, float radius) const override;
@@ -53,7 +55,7 @@ public:
 };
 
 class Physics {
-public:
+  public:
     explicit Physics(World& world);
     // Nearest hit of enabled colliders on active objects whose layer is in layerMask.
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask = kAllLayers) const;
@@ -61,11 +63,12 @@ public:
                     int layerMask = kAllLayers) const;
     [[nodiscard]] std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance,
                                                      int layerMask = kAllLayers) const;
-    [[nodiscard]] std::vector<Collider*> OverlapSphere(Vec3 center, float radius, int layerMask = kAllLayers) const;
+    [[nodiscard]] std::vector<Collider*> OverlapSphere(Vec3 center, float radius,
+                                                       int layerMask = kAllLayers) const;
     // True when an object on `layer` passes the mask (layers outside 0..31 pass only kAllLayers).
     [[nodiscard]] static bool InMask(int layer, int layerMask);
 
-private:
+  private:
     [[nodiscard]] bool Queryable(const Collider& c, int layerMask) const;
     friend class Collider;
     World& world_;

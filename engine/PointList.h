@@ -12,7 +12,7 @@
 namespace engine {
 
 class PointList {
-public:
+  public:
     static constexpr std::size_t kInline = 4;
 
     PointList() = default;
@@ -56,7 +56,7 @@ public:
     [[nodiscard]] const Vec2* begin() const { return data(); }
     [[nodiscard]] const Vec2* end() const { return data() + size_; }
 
-private:
+  private:
     std::array<Vec2, kInline> inline_{};
     std::size_t size_ = 0;
     std::vector<Vec2> heap_;  // every point once there are more than kInline

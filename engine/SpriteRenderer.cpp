@@ -47,10 +47,13 @@ GroundPlane::GroundPlane(const Camera& cam, const Transform& t) : cam_(cam) {
     az_ = cam.DirectionToView(t.TransformPoint(Vec3::Forward()) - centre);
 }
 
-Vec3 GroundPlane::ToScreen(Vec2 p) const { return cam_.ViewToScreen(origin_ + ax_ * p.x + az_ * p.y); }
+Vec3 GroundPlane::ToScreen(Vec2 p) const {
+    return cam_.ViewToScreen(origin_ + ax_ * p.x + az_ * p.y);
+}
 
 float WorldDrawOrder(float depth, int sortingOrder, bool ground) {
-    if (ground) return kGroundBand + static_cast<float>(sortingOrder) * kGroundLayerStep - depth * kGroundDepthFactor;
+    if (ground)
+        return kGroundBand + static_cast<float>(sortingOrder) * kGroundLayerStep - depth * kGroundDepthFactor;
     return -depth + static_cast<float>(sortingOrder) * kSortingBias;
 }
 
@@ -124,7 +127,8 @@ void SpriteRenderer::DrawBillboard(DrawList& list, const Camera& cam, int textur
     const Rect rect{anchor.x - pivot.x * w, anchor.y - pivot.y * h, w, h};
     if (flipX) {
         // A mirrored sprite is a quad whose left texture edge sits on the right.
-        const Vec2 corners[4] = {{rect.x + w, rect.y}, {rect.x, rect.y}, {rect.x, rect.y + h}, {rect.x + w, rect.y + h}};
+        const Vec2 corners[4] = {
+            {rect.x + w, rect.y}, {rect.x, rect.y}, {rect.x, rect.y + h}, {rect.x + w, rect.y + h}};
         cmd.kind = DrawKind::Quad;
         PointList points;
         for (const Vec2& c : corners) points.push_back(pivotPx + Rotate(c - pivotPx, angle));
@@ -196,8 +200,8 @@ void ShapeRenderer::Draw(DrawList& list) {
     const Camera* cam = world().mainCamera();
     if (!cam) return;
     const int texture = texture_.Get(world(), sprite);
-    const Key key{cam, cam->ViewStamp(), transform().version(), shape, radius, thickness, size, texture,
-                  sortingOrder, segments};
+    const Key key{cam,  cam->ViewStamp(), transform().version(), shape,   radius, thickness,
+                  size, texture,          sortingOrder,          segments};
     if (!cacheFilled_ || !(key == cachedKey_)) {
         cached_ = DrawCommand{};
         cachedPoints_.clear();

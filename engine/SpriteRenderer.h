@@ -18,7 +18,7 @@ class Camera;
 
 // A component whose tint an animation clip may drive.
 class TintTarget {
-public:
+  public:
     virtual ~TintTarget() = default;
     [[nodiscard]] virtual Color GetTint() const = 0;
     virtual void SetTint(Color c) = 0;
@@ -26,10 +26,10 @@ public:
 
 // A texture by data path, resolved through the world's resources once per path.
 class TextureRef {
-public:
+  public:
     [[nodiscard]] int Get(World& world, const std::string& path);
 
-private:
+  private:
     std::string resolvedPath_;
     int handle_ = -1;
     bool resolved_ = false;
@@ -43,12 +43,12 @@ inline constexpr float kSortingBias = 0.01f;  // world units of depth per sortin
 // The local x-z plane of an object as the camera sees it: camera-space coordinates are affine
 // in the plane's, so each point costs two multiply-adds and the perspective division.
 class GroundPlane {
-public:
+  public:
     GroundPlane(const Camera& cam, const Transform& t);
     // Screen point (z = depth) of the local point (x, 0, z).
     [[nodiscard]] Vec3 ToScreen(Vec2 xz) const;
 
-private:
+  private:
     const Camera& cam_;
     Vec3 origin_, ax_, az_;
 };
@@ -65,16 +65,16 @@ bool ProjectGroundRect(const Camera& cam, const Transform& t, float x0, float z0
 enum class SpriteMode { Billboard, Ground };
 
 class SpriteRenderer final : public Component, public TintTarget {
-public:
-    std::string sprite;          // texture path; empty draws a plain rectangle
-    Color color;                 // tint
-    Vec2 size{1, 1};             // world units (scaled by the object's scale)
-    Vec2 pivot{0.5f, 0.5f};      // 0..1 of the size; billboards stand on it, ground decals centre on it
+  public:
+    std::string sprite;      // texture path; empty draws a plain rectangle
+    Color color;             // tint
+    Vec2 size{1, 1};         // world units (scaled by the object's scale)
+    Vec2 pivot{0.5f, 0.5f};  // 0..1 of the size; billboards stand on it, ground decals centre on it
     SpriteMode mode = SpriteMode::Billboard;
     bool flipX = false;
     int sortingOrder = 0;
-    float rotation = 0;          // billboards: degrees counter-clockwise on screen
-    bool followYaw = false;      // billboards: also turn with the object's heading as seen on screen
+    float rotation = 0;      // billboards: degrees counter-clockwise on screen
+    bool followYaw = false;  // billboards: also turn with the object's heading as seen on screen
 
     [[nodiscard]] Color GetTint() const override { return color; }
     void SetTint(Color c) override { color = c; }
@@ -87,7 +87,7 @@ public:
     // (0 when it points up the screen).
     [[nodiscard]] static float ScreenYaw(const Camera& cam, const Transform& t);
 
-private:
+  private:
     void DrawBillboard(DrawList& list, const Camera& cam, int texture);
     void DrawGround(DrawList& list, const Camera& cam, int texture);
     TextureRef texture_;
@@ -97,7 +97,7 @@ enum class ShapeKind { Circle, Ring, Rect };
 
 // A plain shape on the ground plane of its object (x-z), optionally textured.
 class ShapeRenderer final : public Component, public TintTarget {
-public:
+  public:
     ShapeKind shape = ShapeKind::Circle;
     Color color{1, 1, 1, 0.5f};
     float radius = 0.5f;     // circle and ring outer radius, world units before scale
@@ -114,7 +114,7 @@ public:
     [[nodiscard]] bool IsDrawable() const override { return true; }
     void Load(ComponentReader& reader) override;
 
-private:
+  private:
     // Everything the projected outline depends on; an unchanged shape under an unchanged
     // camera reuses last frame's command (board shapes mostly stand still). The tint is
     // applied each frame, so fading a shape does not project it again.

@@ -31,8 +31,8 @@ void Transform::Recompute() const {
         } else {
             worldRotation_ = parent_->worldRotation_ * localRotation_;
             worldScale_ = Scale(parent_->worldScale_, localScale_);
-            worldPosition_ =
-                parent_->worldPosition_ + parent_->worldRotation_ * Scale(parent_->worldScale_, localPosition_);
+            worldPosition_ = parent_->worldPosition_ +
+                             parent_->worldRotation_ * Scale(parent_->worldScale_, localPosition_);
         }
     } else {
         worldRotation_ = localRotation_;

@@ -13,7 +13,7 @@ namespace engine {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -78,7 +78,7 @@ public:
     // a holder of a child found at some index knows it is still there without the list.
     [[nodiscard]] std::uint64_t childrenVersion() const { return childrenStamp_; }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     // A change stamps this node only, with a number above every earlier stamp; the newest
@@ -88,7 +88,8 @@ private:
     void ChildrenChanged() { childrenStamp_ = ++lastStamp_; }
     [[nodiscard]] std::uint64_t ChainStamp() const {
         std::uint64_t newest = stamp_;
-        for (const Transform* t = parent_; t; t = t->parent_) newest = newest > t->stamp_ ? newest : t->stamp_;
+        for (const Transform* t = parent_; t; t = t->parent_)
+            newest = newest > t->stamp_ ? newest : t->stamp_;
         return newest;
     }
     void UpdateWorld() const {

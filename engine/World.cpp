@@ -156,7 +156,7 @@ struct World::Impl {
     ComponentRegistry registry;
     platform::MainThreadQueue mainQueue;
     std::unique_ptr<Scheduler> scheduler;
-    std::vector<DrawKey> drawKeys;          // reused each frame by the draw sort
+    std::vector<DrawKey> drawKeys;  // reused each frame by the draw sort
     std::vector<DrawKey> drawKeysTmp;
     std::unique_ptr<TweenManager> tweens;
     std::unique_ptr<Resources> resources;
@@ -403,7 +403,9 @@ void World::NoteRunnable(Component& c) {
     impl_->lateUpdaters.Note(c);
 }
 
-void World::SetUpdateWake(Component& c, double at) { impl_->updaters.SetWake(c, at); }
+void World::SetUpdateWake(Component& c, double at) {
+    impl_->updaters.SetWake(c, at);
+}
 
 void World::DrawTree(GameObject& go) {
     if (!go.activeInHierarchy_ || go.destroyed_) return;

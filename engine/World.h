@@ -44,17 +44,17 @@ struct Time {
 enum class SystemLanguage { English, ChineseSimplified, ChineseTraditional, Japanese, Other };
 
 struct WorldConfig {
-    std::string dataDir;                              // root of shipped data ("data/")
-    platform::KeyValueStore* store = nullptr;         // required
-    platform::LocalClock* clock = nullptr;            // required
-    RenderBackend* renderer = nullptr;                // null: nothing is drawn
-    AudioBackend* audio = nullptr;                    // null: silent
+    std::string dataDir;                       // root of shipped data ("data/")
+    platform::KeyValueStore* store = nullptr;  // required
+    platform::LocalClock* clock = nullptr;     // required
+    RenderBackend* renderer = nullptr;         // null: nothing is drawn
+    AudioBackend* audio = nullptr;             // null: silent
     std::uint64_t seed = 1;
     SystemLanguage systemLanguage = SystemLanguage::English;
 };
 
 class World {
-public:
+  public:
     explicit World(WorldConfig config);
     ~World();
     World(const World&) = delete;
@@ -156,7 +156,7 @@ public:
         return static_cast<SlotHolder<T>*>(slots_[index].get())->value;
     }
 
-private:
+  private:
     static std::size_t NextSlotIndex();
     struct SlotBase {
         virtual ~SlotBase() = default;

@@ -7,7 +7,7 @@
 namespace game {
 
 class AutoDestroy : public engine::Component {
-public:
+  public:
     float t = 0;
     bool unTimescale = false;
     double realBeginTime = 0;  // real time of the last switch-on

@@ -17,17 +17,17 @@
 namespace game {
 
 class Callback {
-public:
+  public:
     Callback() = default;
 
     // A method of `owner`. `owner` must outlive its registrations (owners remove themselves).
     template <class T, class M>
-        requires std::is_base_of_v<M, T>
+    requires std::is_base_of_v<M, T>
     [[nodiscard]] static Callback Of(T* owner, void (M::*method)()) {
         return MakeMember<M, void (M::*)()>(owner, method);
     }
     template <class T, class M>
-        requires std::is_base_of_v<M, T>
+    requires std::is_base_of_v<M, T>
     [[nodiscard]] static Callback Of(const T* owner, void (M::*method)() const) {
         return MakeMember<const M, void (M::*)() const>(owner, method);
     }
@@ -57,7 +57,7 @@ public:
 
     [[nodiscard]] const void* owner() const { return identity_; }
 
-private:
+  private:
     // Large enough for a pointer to member function under the Itanium ABI (two words).
     using MethodBytes = std::array<unsigned char, 2 * sizeof(void*)>;
     using Thunk = void (*)(const Callback&);
@@ -103,7 +103,7 @@ private:
 };
 
 class CallbackList {
-public:
+  public:
     // Appends, duplicates allowed.
     void Add(Callback callback) { entries_.push_back(std::move(callback)); }
     // Appends unless an equal callback is listed; false when it was.
@@ -142,7 +142,7 @@ public:
     [[nodiscard]] bool empty() const { return entries_.empty(); }
     [[nodiscard]] const std::vector<Callback>& entries() const { return entries_; }
 
-private:
+  private:
     std::vector<Callback> entries_;
 };
 

@@ -7,7 +7,7 @@
 namespace game {
 
 class Conversion {
-public:
+  public:
     static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz";
 
     // The whole amount with a thousands comma, shortened to four to six digits and a unit letter

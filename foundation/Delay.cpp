@@ -13,6 +13,8 @@ void Delay::OnEnable() {
         system->startDelay += delayTime;
 }
 
-void Delay::Load(engine::ComponentReader& reader) { delayTime = reader.Float("delayTime", delayTime); }
+void Delay::Load(engine::ComponentReader& reader) {
+    delayTime = reader.Float("delayTime", delayTime);
+}
 
 }  // namespace game

@@ -7,7 +7,7 @@
 namespace game {
 
 class Delay : public engine::Component {
-public:
+  public:
     float delayTime = 1;
     bool isInit = false;
 

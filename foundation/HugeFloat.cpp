@@ -27,13 +27,12 @@ constexpr double kHugeMantissa = 1e30;
 constexpr int kMinPow10 = -45;
 constexpr int kMaxPow10 = 38;
 constexpr double kPow10Double[] = {
-    1e-45, 1e-44, 1e-43, 1e-42, 1e-41, 1e-40, 1e-39, 1e-38, 1e-37, 1e-36, 1e-35, 1e-34,
-    1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22,
-    1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10,
-    1e-9,  1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,
-    1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,
-    1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22,  1e23,  1e24,  1e25,  1e26,
-    1e27,  1e28,  1e29,  1e30,  1e31,  1e32,  1e33,  1e34,  1e35,  1e36,  1e37,  1e38,
+    1e-45, 1e-44, 1e-43, 1e-42, 1e-41, 1e-40, 1e-39, 1e-38, 1e-37, 1e-36, 1e-35, 1e-34, 1e-33, 1e-32,
+    1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-18,
+    1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,  1e-4,
+    1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,
+    1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22,  1e23,  1e24,
+    1e25,  1e26,  1e27,  1e28,  1e29,  1e30,  1e31,  1e32,  1e33,  1e34,  1e35,  1e36,  1e37,  1e38,
 };
 static_assert(std::size(kPow10Double) == kMaxPow10 - kMinPow10 + 1);
 
@@ -56,7 +55,9 @@ float Pow10f(int n) {
 }
 
 // For exponents within the table, which every caller guarantees.
-double Pow10fWide(int n) { return kPow10Wide[static_cast<std::size_t>(n - kMinPow10)]; }
+double Pow10fWide(int n) {
+    return kPow10Wide[static_cast<std::size_t>(n - kMinPow10)];
+}
 
 // kDigitStep[j] is the smallest double whose text with 8 fraction digits has more than j digits
 // before the point: just below 10^j, where the 15-digit and then 8-fraction-digit rounding carry
@@ -64,42 +65,42 @@ double Pow10fWide(int n) { return kPow10Wide[static_cast<std::size_t>(n - kMinPo
 constexpr int kDigitSteps = 38;
 constexpr double kDigitStep[kDigitSteps + 2] = {
     0.0,
-    0x1.3ffffffd50cep+3,  // 1
-    0x1.8fffffffaa199p+6,  // 2
-    0x1.f3fffffff543p+9,  // 3
-    0x1.387fffffff541p+13,  // 4
-    0x1.869fffffffea5p+16,  // 5
-    0x1.e847fffffffd1p+19,  // 6
-    0x1.312cffffffffep+23,  // 7
-    0x1.7d783fffffffdp+26,  // 8
-    0x1.dcd64fffffffcp+29,  // 9
-    0x1.2a05f1ffffffep+33,  // 10
-    0x1.74876e7fffffdp+36,  // 11
-    0x1.d1a94a1fffffcp+39,  // 12
-    0x1.2309ce53ffffep+43,  // 13
-    0x1.6bcc41e8ffffdp+46,  // 14
-    0x1.c6bf52633fffcp+49,  // 15
-    0x1.1c37937e07ffep+53,  // 16
-    0x1.6345785d89ffdp+56,  // 17
-    0x1.bc16d674ec7fdp+59,  // 18
-    0x1.158e460913cfep+63,  // 19
-    0x1.5af1d78b58c3dp+66,  // 20
-    0x1.b1ae4d6e2ef4dp+69,  // 21
-    0x1.0f0cf064dd59p+73,  // 22
-    0x1.52d02c7e14af4p+76,  // 23
-    0x1.a784379d99db1p+79,  // 24
-    0x1.08b2a2c28028fp+83,  // 25
-    0x1.4adf4b7320332p+86,  // 26
-    0x1.9d971e4fe83ffp+89,  // 27
-    0x1.027e72f1f127fp+93,  // 28
-    0x1.431e0fae6d71fp+96,  // 29
-    0x1.93e5939a08ce7p+99,  // 30
-    0x1.f8def8808b02p+102,  // 31
+    0x1.3ffffffd50cep+3,     // 1
+    0x1.8fffffffaa199p+6,    // 2
+    0x1.f3fffffff543p+9,     // 3
+    0x1.387fffffff541p+13,   // 4
+    0x1.869fffffffea5p+16,   // 5
+    0x1.e847fffffffd1p+19,   // 6
+    0x1.312cffffffffep+23,   // 7
+    0x1.7d783fffffffdp+26,   // 8
+    0x1.dcd64fffffffcp+29,   // 9
+    0x1.2a05f1ffffffep+33,   // 10
+    0x1.74876e7fffffdp+36,   // 11
+    0x1.d1a94a1fffffcp+39,   // 12
+    0x1.2309ce53ffffep+43,   // 13
+    0x1.6bcc41e8ffffdp+46,   // 14
+    0x1.c6bf52633fffcp+49,   // 15
+    0x1.1c37937e07ffep+53,   // 16
+    0x1.6345785d89ffdp+56,   // 17
+    0x1.bc16d674ec7fdp+59,   // 18
+    0x1.158e460913cfep+63,   // 19
+    0x1.5af1d78b58c3dp+66,   // 20
+    0x1.b1ae4d6e2ef4dp+69,   // 21
+    0x1.0f0cf064dd59p+73,    // 22
+    0x1.52d02c7e14af4p+76,   // 23
+    0x1.a784379d99db1p+79,   // 24
+    0x1.08b2a2c28028fp+83,   // 25
+    0x1.4adf4b7320332p+86,   // 26
+    0x1.9d971e4fe83ffp+89,   // 27
+    0x1.027e72f1f127fp+93,   // 28
+    0x1.431e0fae6d71fp+96,   // 29
+    0x1.93e5939a08ce7p+99,   // 30
+    0x1.f8def8808b02p+102,   // 31
     0x1.3b8b5b5056e14p+106,  // 32
     0x1.8a6e32246c999p+109,  // 33
-    0x1.ed09bead87cp+112,  // 34
-    0x1.3426172c74d8p+116,  // 35
-    0x1.812f9cf7920ep+119,  // 36
+    0x1.ed09bead87cp+112,    // 34
+    0x1.3426172c74d8p+116,   // 35
+    0x1.812f9cf7920ep+119,   // 36
     0x1.e17b843576918p+122,  // 37
     0x1.2ced32a16a1afp+126,  // 38
     std::numeric_limits<double>::infinity(),
@@ -122,15 +123,18 @@ constexpr auto kStepsBelow = [] {
     }
     return table;
 }();
-static_assert([] {
-    double octave = 1.0;
-    for (std::size_t e = 0; e < kStepsBelow.size(); ++e, octave *= 2.0) {
-        if (kDigitStep[kStepsBelow[e] + 2 <= kDigitSteps + 1 ? kStepsBelow[e] + 2 : kDigitSteps + 1] < octave * 2.0) {
-            return false;
+static_assert(
+    [] {
+        double octave = 1.0;
+        for (std::size_t e = 0; e < kStepsBelow.size(); ++e, octave *= 2.0) {
+            if (kDigitStep[kStepsBelow[e] + 2 <= kDigitSteps + 1 ? kStepsBelow[e] + 2 : kDigitSteps + 1] <
+                octave * 2.0) {
+                return false;
+            }
         }
-    }
-    return true;
-}(), "two digit steps in one binary octave");
+        return true;
+    }(),
+    "two digit steps in one binary octave");
 
 [[gnu::always_inline]] inline int FastIntegerDigits(double value) {
     const double magnitude = std::fabs(value);
@@ -312,8 +316,8 @@ constexpr int kShortUnitGroups = 687;
 constexpr auto kShortUnits = [] {
     std::array<ShortUnit, kShortUnitGroups> table{};
     for (int group = 1; group < kShortUnitGroups; ++group) {
-        table[static_cast<std::size_t>(group)].count =
-            static_cast<std::uint8_t>(WriteUnitLetters(table[static_cast<std::size_t>(group)].letters, group * 3));
+        table[static_cast<std::size_t>(group)].count = static_cast<std::uint8_t>(
+            WriteUnitLetters(table[static_cast<std::size_t>(group)].letters, group * 3));
     }
     return table;
 }();
@@ -327,7 +331,9 @@ std::size_t WriteUnit(char* out, int power) {
 }
 
 // The shown number: the whole number for powers -2 to 2, else two fraction digits before a unit.
-bool ShownWhole(int power) { return power <= 2; }
+bool ShownWhole(int power) {
+    return power <= 2;
+}
 double ShownNumber(const HugeFloat& value) {
     const int p = value.thePow;
     return ShownWhole(p) ? value.theDecimal / Pow10fWide(-p) : value.theDecimal * Pow10fWide(p % 3);
@@ -348,8 +354,7 @@ HugeFloat HugeFloat::Copy(const HugeFloat& value) {
 HugeFloat HugeFloat::Pow10(float exponent) {
     // Beyond 2^31 the power no longer fits; such exponents only come from broken tables.
     if (!std::isfinite(exponent) || std::fabs(exponent) >= 2147483648.0f) {
-        platform::LogError("HugeFloat: exponent " + std::to_string(exponent) +
-                           " is out of range; using 0");
+        platform::LogError("HugeFloat: exponent " + std::to_string(exponent) + " is out of range; using 0");
         return HugeFloat();
     }
     const float remainder = std::fmod(exponent, 1.0f);
@@ -439,7 +444,9 @@ std::string HugeFloat::ToString() const {
     return text;
 }
 
-int HugeFloat::IntegerDigits(double value) { return FastIntegerDigits(value); }
+int HugeFloat::IntegerDigits(double value) {
+    return FastIntegerDigits(value);
+}
 
 // The operators inline the in-place work rather than calling it, so a + b is one straight run.
 HugeFloat operator+(const HugeFloat& a, const HugeFloat& b) {
@@ -449,7 +456,9 @@ HugeFloat operator+(const HugeFloat& a, const HugeFloat& b) {
     return result;
 }
 
-HugeFloat operator-(const HugeFloat& a, const HugeFloat& b) { return HugeFloat::Copy(a).Minus(b); }
+HugeFloat operator-(const HugeFloat& a, const HugeFloat& b) {
+    return HugeFloat::Copy(a).Minus(b);
+}
 
 HugeFloat operator*(const HugeFloat& a, const HugeFloat& b) {
     HugeFloat result = a;
@@ -458,9 +467,15 @@ HugeFloat operator*(const HugeFloat& a, const HugeFloat& b) {
     return result;
 }
 
-HugeFloat operator*(const HugeFloat& a, float b) { return HugeFloat::Copy(a).Multiply(b); }
-HugeFloat operator/(const HugeFloat& a, const HugeFloat& b) { return HugeFloat::Copy(a).Divide(b); }
-HugeFloat operator/(const HugeFloat& a, float b) { return HugeFloat::Copy(a).Divide(b); }
+HugeFloat operator*(const HugeFloat& a, float b) {
+    return HugeFloat::Copy(a).Multiply(b);
+}
+HugeFloat operator/(const HugeFloat& a, const HugeFloat& b) {
+    return HugeFloat::Copy(a).Divide(b);
+}
+HugeFloat operator/(const HugeFloat& a, float b) {
+    return HugeFloat::Copy(a).Divide(b);
+}
 
 HugeFloat operator-(const HugeFloat& a) {
     HugeFloat negated = HugeFloat::Copy(a);
@@ -495,7 +510,8 @@ std::string FormatFixed(double value, int maxFractionDigits) {
         digits.resize(static_cast<std::size_t>(std::max(keep, 0)));
         if (roundUp) {
             int i = static_cast<int>(digits.size()) - 1;
-            for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i) digits[static_cast<std::size_t>(i)] = '0';
+            for (; i >= 0 && digits[static_cast<std::size_t>(i)] == '9'; --i)
+                digits[static_cast<std::size_t>(i)] = '0';
             if (i >= 0) {
                 ++digits[static_cast<std::size_t>(i)];
             } else {
@@ -534,9 +550,15 @@ int IntegerDigits(double value) {
     return static_cast<int>((point == std::string::npos ? text.size() : point) - start);
 }
 
-void Normalize(HugeFloat& value) { NormalizeWith<TextDigits>(value); }
-void Add(HugeFloat& value, const HugeFloat& other) { AddWith<TextDigits>(value, other); }
-void Multiply(HugeFloat& value, const HugeFloat& other) { MultiplyWith<TextDigits>(value, other); }
+void Normalize(HugeFloat& value) {
+    NormalizeWith<TextDigits>(value);
+}
+void Add(HugeFloat& value, const HugeFloat& other) {
+    AddWith<TextDigits>(value, other);
+}
+void Multiply(HugeFloat& value, const HugeFloat& other) {
+    MultiplyWith<TextDigits>(value, other);
+}
 std::string ToString(const HugeFloat& value) {
     if (value.thePow <= -3) return "0";
     const bool whole = ShownWhole(value.thePow);

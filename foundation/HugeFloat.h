@@ -9,12 +9,12 @@ namespace game {
 
 // Raised by the divisions when the divisor is zero; the dividend is left as it was.
 class DivideByZeroError : public std::domain_error {
-public:
+  public:
     DivideByZeroError() : std::domain_error("HugeFloat: division by zero") {}
 };
 
 class HugeFloat {
-public:
+  public:
     double theDecimal = 0.0;
     int thePow = 0;
 

@@ -24,13 +24,18 @@ namespace {
 LanguageType MapSystemLanguage(engine::SystemLanguage language) {
     switch (language) {
         case engine::SystemLanguage::ChineseSimplified:
-        case engine::SystemLanguage::ChineseTraditional: return LanguageType::Chinese;
-        case engine::SystemLanguage::Japanese: return LanguageType::TrChinese;
-        default: return LanguageType::English;
+        case engine::SystemLanguage::ChineseTraditional:
+            return LanguageType::Chinese;
+        case engine::SystemLanguage::Japanese:
+            return LanguageType::TrChinese;
+        default:
+            return LanguageType::English;
     }
 }
 
-bool IsLanguageType(int value) { return value >= 0 && value <= 2; }
+bool IsLanguageType(int value) {
+    return value >= 0 && value <= 2;
+}
 
 void ChooseStartLanguage(engine::World& world, LanguageType& type) {
     platform::KeyValueStore& store = world.store();
@@ -88,7 +93,9 @@ LanguageType LanguageManager::curLanguageType() {
     return s ? s->languageType : LanguageType::English;
 }
 
-void LanguageManager::SetCurLanguageType(LanguageType type) { SetLanguage(type); }
+void LanguageManager::SetCurLanguageType(LanguageType type) {
+    SetLanguage(type);
+}
 
 void LanguageManager::Init() {
     if (State* s = Current()) ChooseStartLanguage(*CurrentWorld(), s->languageType);
@@ -102,7 +109,8 @@ void LanguageManager::SetLanguage(LanguageType type) {
     State* s = Current();
     if (s == nullptr) return;
     if (!IsLanguageType(static_cast<int>(type))) {
-        platform::LogError("SetLanguage: " + std::to_string(static_cast<int>(type)) + " is no language; ignored");
+        platform::LogError("SetLanguage: " + std::to_string(static_cast<int>(type)) +
+                           " is no language; ignored");
         return;
     }
     s->languageType = type;
@@ -145,7 +153,9 @@ bool LanguageManager::CheckLanguage(std::string_view key) {
     return s && s->languageDic.contains(std::string(key));
 }
 
-const std::string& LanguageManager::GetType(const LanguageData& data) { return data.English; }
+const std::string& LanguageManager::GetType(const LanguageData& data) {
+    return data.English;
+}
 
 void LanguageManager::Resgiter(const Callback& callback) {
     if (State* s = Current()) s->translateActions.AddUnique(callback);
@@ -229,7 +239,9 @@ bool FormatWithArgument(std::string_view pattern, std::string_view argument, std
     return true;
 }
 
-std::string UIText::TransText() const { return m_text ? m_text->text() : std::string(); }
+std::string UIText::TransText() const {
+    return m_text ? m_text->text() : std::string();
+}
 
 void UIText::SetTransText(std::string text) {
     key = std::move(text);
@@ -284,22 +296,26 @@ void UIText::Refresh() {
             text = std::move(formatted);
         } else {
             // A table fault: show the text as it stands rather than nothing.
-            platform::LogError("UIText '" + key + "': \"" + text + "\" does not take the one argument \"" + formatStr +
-                               "\"; shown unformatted");
+            platform::LogError("UIText '" + key + "': \"" + text + "\" does not take the one argument \"" +
+                               formatStr + "\"; shown unformatted");
         }
     }
     m_text->SetText(std::move(text));
 }
 
 // The Text may be added after this component; Refresh looks again and reports it then.
-void UIText::Awake() { TakeTextControl(false); }
+void UIText::Awake() {
+    TakeTextControl(false);
+}
 
 void UIText::OnEnable() {
     LanguageManager::Resgiter(world(), Callback::Of(this, &UIText::Refresh));
     Refresh();
 }
 
-void UIText::OnDisable() { LanguageManager::RemoveAction(world(), Callback::Of(this, &UIText::Refresh)); }
+void UIText::OnDisable() {
+    LanguageManager::RemoveAction(world(), Callback::Of(this, &UIText::Refresh));
+}
 
 void UIText::Load(engine::ComponentReader& reader) {
     key = reader.String("key", key);

@@ -29,7 +29,7 @@ enum class LanguageType : int { Chinese = 0, English = 1, TrChinese = 2 };
 enum class FontSize : int { Defalut = 0, Min = 1, Normal = 2, Bold = 3 };
 
 class LanguageManager {
-public:
+  public:
     static constexpr std::string_view LANGUAGE_KEY = "LANGUAGE_KEY";
     // The names offered in the settings drop-down, indexed by LanguageType.
     static constexpr std::array<std::string_view, 3> languageTypeOptionTxt{"简体中文", "English", "繁體中文"};
@@ -63,7 +63,7 @@ public:
     // TrChinese, anything else -> English.
     [[nodiscard]] static LanguageType FromSystemLanguage(engine::SystemLanguage language);
 
-private:
+  private:
     struct State;
     // The current world's state, started on first use; nullptr (logged) outside any world.
     static State* Current();
@@ -75,7 +75,7 @@ using FontProvider = std::function<std::string(FontSize)>;
 void SetUITextFontProvider(engine::World& world, FontProvider provider);
 
 class UIText : public engine::Component {
-public:
+  public:
     FontSize size = FontSize::Defalut;
     engine::Text* m_text = nullptr;
     std::string key;
@@ -97,7 +97,7 @@ public:
     void OnDisable() override;
     void Load(engine::ComponentReader& reader) override;
 
-private:
+  private:
     void TakeTextControl(bool logMissing = true);
     bool missingLogged_ = false;
 };

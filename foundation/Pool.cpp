@@ -50,7 +50,8 @@ void PoolObject::OnDestroy() {
     if (auto link = pool_.lock(); link && link->pool) link->pool->Release(poolIndex, this);
 }
 
-Pool::Pool(PoolObject* templateObject, engine::Transform* parent, int defaultNum, bool autoReturn, float autoDelay)
+Pool::Pool(PoolObject* templateObject, engine::Transform* parent, int defaultNum, bool autoReturn,
+           float autoDelay)
     : defaultNum(defaultNum),
       autoReturn(autoReturn),
       autoDelay(autoDelay),
@@ -64,8 +65,8 @@ Pool::Pool(PoolObject* templateObject, engine::Transform* parent, int defaultNum
     SetParent(parent);
 }
 
-Pool::Pool(engine::World& world, std::shared_ptr<const engine::ObjectSource> templateSource, engine::Transform* parent,
-           int defaultNum, bool autoReturn, float autoDelay)
+Pool::Pool(engine::World& world, std::shared_ptr<const engine::ObjectSource> templateSource,
+           engine::Transform* parent, int defaultNum, bool autoReturn, float autoDelay)
     : defaultNum(defaultNum),
       autoReturn(autoReturn),
       autoDelay(autoDelay),
@@ -133,7 +134,9 @@ engine::Transform* Pool::parent() const {
     return go && !go->IsDestroyed() ? &go->transform() : nullptr;
 }
 
-void Pool::SetParent(engine::Transform* parent) { parentId_ = parent ? parent->gameObject().id() : 0; }
+void Pool::SetParent(engine::Transform* parent) {
+    parentId_ = parent ? parent->gameObject().id() : 0;
+}
 
 Pool& Pool::Init() {
     for (int i = 0; i < defaultNum; ++i) Create(true, static_cast<int>(objectList_.size()));
@@ -151,10 +154,12 @@ engine::GameObject* Pool::MakeCopy(engine::Transform* under) const {
 PoolObject* Pool::Create(bool isPooled, int index) {
     engine::Transform* under = parent();
     if (under == nullptr && parentId_ != 0)
-        platform::LogWarning("Pool '" + templateName_ + "': its parent is gone; the copy is made at the scene root");
+        platform::LogWarning("Pool '" + templateName_ +
+                             "': its parent is gone; the copy is made at the scene root");
     engine::GameObject* copy = MakeCopy(under);
     if (copy == nullptr) {
-        platform::LogError("Pool '" + templateName_ + "': the template is gone or cannot be built; no copy made");
+        platform::LogError("Pool '" + templateName_ +
+                           "': the template is gone or cannot be built; no copy made");
         return nullptr;
     }
     if (under) {
@@ -163,7 +168,8 @@ PoolObject* Pool::Create(bool isPooled, int index) {
     }
     auto* object = copy->GetComponent<PoolObject>();
     if (object == nullptr) {
-        platform::LogError("Pool '" + templateName_ + "': the template has no PoolObject; a bare one is added");
+        platform::LogError("Pool '" + templateName_ +
+                           "': the template has no PoolObject; a bare one is added");
         object = &copy->AddComponent<PoolObject>();
     }
     std::weak_ptr<pool_detail::PoolLink> link = link_;

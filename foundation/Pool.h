@@ -35,7 +35,7 @@ struct PoolLink {
 }  // namespace pool_detail
 
 class PoolObject : public engine::Component {
-public:
+  public:
     int poolIndex = 0;
     // The owning pool's ReturnObject(index).
     std::function<void(int)> returnAction;
@@ -56,20 +56,20 @@ public:
     // Releases the copy from its pool. Overrides must call this base.
     void OnDestroy() override;
 
-private:
+  private:
     friend class Pool;
     std::weak_ptr<pool_detail::PoolLink> pool_;
     bool hasPool_ = false;  // made by a pool (which may since have gone)
 };
 
 class Pool {
-public:
+  public:
     // Copies of a live template object (its description is copied, see Resources::Instantiate).
     Pool(PoolObject* templateObject, engine::Transform* parent, int defaultNum, bool autoReturn = false,
          float autoDelay = 0);
     // Copies of a template description, built in `world`.
-    Pool(engine::World& world, std::shared_ptr<const engine::ObjectSource> templateSource, engine::Transform* parent,
-         int defaultNum, bool autoReturn = false, float autoDelay = 0);
+    Pool(engine::World& world, std::shared_ptr<const engine::ObjectSource> templateSource,
+         engine::Transform* parent, int defaultNum, bool autoReturn = false, float autoDelay = 0);
     ~Pool();
     Pool(Pool&& other) noexcept;
     Pool& operator=(Pool&& other) noexcept;
@@ -113,7 +113,7 @@ public:
     void SetParent(engine::Transform* parent);
     [[nodiscard]] const std::string& templateName() const { return templateName_; }
 
-private:
+  private:
     friend class PoolObject;
     PoolObject* Take();
     // The copy at `index` died: forget it for good.

@@ -14,11 +14,17 @@ engine::World* gCurrentWorld = nullptr;
 
 }  // namespace
 
-engine::World* CurrentWorld() { return gCurrentWorld; }
+engine::World* CurrentWorld() {
+    return gCurrentWorld;
+}
 
-WorldScope::WorldScope(engine::World& world) : previous_(gCurrentWorld) { gCurrentWorld = &world; }
+WorldScope::WorldScope(engine::World& world) : previous_(gCurrentWorld) {
+    gCurrentWorld = &world;
+}
 
-WorldScope::~WorldScope() { gCurrentWorld = previous_; }
+WorldScope::~WorldScope() {
+    gCurrentWorld = previous_;
+}
 
 namespace singleton_detail {
 
@@ -44,11 +50,13 @@ engine::GameObject* InstantiateTemplate(engine::World& world, std::string_view p
     return object;
 }
 
-void LogTooMany() { platform::LogError("too mush"); }
+void LogTooMany() {
+    platform::LogError("too mush");
+}
 
 void LogMissingComponent(std::string_view typeName) {
-    platform::LogError("Singleton resource \"" + std::string(typeName) + "\" has no " + std::string(typeName) +
-                       " component; a bare one is used");
+    platform::LogError("Singleton resource \"" + std::string(typeName) + "\" has no " +
+                       std::string(typeName) + " component; a bare one is used");
 }
 
 void LogReentrantConstruction(std::string_view typeName) {

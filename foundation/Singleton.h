@@ -24,13 +24,13 @@ namespace game {
 // Makes `world` current for its lifetime and restores the previous one after. The app opens
 // one around its world; each test opens one around its own.
 class WorldScope {
-public:
+  public:
     explicit WorldScope(engine::World& world);
     ~WorldScope();
     WorldScope(const WorldScope&) = delete;
     WorldScope& operator=(const WorldScope&) = delete;
 
-private:
+  private:
     engine::World* previous_;
 };
 
@@ -71,7 +71,7 @@ std::vector<T*> LiveComponents(const engine::World& world) {
 
 template <class T>
 class SingletonBehaviour : public engine::Component {
-public:
+  public:
     // The instance in the current world; nullptr only outside any world.
     [[nodiscard]] static T* Instance() {
         engine::World* world = singleton_detail::RequireWorld(TypeNameOf<T>());
@@ -91,7 +91,7 @@ public:
                !singleton_detail::LiveComponents<T>(world).empty();
     }
 
-private:
+  private:
     struct State {
         T* instance = nullptr;
         engine::ObjectId objectId = 0;
@@ -122,7 +122,7 @@ T* SingletonBehaviour<T>::Instance(engine::World& world) {
 
 template <class T>
 class Singleton : public engine::Component {
-public:
+  public:
     // The instance in the current world; nullptr once a T component was destroyed other than
     // by DestorySingleton (shutdown or its scene unloading), and outside any world.
     [[nodiscard]] static T* Instance() {
@@ -159,7 +159,7 @@ public:
         }
     }
 
-private:
+  private:
     struct State {
         T* instance = nullptr;
         engine::ObjectId objectId = 0;
@@ -204,7 +204,7 @@ T* Singleton<T>::Instance(engine::World& world) {
 
 template <class T>
 class DataManagerBase {
-public:
+  public:
     // The instance in the current world, constructed on first access; nullptr only outside any
     // world (or from inside T's own constructor).
     [[nodiscard]] static T* Instance() {
@@ -231,13 +231,13 @@ public:
     // Creates the instance if there is none.
     static void Init() { (void)Instance(); }
 
-protected:
+  protected:
     DataManagerBase() = default;
     ~DataManagerBase() = default;
     DataManagerBase(const DataManagerBase&) = delete;
     DataManagerBase& operator=(const DataManagerBase&) = delete;
 
-private:
+  private:
     struct State {
         std::unique_ptr<T> instance;
         bool constructing = false;

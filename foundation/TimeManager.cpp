@@ -32,11 +32,15 @@ int ClampToInt(std::int64_t value) {
     return static_cast<int>(value);
 }
 
-std::string StoreKey(std::string_view key) { return std::string(TimeManager::TIME_MANAGE_KEY) + std::string(key); }
+std::string StoreKey(std::string_view key) {
+    return std::string(TimeManager::TIME_MANAGE_KEY) + std::string(key);
+}
 
 }  // namespace
 
-platform::DateTime TimeManager::Now() const { return world().clock().Now(); }
+platform::DateTime TimeManager::Now() const {
+    return world().clock().Now();
+}
 
 void TimeManager::StartClock() {
     nowTime_ = Now();
@@ -67,14 +71,19 @@ void TimeManager::Update() {
     timeRefreshActions_.Invoke();
 }
 
-void TimeManager::RegisterAction(const Callback& refresh) { timeRefreshActions_.Add(refresh); }
+void TimeManager::RegisterAction(const Callback& refresh) {
+    timeRefreshActions_.Add(refresh);
+}
 
-void TimeManager::RemoveAction(const Callback& refresh) { timeRefreshActions_.Remove(refresh); }
+void TimeManager::RemoveAction(const Callback& refresh) {
+    timeRefreshActions_.Remove(refresh);
+}
 
 bool TimeManager::CheckAndSetNextDay() {
     const platform::DateTime now = Now();
     // Whole dates compared: a clock set back to an earlier date must not re-run the daily resets.
-    if (std::optional<platform::DateTime> stored = ReadStoredTime(DAY_TIME); stored && stored->Date() >= now.Date())
+    if (std::optional<platform::DateTime> stored = ReadStoredTime(DAY_TIME);
+        stored && stored->Date() >= now.Date())
         return false;
     SetTime(DAY_TIME, now);
     return true;
@@ -120,18 +129,22 @@ int TimeManager::TimeCalculagraph(platform::DateTime lastTime, int coolTime) {
 int TimeManager::TimeCalculagraph(std::string_view time, int coolTime) {
     std::optional<platform::DateTime> last = platform::DateTime::Parse(time);
     if (!last) {
-        platform::LogError("TimeCalculagraph: \"" + std::string(time) + "\" is no date-time; the cool-down counts as over");
+        platform::LogError("TimeCalculagraph: \"" + std::string(time) +
+                           "\" is no date-time; the cool-down counts as over");
         return 0;
     }
     return TimeCalculagraph(*last, coolTime);
 }
 
-std::string TimeManager::ShowCoolDownTime(platform::DateTime lastTime, int coolDownTime, std::string_view /*space*/) {
+std::string TimeManager::ShowCoolDownTime(platform::DateTime lastTime, int coolDownTime,
+                                          std::string_view /*space*/) {
     const int remaining = TimeCalculagraph(lastTime, coolDownTime);
     return remaining < 0 ? "0" : SecondToTime(remaining, false);
 }
 
-bool TimeManager::HasTime(std::string_view key) const { return world().store().HasKey(StoreKey(key)); }
+bool TimeManager::HasTime(std::string_view key) const {
+    return world().store().HasKey(StoreKey(key));
+}
 
 void TimeManager::SetTime(std::string_view key, platform::DateTime time) {
     if (key.empty()) return;
@@ -146,7 +159,8 @@ std::optional<platform::DateTime> TimeManager::ReadStoredTime(std::string_view k
     if (!store.HasKey(storeKey)) return std::nullopt;
     const std::string text = store.GetString(storeKey);
     std::optional<platform::DateTime> time = platform::DateTime::Parse(text);
-    if (!time) platform::LogError(storeKey + " holds \"" + text + "\", which is no date-time; read as absent");
+    if (!time)
+        platform::LogError(storeKey + " holds \"" + text + "\", which is no date-time; read as absent");
     return time;
 }
 

@@ -15,7 +15,7 @@
 namespace game {
 
 class TimeManager : public Singleton<TimeManager> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "TimeManager";
     static constexpr std::string_view TIME_MANAGE_KEY = "TIME_MANAGE_KEY";
     static constexpr std::string_view DAY_TIME = "DAY_TIME";
@@ -65,10 +65,10 @@ public:
     // Ignored for an empty key; flushes the store at once.
     void SetTime(std::string_view key, platform::DateTime time);
     // Now for an empty key; `fallback` when absent or when the stored text does not parse (logged).
-    [[nodiscard]] platform::DateTime GetTime(std::string_view key,
-                                             platform::DateTime fallback = platform::DateTime::MinValue()) const;
+    [[nodiscard]] platform::DateTime GetTime(
+        std::string_view key, platform::DateTime fallback = platform::DateTime::MinValue()) const;
 
-private:
+  private:
     [[nodiscard]] platform::DateTime Now() const;
     // The stored moment; nullopt when absent or when its text does not parse (logged).
     [[nodiscard]] std::optional<platform::DateTime> ReadStoredTime(std::string_view key) const;

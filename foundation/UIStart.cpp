@@ -34,7 +34,9 @@ constexpr float kFadeSeconds = 0.5f;
 
 }  // namespace
 
-StartHooks& StartHooks::Of(engine::World& world) { return world.Slot<StartHooks>(); }
+StartHooks& StartHooks::Of(engine::World& world) {
+    return world.Slot<StartHooks>();
+}
 
 void UIStart::SetLoadingBar(float value) {
     // Within one start the bar only moves forward.
@@ -82,19 +84,22 @@ engine::Routine UIStart::LoadingGame() {
     engine::World& w = world();
     ui_hooks::SetTimeRefreshFlag(w, false);
 
-    std::shared_ptr<engine::AsyncOperation> empty = w.scenes().LoadSceneAsync(kEmptyScene, engine::LoadSceneMode::Additive);
+    std::shared_ptr<engine::AsyncOperation> empty =
+        w.scenes().LoadSceneAsync(kEmptyScene, engine::LoadSceneMode::Additive);
     empty->allowSceneActivation = false;
     while (!empty->isDone() && empty->progress() < kLoadHold) {
         SetLoadingBar(empty->progress() * 50);
         co_await engine::EndOfFrame();
     }
-    if (empty->failed()) platform::LogError("UIStart: the scene \"" + std::string(kEmptyScene) + "\" could not be loaded");
+    if (empty->failed())
+        platform::LogError("UIStart: the scene \"" + std::string(kEmptyScene) + "\" could not be loaded");
     co_await RaiseBarTo(50);
     empty->allowSceneActivation = true;
     co_await engine::EndOfFrame();
 
     std::string chapter;
-    if (CheckPointDataManager* checkpoints = CheckPointDataManager::Instance(w)) chapter = checkpoints->GetNormalChapterStr();
+    if (CheckPointDataManager* checkpoints = CheckPointDataManager::Instance(w))
+        chapter = checkpoints->GetNormalChapterStr();
     std::shared_ptr<engine::AsyncOperation> scene;
     if (chapter.empty()) {
         platform::LogError("UIStart: the current level has no chapter scene; the battle stays empty");
@@ -106,7 +111,8 @@ engine::Routine UIStart::LoadingGame() {
         SetLoadingBar(scene->progress() * 50 + 50);
         co_await engine::EndOfFrame();
     }
-    if (scene && scene->failed()) platform::LogError("UIStart: the scene \"" + chapter + "\" could not be loaded");
+    if (scene && scene->failed())
+        platform::LogError("UIStart: the scene \"" + chapter + "\" could not be loaded");
     if (UIManager* manager = UIManager::Instance(w)) manager->Init();
     if (UiHooks& h = UiHooks::Of(w); h.prepareManagers) h.prepareManagers();
     BoxDataManager::Init();
@@ -120,7 +126,8 @@ engine::Routine UIStart::LoadingGame() {
     } else if (PlatformMgr* board = PlatformMgr::Instance(w)) {
         board->InitPlatformMgr();
     }
-    const bool doubleDamage = PlayerDataManage::Instance(w) && PlayerDataManage::Instance(w)->IsDoubleDamage();
+    const bool doubleDamage =
+        PlayerDataManage::Instance(w) && PlayerDataManage::Instance(w)->IsDoubleDamage();
     if (StartHooks& sh = StartHooks::Of(w); sh.doubleAttack) {
         sh.doubleAttack(doubleDamage);
     } else if (PlatformMgr* board = PlatformMgr::Existing()) {
@@ -156,10 +163,13 @@ void UIStart::Load(engine::ComponentReader& reader) {
     reader.ComponentRef<engine::Slider>("loadingBar", loadingBar);
     reader.ComponentRef<engine::RawImage>("loadingBg", loadingBg);
     const std::vector<std::string> sprs = reader.StringList("loadingBgSprs");
-    if (!sprs.empty() && sprs.size() != 2) reader.Error("loadingBgSprs", "expected two textures (English, other)");
+    if (!sprs.empty() && sprs.size() != 2)
+        reader.Error("loadingBgSprs", "expected two textures (English, other)");
     for (std::size_t i = 0; i < std::min<std::size_t>(2, sprs.size()); ++i) loadingBgSprs[i] = sprs[i];
 }
 
-void RegisterStartComponents(engine::ComponentRegistry& registry) { registry.Register<UIStart>("UIStart"); }
+void RegisterStartComponents(engine::ComponentRegistry& registry) {
+    registry.Register<UIStart>("UIStart");
+}
 
 }  // namespace game

@@ -34,7 +34,7 @@ struct StartHooks {
 };
 
 class UIStart : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "UIStart";
     static constexpr std::string_view kVersionKey = "Version";
     static constexpr std::string_view kEmptyScene = "BattleEmpty";
@@ -55,7 +55,7 @@ public:
     void Start() override;
     void Load(engine::ComponentReader& reader) override;
 
-private:
+  private:
     // Counts the bar on by one point per step until `target`.
     engine::Routine RaiseBarTo(float target);
     void HandOver();

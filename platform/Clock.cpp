@@ -56,7 +56,9 @@ bool ParseDatePart(std::string_view text, DateTime& dt) {
 
 }  // namespace
 
-bool DateTime::IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool DateTime::IsLeapYear(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DateTime::DaysInMonth(int y, int m) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -92,7 +94,8 @@ DateTime DateTime::FromTotalSeconds(std::int64_t s) {
 
 std::string DateTime::ToString() const {
     char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute,
+                  second);
     return buffer;
 }
 
@@ -104,9 +107,9 @@ std::string DateTime::ToDateString() const {
 
 std::optional<DateTime> DateTime::Parse(std::string_view text) {
     DateTime dt;
-    if (text.size() != 19 || !ParseDatePart(text, dt) || text[10] != ' ' || !ReadDigits(text, 11, 2, dt.hour) ||
-        text[13] != ':' || !ReadDigits(text, 14, 2, dt.minute) || text[16] != ':' ||
-        !ReadDigits(text, 17, 2, dt.second)) {
+    if (text.size() != 19 || !ParseDatePart(text, dt) || text[10] != ' ' ||
+        !ReadDigits(text, 11, 2, dt.hour) || text[13] != ':' || !ReadDigits(text, 14, 2, dt.minute) ||
+        text[16] != ':' || !ReadDigits(text, 17, 2, dt.second)) {
         return std::nullopt;
     }
     if (!dt.IsValid()) return std::nullopt;
@@ -123,8 +126,8 @@ DateTime SystemClock::Now() const {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     if (localtime_r(&now, &local) == nullptr) return DateTime::MinValue();
-    DateTime dt{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                std::min(local.tm_sec, 59)};  // a leap second reads as :59
+    DateTime dt{local.tm_year + 1900, local.tm_mon + 1,          local.tm_mday, local.tm_hour,
+                local.tm_min,         std::min(local.tm_sec, 59)};  // a leap second reads as :59
     return dt;
 }
 

@@ -34,25 +34,25 @@ struct DateTime {
 };
 
 class LocalClock {
-public:
+  public:
     virtual ~LocalClock() = default;
     [[nodiscard]] virtual DateTime Now() const = 0;
 };
 
 class SystemClock final : public LocalClock {
-public:
+  public:
     [[nodiscard]] DateTime Now() const override;
 };
 
 // Test clock: stands still until moved.
 class FixedClock final : public LocalClock {
-public:
+  public:
     explicit FixedClock(DateTime now) : now_(now) {}
     [[nodiscard]] DateTime Now() const override { return now_; }
     void Set(DateTime now) { now_ = now; }
     void Advance(std::int64_t seconds) { now_ = now_.AddSeconds(seconds); }
 
-private:
+  private:
     DateTime now_;
 };
 

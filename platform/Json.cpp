@@ -17,12 +17,16 @@ bool NestingWithin(std::string_view text, int limit) {
     bool escaped = false;
     for (const char c : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
+        if (c == '"')
+            inString = true;
         else if (c == '[' || c == '{') {
             if (++depth > limit) return false;
         } else if (c == ']' || c == '}') {
@@ -124,22 +128,34 @@ std::string DumpJson(const Json& value, int indent) {
 
 std::string_view JsonTypeName(const Json& value) {
     switch (value.type()) {
-        case Json::value_t::object: return "object";
-        case Json::value_t::array: return "array";
-        case Json::value_t::string: return "string";
-        case Json::value_t::boolean: return "boolean";
+        case Json::value_t::object:
+            return "object";
+        case Json::value_t::array:
+            return "array";
+        case Json::value_t::string:
+            return "string";
+        case Json::value_t::boolean:
+            return "boolean";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "number";
-        case Json::value_t::binary: return "binary";
-        case Json::value_t::discarded: return "discarded";
-        case Json::value_t::null: break;
+        case Json::value_t::number_float:
+            return "number";
+        case Json::value_t::binary:
+            return "binary";
+        case Json::value_t::discarded:
+            return "discarded";
+        case Json::value_t::null:
+            break;
     }
     return "null";
 }
 
-bool JsonToInt(const Json& value, int& out) { return IntegralFromJson(value, out); }
-bool JsonToInt64(const Json& value, std::int64_t& out) { return IntegralFromJson(value, out); }
+bool JsonToInt(const Json& value, int& out) {
+    return IntegralFromJson(value, out);
+}
+bool JsonToInt64(const Json& value, std::int64_t& out) {
+    return IntegralFromJson(value, out);
+}
 
 bool JsonToDouble(const Json& value, double& out) {
     if (!value.is_number()) return false;
@@ -170,7 +186,8 @@ int JsonGetInt(const Json& object, std::string_view key, int fallback, std::stri
     return GetMember(object, key, fallback, error, "integer", JsonToInt);
 }
 
-std::int64_t JsonGetInt64(const Json& object, std::string_view key, std::int64_t fallback, std::string* error) {
+std::int64_t JsonGetInt64(const Json& object, std::string_view key, std::int64_t fallback,
+                          std::string* error) {
     return GetMember(object, key, fallback, error, "integer", JsonToInt64);
 }
 
@@ -186,7 +203,8 @@ bool JsonGetBool(const Json& object, std::string_view key, bool fallback, std::s
     return GetMember(object, key, fallback, error, "boolean", JsonToBool);
 }
 
-std::string JsonGetString(const Json& object, std::string_view key, std::string_view fallback, std::string* error) {
+std::string JsonGetString(const Json& object, std::string_view key, std::string_view fallback,
+                          std::string* error) {
     return GetMember(object, key, std::string(fallback), error, "string", JsonToString);
 }
 

@@ -13,7 +13,7 @@ namespace {
 // The one store implementation: the map answers every read; with a file behind it, the
 // keys written during a frame are remembered and written together at CommitFrame.
 class MapStore final : public KeyValueStore {
-public:
+  public:
     MapStore() = default;
 
     static std::unique_ptr<KeyValueStore> Open(const std::string& path, const SqliteStoreOptions& options) {
@@ -49,7 +49,8 @@ public:
     [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue) const override {
         std::lock_guard lock(mutex_);
         const StoreEntry* entry = Find(key);
-        return entry != nullptr && entry->kind == StoreKind::String ? entry->stringValue : std::string(defaultValue);
+        return entry != nullptr && entry->kind == StoreKind::String ? entry->stringValue
+                                                                    : std::string(defaultValue);
     }
 
     void SetInt(std::string_view key, int value) override {
@@ -106,7 +107,7 @@ public:
         file_->Checkpoint();
     }
 
-private:
+  private:
     const StoreEntry* Find(std::string_view key) const {
         auto it = map_.find(key);
         if (it == map_.end() || it->second.kind == StoreKind::None) return nullptr;
@@ -147,7 +148,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<KeyValueStore> MakeMemoryStore() { return std::make_unique<MapStore>(); }
+std::unique_ptr<KeyValueStore> MakeMemoryStore() {
+    return std::make_unique<MapStore>();
+}
 
 std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path) {
     return MapStore::Open(path, SqliteStoreOptions{});

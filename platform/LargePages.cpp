@@ -30,8 +30,12 @@ constexpr std::uintptr_t kPage = 4096;
 // becomes a mapping of its own, and large pages never straddle two, so growths are few and big.
 constexpr int kGrowth = 32 << 20;
 
-std::uintptr_t Down(std::uintptr_t v, std::uintptr_t unit) { return v & ~(unit - 1); }
-std::uintptr_t Up(std::uintptr_t v, std::uintptr_t unit) { return Down(v + unit - 1, unit); }
+std::uintptr_t Down(std::uintptr_t v, std::uintptr_t unit) {
+    return v & ~(unit - 1);
+}
+std::uintptr_t Up(std::uintptr_t v, std::uintptr_t unit) {
+    return Down(v + unit - 1, unit);
+}
 
 // Start of the "[heap]" mapping, or 0 when the process has none yet.
 std::uintptr_t HeapStart() {
@@ -74,7 +78,8 @@ struct HeapFollower {
         }
         // Pages touched before the flag stay small until folded. Untouched stretches and
         // kernels without folding refuse (EINVAL), which changes nothing: the flag still holds.
-        const std::uintptr_t from = std::max(Up(start, kLargePage), Down(std::min(foldedTo, end), kLargePage));
+        const std::uintptr_t from =
+            std::max(Up(start, kLargePage), Down(std::min(foldedTo, end), kLargePage));
         const std::uintptr_t to = Down(end, kLargePage);
         if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_COLLAPSE);
         foldedTo = std::max(to, from);

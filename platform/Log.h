@@ -12,10 +12,18 @@ namespace platform {
 enum class LogLevel { Debug, Info, Warning, Error };
 
 void Log(LogLevel level, std::string_view message);
-inline void LogDebug(std::string_view m) { Log(LogLevel::Debug, m); }
-inline void LogInfo(std::string_view m) { Log(LogLevel::Info, m); }
-inline void LogWarning(std::string_view m) { Log(LogLevel::Warning, m); }
-inline void LogError(std::string_view m) { Log(LogLevel::Error, m); }
+inline void LogDebug(std::string_view m) {
+    Log(LogLevel::Debug, m);
+}
+inline void LogInfo(std::string_view m) {
+    Log(LogLevel::Info, m);
+}
+inline void LogWarning(std::string_view m) {
+    Log(LogLevel::Warning, m);
+}
+inline void LogError(std::string_view m) {
+    Log(LogLevel::Error, m);
+}
 
 // Also append to this file (empty path stops file logging). False when it cannot be opened.
 bool SetLogFile(const std::string& path);
@@ -29,7 +37,7 @@ void SetFileLevel(LogLevel level);
 // Tests capture log lines to check that an error was reported. Every line of any level is
 // captured while the capture lives, whatever the stderr level.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -40,7 +48,7 @@ public:
 
     struct Sink;
 
-private:
+  private:
     std::shared_ptr<Sink> sink_;
 };
 

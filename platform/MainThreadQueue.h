@@ -12,7 +12,7 @@
 namespace platform {
 
 class MainThreadQueue {
-public:
+  public:
     void Post(std::function<void()> action);
     // Runs the oldest action; false when the queue was empty. An action that throws is
     // logged and counts as run.
@@ -24,7 +24,7 @@ public:
     // for a worker). True when they are there.
     bool WaitForSize(std::size_t count, std::chrono::milliseconds timeout) const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     mutable std::condition_variable posted_;
     std::deque<std::function<void()>> actions_;

@@ -75,7 +75,8 @@ NativeValue NativeBridge::GetStaticField(std::string_view className, std::string
     return {};
 }
 
-void NativeBridge::RegisterDeviceMethod(std::string_view className, std::string_view method, NativeMethod fn) {
+void NativeBridge::RegisterDeviceMethod(std::string_view className, std::string_view method,
+                                        NativeMethod fn) {
     if (!fn) {
         LogError("native method " + QualifiedName(className, method) + " registered empty");
         return;

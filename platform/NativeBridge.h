@@ -23,14 +23,15 @@ using MessageDispatcher =
     std::function<void(const std::string& receiver, const std::string& method, const std::string& text)>;
 
 class NativeBridge {
-public:
+  public:
     explicit NativeBridge(MainThreadQueue& queue);
     ~NativeBridge();
     NativeBridge(const NativeBridge&) = delete;
     NativeBridge& operator=(const NativeBridge&) = delete;
 
     // Runs the device method; monostate (logged) when none is registered or it throws.
-    NativeValue CallStatic(std::string_view className, std::string_view method, std::vector<NativeValue> args);
+    NativeValue CallStatic(std::string_view className, std::string_view method,
+                           std::vector<NativeValue> args);
     NativeValue GetStaticField(std::string_view className, std::string_view field);
 
     // Device side. Registering again replaces the method or field.
@@ -46,7 +47,7 @@ public:
     void SendMessage(std::string_view receiverObjectName, std::string_view methodName, std::string_view text);
     void SetMessageDispatcher(MessageDispatcher dispatcher);
 
-private:
+  private:
     struct State;
     std::shared_ptr<State> state_;
     MainThreadQueue& queue_;

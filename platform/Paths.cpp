@@ -164,7 +164,8 @@ bool WriteTextFileAtomic(const std::string& path, std::string_view text, std::st
             SetError(error, "cannot write " + temp + ": " + std::strerror(errno));
             return false;
         }
-        if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() || std::fflush(file.get()) != 0) {
+        if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() ||
+            std::fflush(file.get()) != 0) {
             SetError(error, "write error in " + temp);
             file.reset();
             std::remove(temp.c_str());

@@ -25,7 +25,8 @@ std::string ResolveSaveDir(std::optional<std::string> flag, std::string* error =
 // Reads a whole file. False with `error` set when it is absent, not a regular file, larger
 // than kMaxTextFileBytes or unreadable; `missing` (when given) tells the first case apart.
 inline constexpr std::size_t kMaxTextFileBytes = 64u << 20;
-bool ReadTextFile(const std::string& path, std::string& out, std::string* error = nullptr, bool* missing = nullptr);
+bool ReadTextFile(const std::string& path, std::string& out, std::string* error = nullptr,
+                  bool* missing = nullptr);
 
 // Writes a whole file through a temporary and a rename, so a crash leaves the old or the
 // new text, never a mix. False with `error` set on failure.

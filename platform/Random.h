@@ -7,7 +7,7 @@
 namespace platform {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 0x4D455247u) : engine_(seed) {}
     void Seed(std::uint64_t seed) { engine_.seed(seed); }
     // Uniform integer, a <= r < b; returns a when b <= a.
@@ -15,7 +15,7 @@ public:
     // Uniform float, a <= r <= b (either order of a and b).
     float RandomFloat(float a, float b);
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 

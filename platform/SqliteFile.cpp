@@ -94,7 +94,9 @@ bool MoveAside(const std::string& path) {
 SqliteFile::SqliteFile(std::string path, const SqliteStoreOptions& options)
     : path_(std::move(path)), options_(options) {}
 
-SqliteFile::~SqliteFile() { Close(); }
+SqliteFile::~SqliteFile() {
+    Close();
+}
 
 std::unique_ptr<SqliteFile> SqliteFile::Open(const std::string& path, const SqliteStoreOptions& options,
                                              StoreMap& into) {
@@ -170,12 +172,11 @@ SqliteFile::OpenResult SqliteFile::TryOpen(StoreMap& into) {
     }
     sqlite3_finalize(size);
 
-    const bool prepared = Prepare("BEGIN IMMEDIATE", begin_) && Prepare("COMMIT", commit_) &&
-                          Prepare("ROLLBACK", rollback_) &&
-                          Prepare("INSERT OR REPLACE INTO kv(key, kind, value) VALUES(?1, ?2, ?3)", upsert_) &&
-                          Prepare("DELETE FROM kv WHERE key = ?1", delete_) &&
-                          Prepare("PRAGMA synchronous=FULL", syncFull_) &&
-                          Prepare("PRAGMA synchronous=NORMAL", syncNormal_);
+    const bool prepared =
+        Prepare("BEGIN IMMEDIATE", begin_) && Prepare("COMMIT", commit_) && Prepare("ROLLBACK", rollback_) &&
+        Prepare("INSERT OR REPLACE INTO kv(key, kind, value) VALUES(?1, ?2, ?3)", upsert_) &&
+        Prepare("DELETE FROM kv WHERE key = ?1", delete_) && Prepare("PRAGMA synchronous=FULL", syncFull_) &&
+        Prepare("PRAGMA synchronous=NORMAL", syncNormal_);
     return prepared ? OpenResult::Ok : OpenResult::Failed;
 }
 
@@ -200,7 +201,8 @@ SqliteFile::OpenResult SqliteFile::CheckFile() {
     }
 
     sqlite3_stmt* tables = nullptr;
-    rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master WHERE name = 'kv'", -1, &tables, nullptr);
+    rc =
+        sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master WHERE name = 'kv'", -1, &tables, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(tables);
     const bool hasTable = rc == SQLITE_ROW && sqlite3_column_int(tables, 0) > 0;
     sqlite3_finalize(tables);
@@ -246,13 +248,14 @@ void SqliteFile::LoadRow(sqlite3_stmt* row, StoreMap& into) {
     } else if (kind == static_cast<int>(StoreKind::String) && type == SQLITE_TEXT) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
         entry.kind = StoreKind::String;
-        entry.stringValue.assign(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 2)));
+        entry.stringValue.assign(text != nullptr ? text : "",
+                                 static_cast<std::size_t>(sqlite3_column_bytes(row, 2)));
         ok = true;
     }
     if (!ok) {
         // Left in the file untouched; the next write of the key replaces it.
-        LogError("store " + path_ + ": key \"" + key + "\" holds a damaged value (kind " + std::to_string(kind) +
-                 "); it reads as absent");
+        LogError("store " + path_ + ": key \"" + key + "\" holds a damaged value (kind " +
+                 std::to_string(kind) + "); it reads as absent");
         return;
     }
     into.insert_or_assign(std::move(key), std::move(entry));
@@ -299,7 +302,8 @@ bool SqliteFile::Commit(const DirtyList& dirty, bool durable) {
         // The key lives in the map until this returns: no copy needed.
         sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         switch (entry.kind) {
-            case StoreKind::None: break;
+            case StoreKind::None:
+                break;
             case StoreKind::Int:
                 sqlite3_bind_int(stmt, 2, static_cast<int>(StoreKind::Int));
                 sqlite3_bind_int(stmt, 3, entry.intValue);
@@ -310,8 +314,8 @@ bool SqliteFile::Commit(const DirtyList& dirty, bool durable) {
                 break;
             case StoreKind::String:
                 sqlite3_bind_int(stmt, 2, static_cast<int>(StoreKind::String));
-                sqlite3_bind_text(stmt, 3, entry.stringValue.data(), static_cast<int>(entry.stringValue.size()),
-                                  SQLITE_STATIC);
+                sqlite3_bind_text(stmt, 3, entry.stringValue.data(),
+                                  static_cast<int>(entry.stringValue.size()), SQLITE_STATIC);
                 break;
         }
         ok = StepDone(stmt, "write");
@@ -357,7 +361,8 @@ void SqliteFile::Checkpoint() {
 }
 
 void SqliteFile::CheckpointIfLarge() {
-    if (static_cast<long long>(journalPages_) * pageSize_ > static_cast<long long>(options_.checkpointJournalBytes)) {
+    if (static_cast<long long>(journalPages_) * pageSize_ >
+        static_cast<long long>(options_.checkpointJournalBytes)) {
         Checkpoint();
     }
 }
@@ -373,7 +378,8 @@ int SqliteFile::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
 }
 
 void SqliteFile::Close() {
-    for (sqlite3_stmt** stmt : {&begin_, &commit_, &rollback_, &upsert_, &delete_, &syncFull_, &syncNormal_}) {
+    for (sqlite3_stmt** stmt :
+         {&begin_, &commit_, &rollback_, &upsert_, &delete_, &syncFull_, &syncNormal_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }

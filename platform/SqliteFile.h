@@ -13,7 +13,7 @@ struct sqlite3_stmt;
 namespace platform {
 
 class SqliteFile {
-public:
+  public:
     // Opens (or creates) the file and loads every value into `into`. A file that is not a
     // usable database is moved aside and a fresh one made. nullptr (logged) when no file can
     // be opened at all.
@@ -33,7 +33,7 @@ public:
     void CheckpointIfLarge();
     void CheckpointIfHuge();
 
-private:
+  private:
     enum class OpenResult { Ok, Unusable, Failed };
     SqliteFile(std::string path, const SqliteStoreOptions& options);
     OpenResult TryOpen(StoreMap& into);

@@ -76,8 +76,8 @@ TimerId WorkerTimers::Start(double delaySeconds, std::function<void()> action) {
     }
     if (!(delaySeconds > 0)) delaySeconds = 0;  // also catches NaN
     delaySeconds = std::min(delaySeconds, kMaxDelaySeconds);
-    const auto due = SteadyClock::now() +
-                     std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(delaySeconds));
+    const auto due = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                              std::chrono::duration<double>(delaySeconds));
     TimerId id = 0;
     {
         std::lock_guard lock(impl_->mutex);

@@ -13,7 +13,7 @@ class MainThreadQueue;
 using TimerId = std::uint64_t;  // 0 = none
 
 class WorkerTimers {
-public:
+  public:
     explicit WorkerTimers(MainThreadQueue& queue);
     ~WorkerTimers();  // stops the worker; pending timers never fire
     WorkerTimers(const WorkerTimers&) = delete;
@@ -24,7 +24,7 @@ public:
     bool Stop(TimerId id);
     [[nodiscard]] bool IsPending(TimerId id) const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -10,7 +10,8 @@
 
 namespace game {
 
-SkillAttr::SkillAttr(SkillDataManage& manage, int id, const SkillData& cfg) : id(id), cfg(&cfg), manage_(&manage) {}
+SkillAttr::SkillAttr(SkillDataManage& manage, int id, const SkillData& cfg)
+    : id(id), cfg(&cfg), manage_(&manage) {}
 
 float SkillAttr::CurHurtBossValue() const {
     const std::vector<float>& arr = cfg->hurtBossArr;
@@ -19,9 +20,13 @@ float SkillAttr::CurHurtBossValue() const {
     return level < arr.size() ? arr[level] : arr.back();
 }
 
-int SkillAttr::MaxLevel() const { return std::max(static_cast<int>(cfg->upPoint.size()) - 1, 1); }
+int SkillAttr::MaxLevel() const {
+    return std::max(static_cast<int>(cfg->upPoint.size()) - 1, 1);
+}
 
-bool SkillAttr::IsUnlock() const { return SkillDataManage::PlayerLevel() >= cfg->limitedLevel; }
+bool SkillAttr::IsUnlock() const {
+    return SkillDataManage::PlayerLevel() >= cfg->limitedLevel;
+}
 
 int SkillAttr::TargetPower() const {
     const TechnologyDataManage* tech = TechnologyDataManage::Instance();
@@ -32,7 +37,8 @@ int SkillAttr::TargetPower() const {
 int SkillAttr::ReleasesToLeave(int level) const {
     const std::vector<int>& arr = cfg->upPoint;
     if (arr.empty()) return 0;
-    return level >= 0 && static_cast<std::size_t>(level) < arr.size() ? arr[static_cast<std::size_t>(level)] : arr.back();
+    return level >= 0 && static_cast<std::size_t>(level) < arr.size() ? arr[static_cast<std::size_t>(level)]
+                                                                      : arr.back();
 }
 
 void SkillAttr::GetReward(int /*count*/) {}
@@ -45,18 +51,24 @@ void SkillAttr::Load() {
     const bool stored = store && store->HasKey(key);
     if (saveData.level < 1 || saveData.level > MaxLevel()) {
         // A fresh record starts at level 1; a stored level out of range is a data fault.
-        if (stored) platform::LogError(key + ": stored level " + std::to_string(saveData.level) + " is out of range");
+        if (stored)
+            platform::LogError(key + ": stored level " + std::to_string(saveData.level) + " is out of range");
         saveData.level = std::clamp(saveData.level, 1, MaxLevel());
     }
     if (saveData.releaseNum < 0) {
-        platform::LogError(key + ": stored release count " + std::to_string(saveData.releaseNum) + " is negative");
+        platform::LogError(key + ": stored release count " + std::to_string(saveData.releaseNum) +
+                           " is negative");
         saveData.releaseNum = 0;
     }
 }
 
-void SkillAttr::Save() const { PlayerSaveTool::SaveData(SkillDataManage::kSaveKey, id, saveData); }
+void SkillAttr::Save() const {
+    PlayerSaveTool::SaveData(SkillDataManage::kSaveKey, id, saveData);
+}
 
-void SkillAttr::AddPowerPoint(int n) { PowerPoint = std::min(PowerPoint + n, TargetPower()); }
+void SkillAttr::AddPowerPoint(int n) {
+    PowerPoint = std::min(PowerPoint + n, TargetPower());
+}
 
 void SkillAttr::DoRelease() {
     PowerPoint = 0;

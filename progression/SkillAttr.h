@@ -13,7 +13,7 @@ namespace game {
 class SkillDataManage;
 
 class SkillAttr final : public IReward {
-public:
+  public:
     SkillAttr(SkillDataManage& manage, int id, const SkillData& cfg);
     SkillAttr(const SkillAttr&) = delete;
     SkillAttr& operator=(const SkillAttr&) = delete;
@@ -45,7 +45,7 @@ public:
     // Empties the charge and counts the release; enough releases raise the level.
     void DoRelease();
 
-private:
+  private:
     [[nodiscard]] int ReleasesToLeave(int level) const;
 
     SkillDataManage* manage_;

@@ -33,7 +33,8 @@ void SkillDataManage::AddPower(int n) {
 void SkillDataManage::SetSkill(SkillType type) {
     CurSkillType = type;
     CurSkillAttr = GetData(ToInt(type));
-    if (CurSkillAttr == nullptr) platform::LogError("Skill " + std::to_string(ToInt(type)) + " does not exist");
+    if (CurSkillAttr == nullptr)
+        platform::LogError("Skill " + std::to_string(ToInt(type)) + " does not exist");
     if (platform::KeyValueStore* store = PlayerSaveTool::Store()) store->SetInt(kPlayerSkillKey, ToInt(type));
 }
 
@@ -42,7 +43,8 @@ void SkillDataManage::SetUnLockNewSkill() {
     if (store == nullptr) return;
     const int level = PlayerLevel();
     for (const auto& skill : skillAttrs_)
-        if (skill->cfg->limitedLevel <= level) store->SetInt(PlayerSaveTool::KeyWithId(kCurSkillKey, skill->id), 1);
+        if (skill->cfg->limitedLevel <= level)
+            store->SetInt(PlayerSaveTool::KeyWithId(kCurSkillKey, skill->id), 1);
 }
 
 bool SkillDataManage::GetUnLockNewSkill() const {

@@ -14,7 +14,7 @@
 namespace game {
 
 class SkillDataManage : public DataManagerBase<SkillDataManage> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "SkillDataManage";
     static constexpr std::string_view kSaveKey = "SKILL_DATA_KEY";
     static constexpr std::string_view kPlayerSkillKey = "PLayerSKillType";
@@ -32,7 +32,9 @@ public:
     SkillAttr* CurSkillAttr = nullptr;
 
     // The equipped skill's boss share; 0 without one.
-    [[nodiscard]] float SkillHurtValue() const { return CurSkillAttr ? CurSkillAttr->CurHurtBossValue() : 0.0f; }
+    [[nodiscard]] float SkillHurtValue() const {
+        return CurSkillAttr ? CurSkillAttr->CurHurtBossValue() : 0.0f;
+    }
 
     void AddPower(int n);
     // Equips and stores the skill; an id with no skill leaves none equipped (logged).
@@ -54,7 +56,7 @@ public:
 
     [[nodiscard]] static int PlayerLevel();
 
-private:
+  private:
     std::vector<std::unique_ptr<SkillAttr>> skillAttrs_;
     CallbackList refreshActions;
 };

@@ -29,7 +29,9 @@ std::string PlainNumberText(float value) {
     return text;
 }
 
-bool TechnologyData::IsPrecent() const { return IsPercentTechnology(Type()); }
+bool TechnologyData::IsPrecent() const {
+    return IsPercentTechnology(Type());
+}
 
 std::string TechnologyData::CurValueStr() const {
     return PlainNumberText(IsPrecent() ? CurValue() * 100.0f : CurValue());
@@ -62,6 +64,8 @@ void TechnologyData::UpgradeLevel() {
     manage_->Calculate();
 }
 
-void TechnologyData::Save() { manage_->Save(); }
+void TechnologyData::Save() {
+    manage_->Save();
+}
 
 }  // namespace game

@@ -16,7 +16,7 @@ namespace game {
 class TechnologyDataManage;
 
 class TechnologyStaticAttr final : public IReward {
-public:
+  public:
     TechnologyStaticAttr(int id, const TechnologyStaticData& cfg) : id(id), cfg(&cfg) {}
 
     int id;
@@ -32,8 +32,9 @@ public:
 };
 
 class TechnologyData {
-public:
-    TechnologyData(TechnologyDataManage& manage, TechnologySaveData& saveData, const TechnologyStaticAttr& staticAttr)
+  public:
+    TechnologyData(TechnologyDataManage& manage, TechnologySaveData& saveData,
+                   const TechnologyStaticAttr& staticAttr)
         : saveData(&saveData), staticAttr(&staticAttr), manage_(&manage) {}
     TechnologyData(const TechnologyData&) = delete;
     TechnologyData& operator=(const TechnologyData&) = delete;
@@ -59,7 +60,7 @@ public:
     // Writes the manager's whole list.
     void Save();
 
-private:
+  private:
     TechnologyDataManage* manage_;
 };
 

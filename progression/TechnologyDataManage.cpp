@@ -87,7 +87,8 @@ const TechnologySlotData* TechnologyDataManage::GetSlotData(int _slotId) const {
 
 TechnologyData* TechnologyDataManage::GetSlotedTechData(int _slotId) const {
     for (const auto& core : technologyDatas_)
-        if (core->IsEquiped() && core->slotData != nullptr && core->slotData->id == _slotId) return core.get();
+        if (core->IsEquiped() && core->slotData != nullptr && core->slotData->id == _slotId)
+            return core.get();
     return nullptr;
 }
 
@@ -102,12 +103,14 @@ float TechnologyDataManage::GetTechnology(Technology _value) const {
 TechnologyData* TechnologyDataManage::RewardTechnology(const TechnologyStaticAttr& reward) {
     const std::optional<Technology> kind = reward.TechType();
     if (!kind) {
-        platform::LogError("Technology record " + std::to_string(reward.id) + " names no kind; no core is granted");
+        platform::LogError("Technology record " + std::to_string(reward.id) +
+                           " names no kind; no core is granted");
         return nullptr;
     }
     auto& save = technologSaveDatas_.emplace_back(
         std::make_unique<TechnologySaveData>(TechnologySaveData{*kind, reward.Level(), -1}));
-    TechnologyData* core = technologyDatas_.emplace_back(std::make_unique<TechnologyData>(*this, *save, reward)).get();
+    TechnologyData* core =
+        technologyDatas_.emplace_back(std::make_unique<TechnologyData>(*this, *save, reward)).get();
     Save();
     Calculate();
     return core;
@@ -147,7 +150,8 @@ void TechnologyDataManage::Calculate() {
         it->second += core->CurValue();
     }
     infoDic_.clear();
-    for (const auto& core : technologyDatas_) infoDic_[core->staticAttr->id][core->Level()].push_back(core.get());
+    for (const auto& core : technologyDatas_)
+        infoDic_[core->staticAttr->id][core->Level()].push_back(core.get());
     Refresh();
 }
 
@@ -182,7 +186,8 @@ std::string TechnologyDataManage::TotalsText() {
     for (const auto& [kind, total] : calculateReslut_) {
         const TechnologyStaticAttr* first = GetStaticData(kind, 1);
         if (first == nullptr) {
-            platform::LogError("Technology " + KindText(kind) + " has no level 1 record; its total is not shown");
+            platform::LogError("Technology " + KindText(kind) +
+                               " has no level 1 record; its total is not shown");
             continue;
         }
         const float value = GetTechnology(kind);

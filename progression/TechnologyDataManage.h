@@ -4,8 +4,8 @@
 // "Technology_DATA_KEY" at once and recalculates the totals.
 
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,7 +22,7 @@
 namespace game {
 
 class TechnologyDataManage : public DataManagerBase<TechnologyDataManage> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "TechnologyDataManage";
     static constexpr std::string_view kSaveKey = "Technology_DATA_KEY";
     static constexpr std::string_view kNewSlotKey = "NEWTECHNOLOGY_KEY";
@@ -80,17 +80,23 @@ public:
     // Technology debris one core of this class and level is worth.
     [[nodiscard]] static int DismantleReward(std::optional<TechnologyType> classify, int level);
 
-    [[nodiscard]] const std::vector<std::unique_ptr<TechnologyStaticAttr>>& techAttrs() const { return techAttrs_; }
+    [[nodiscard]] const std::vector<std::unique_ptr<TechnologyStaticAttr>>& techAttrs() const {
+        return techAttrs_;
+    }
     [[nodiscard]] const std::vector<std::unique_ptr<TechnologySaveData>>& technologSaveDatas() const {
         return technologSaveDatas_;
     }
-    [[nodiscard]] const std::vector<std::unique_ptr<TechnologyData>>& technologyDatas() const { return technologyDatas_; }
+    [[nodiscard]] const std::vector<std::unique_ptr<TechnologyData>>& technologyDatas() const {
+        return technologyDatas_;
+    }
     [[nodiscard]] const std::vector<const TechnologySlotData*>& slotConfigs() const { return slotConfigs_; }
     // Totals of the placed cores, unbounded, in the order their kinds were first met.
-    [[nodiscard]] const std::vector<std::pair<Technology, float>>& calculateReslut() const { return calculateReslut_; }
+    [[nodiscard]] const std::vector<std::pair<Technology, float>>& calculateReslut() const {
+        return calculateReslut_;
+    }
     [[nodiscard]] const InfoDic& infoDic() const { return infoDic_; }
 
-private:
+  private:
     [[nodiscard]] int PlayerLevel() const;
 
     std::vector<std::unique_ptr<TechnologyStaticAttr>> techAttrs_;

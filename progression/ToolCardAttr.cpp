@@ -44,15 +44,19 @@ void ToolCardAttr::Load() {
     const int top = cfg->maxLevel == kNoMaxLevel ? saveData.level : std::max(cfg->maxLevel, 1);
     if (saveData.level < 1 || saveData.level > top) {
         // A fresh record starts at level 1; a stored level out of range is a data fault.
-        if (stored) platform::LogError(key + ": stored level " + std::to_string(saveData.level) + " is out of range");
+        if (stored)
+            platform::LogError(key + ": stored level " + std::to_string(saveData.level) + " is out of range");
         saveData.level = std::clamp(saveData.level, 1, std::max(top, 1));
     }
     if (saveData.curCardNum < 0) {
-        platform::LogError(key + ": stored card count " + std::to_string(saveData.curCardNum) + " is negative");
+        platform::LogError(key + ": stored card count " + std::to_string(saveData.curCardNum) +
+                           " is negative");
         saveData.curCardNum = 0;
     }
 }
 
-void ToolCardAttr::Save() const { PlayerSaveTool::SaveData(ToolCardDataManage::kSaveKey, id, saveData); }
+void ToolCardAttr::Save() const {
+    PlayerSaveTool::SaveData(ToolCardDataManage::kSaveKey, id, saveData);
+}
 
 }  // namespace game

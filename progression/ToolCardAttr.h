@@ -9,7 +9,7 @@
 namespace game {
 
 class ToolCardAttr final : public IReward {
-public:
+  public:
     // Tables mark a tool without a top level with maxLevel -1.
     static constexpr int kNoMaxLevel = -1;
 
@@ -23,7 +23,9 @@ public:
 
     [[nodiscard]] int Level() const { return saveData.level; }
     [[nodiscard]] int CurCardNum() const { return saveData.curCardNum; }
-    [[nodiscard]] bool IsNotMaxLevel() const { return cfg->maxLevel == kNoMaxLevel || saveData.level < cfg->maxLevel; }
+    [[nodiscard]] bool IsNotMaxLevel() const {
+        return cfg->maxLevel == kNoMaxLevel || saveData.level < cfg->maxLevel;
+    }
 
     // Adds copies.
     void GetReward(int count) override;

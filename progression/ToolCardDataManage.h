@@ -13,13 +13,15 @@
 namespace game {
 
 class ToolCardDataManage : public DataManagerBase<ToolCardDataManage> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "ToolCardDataManage";
     static constexpr std::string_view kSaveKey = "TOOL_CARD_KEY";
 
     ToolCardDataManage();
 
-    [[nodiscard]] const std::vector<std::unique_ptr<ToolCardAttr>>& toolCardAttrs() const { return toolCardAttrs_; }
+    [[nodiscard]] const std::vector<std::unique_ptr<ToolCardAttr>>& toolCardAttrs() const {
+        return toolCardAttrs_;
+    }
 
     [[nodiscard]] ToolCardAttr* GetData(int id) const;
     [[nodiscard]] ToolCardAttr* GetData(ToolCardType type) const { return GetData(ToInt(type)); }
@@ -27,7 +29,7 @@ public:
     // can be upgraded now, else -1.
     [[nodiscard]] int CheckTeach() const;
 
-private:
+  private:
     std::vector<std::unique_ptr<ToolCardAttr>> toolCardAttrs_;
 };
 

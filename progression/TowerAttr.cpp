@@ -22,7 +22,10 @@ float PartCoins() {
 }  // namespace
 
 TowerAttr::TowerAttr(TowerDataManage& manage, int id, const TowerData& cfg)
-    : id(id), cfg(&cfg), manage_(&manage), classify_(static_cast<TOWER_CLASSIFY>(ItemUtil::GetTowerClassify(id))) {}
+    : id(id),
+      cfg(&cfg),
+      manage_(&manage),
+      classify_(static_cast<TOWER_CLASSIFY>(ItemUtil::GetTowerClassify(id))) {}
 
 int TowerAttr::TargetDebrisNum() const {
     const std::vector<int>& arr = cfg->starUpDerisNumArr;
@@ -43,7 +46,8 @@ std::optional<int> TowerAttr::StarUpPrice() const {
 
 int TowerAttr::DebrisForNextStar() const {
     const std::vector<int>& arr = cfg->starUpDerisNumArr;
-    if (saveData.star < 0 || static_cast<std::size_t>(saveData.star) >= arr.size()) return arr.empty() ? 0 : arr.back();
+    if (saveData.star < 0 || static_cast<std::size_t>(saveData.star) >= arr.size())
+        return arr.empty() ? 0 : arr.back();
     return arr[static_cast<std::size_t>(saveData.star)];
 }
 
@@ -103,7 +107,9 @@ void TowerAttr::Load() {
     }
 }
 
-void TowerAttr::Save() const { PlayerSaveTool::SaveData(TowerDataManage::kSaveKey, id, saveData); }
+void TowerAttr::Save() const {
+    PlayerSaveTool::SaveData(TowerDataManage::kSaveKey, id, saveData);
+}
 
 bool TowerAttr::CheckCanUpgrade() const {
     if (IsMaxStar() || saveData.debrisNum < TargetDebrisNum()) return false;
@@ -130,11 +136,20 @@ int TowerAttr::GetUpStarNum(bool isNext, bool isMax) const {
 float TowerAttr::GetUpStarValue(int index, bool isNext, bool isMax) const {
     const std::vector<float>* list = nullptr;
     switch (index) {
-        case 0: list = &cfg->attackDamgeArr; break;
-        case 1: list = &cfg->holdAttack; break;
-        case 2: list = &cfg->attackSpeedArr; break;
-        case 3: list = &cfg->attackDistance; break;
-        default: return 1;
+        case 0:
+            list = &cfg->attackDamgeArr;
+            break;
+        case 1:
+            list = &cfg->holdAttack;
+            break;
+        case 2:
+            list = &cfg->attackSpeedArr;
+            break;
+        case 3:
+            list = &cfg->attackDistance;
+            break;
+        default:
+            return 1;
     }
     if (list->empty()) return 0;
     const int n = std::clamp(GetUpStarNum(isNext, isMax), 0, static_cast<int>(list->size()) - 1);

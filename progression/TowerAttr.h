@@ -14,7 +14,7 @@ namespace game {
 class TowerDataManage;
 
 class TowerAttr final : public IReward {
-public:
+  public:
     // `cfg` is the tower table record of `id`; `manage` owns the card.
     TowerAttr(TowerDataManage& manage, int id, const TowerData& cfg);
     TowerAttr(const TowerAttr&) = delete;
@@ -58,7 +58,7 @@ public:
     // The page values of a star: 0 damage, 1 hold attack, 2 attack speed, 3 distance; 1 otherwise.
     [[nodiscard]] float GetUpStarValue(int index, bool isNext, bool isMax) const;
 
-private:
+  private:
     [[nodiscard]] int DebrisForNextStar() const;
 
     TowerDataManage* manage_;

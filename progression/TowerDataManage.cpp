@@ -44,7 +44,8 @@ TowerDataManage::TowerDataManage() {
         if (!store->HasKey(kChapterTowerLevelKey)) store->SetInt(kChapterTowerLevelKey, 1);
         ChapterTowerLevel = store->GetInt(kChapterTowerLevelKey, 1);
         if (ChapterTowerLevel < 1) {
-            platform::LogError("Stored chapter tower level " + std::to_string(ChapterTowerLevel) + " is below 1");
+            platform::LogError("Stored chapter tower level " + std::to_string(ChapterTowerLevel) +
+                               " is below 1");
             ChapterTowerLevel = 1;
         }
     }
@@ -60,7 +61,8 @@ void TowerDataManage::KeepOneEquippedPerClass() {
             seen[static_cast<std::size_t>(c)] = true;
             continue;
         }
-        platform::LogError("Tower card " + std::to_string(card->id) + " was a second equipped card of its class");
+        platform::LogError("Tower card " + std::to_string(card->id) +
+                           " was a second equipped card of its class");
         card->saveData.isAttack = false;
         card->Save();
     }
@@ -90,7 +92,8 @@ std::array<TOWER_TYPE, TowerDataManage::kClassCount> TowerDataManage::GetAttackT
     for (const auto& card : towerAttrs_) {
         const int c = static_cast<int>(card->Classify());
         if (!card->saveData.isAttack || c < 0 || c >= kClassCount) continue;
-        if (types[static_cast<std::size_t>(c)] == TOWER_TYPE::None) types[static_cast<std::size_t>(c)] = card->TowerType();
+        if (types[static_cast<std::size_t>(c)] == TOWER_TYPE::None)
+            types[static_cast<std::size_t>(c)] = card->TowerType();
     }
     return types;
 }
@@ -98,7 +101,8 @@ std::array<TOWER_TYPE, TowerDataManage::kClassCount> TowerDataManage::GetAttackT
 TOWER_TYPE TowerDataManage::GetRandomTower() const {
     std::vector<TOWER_TYPE> equipped;
     for (const auto& card : towerAttrs_)
-        if (card->saveData.isAttack && card->TowerType() != TOWER_TYPE::None) equipped.push_back(card->TowerType());
+        if (card->saveData.isAttack && card->TowerType() != TOWER_TYPE::None)
+            equipped.push_back(card->TowerType());
     if (equipped.empty()) return kFallbackTower;
     engine::World* world = CurrentWorld();
     const int index = world ? world->random().RandomInt(0, static_cast<int>(equipped.size())) : 0;
@@ -107,7 +111,8 @@ TOWER_TYPE TowerDataManage::GetRandomTower() const {
 
 void TowerDataManage::SetAttack(const TowerAttr& card) {
     for (auto& other : towerAttrs_) {
-        if (other.get() == &card || other->Classify() != card.Classify() || other->TowerType() == card.TowerType())
+        if (other.get() == &card || other->Classify() != card.Classify() ||
+            other->TowerType() == card.TowerType())
             continue;
         if (other->saveData.isAttack) other->SetAttack(false);
     }
@@ -115,7 +120,8 @@ void TowerDataManage::SetAttack(const TowerAttr& card) {
 
 void TowerDataManage::SaveChapterTowerLevel() {
     ChapterTowerLevel = GetTowerLevel();
-    if (platform::KeyValueStore* store = PlayerSaveTool::Store()) store->SetInt(kChapterTowerLevelKey, ChapterTowerLevel);
+    if (platform::KeyValueStore* store = PlayerSaveTool::Store())
+        store->SetInt(kChapterTowerLevelKey, ChapterTowerLevel);
 }
 
 bool TowerDataManage::CheckCanTeachTower() const {
@@ -124,6 +130,8 @@ bool TowerDataManage::CheckCanTeachTower() const {
     return store && store->GetInt(kTeachStepKey, 0) == ToInt(TeachStep::TowerUp);
 }
 
-bool TowerDataManage::HasUpgrade() const { return !towerAttrs_.empty() && towerAttrs_.front()->saveData.star > 1; }
+bool TowerDataManage::HasUpgrade() const {
+    return !towerAttrs_.empty() && towerAttrs_.front()->saveData.star > 1;
+}
 
 }  // namespace game

@@ -14,7 +14,7 @@
 namespace game {
 
 class TowerDataManage : public DataManagerBase<TowerDataManage> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "TowerDataManage";
     static constexpr std::string_view kSaveKey = "TOWER_DATA_KEY";
     static constexpr std::string_view kChapterTowerLevelKey = "Chapter_Tower_Level_Key";
@@ -44,7 +44,7 @@ public:
     [[nodiscard]] bool CheckCanTeachTower() const;
     [[nodiscard]] bool HasUpgrade() const;
 
-private:
+  private:
     void KeepOneEquippedPerClass();
 
     std::vector<std::unique_ptr<TowerAttr>> towerAttrs_;

@@ -42,9 +42,13 @@ void BaseUIForm::Close() {
     if (manager) manager->ShowPrevPage();
 }
 
-bool BaseUIForm::IsVisible() const { return gameObject().activeInHierarchy(); }
+bool BaseUIForm::IsVisible() const {
+    return gameObject().activeInHierarchy();
+}
 
-void BaseUIForm::Load(engine::ComponentReader& reader) { LoadBase(reader); }
+void BaseUIForm::Load(engine::ComponentReader& reader) {
+    LoadBase(reader);
+}
 
 void BaseUIForm::LoadBase(engine::ComponentReader& reader) {
     const platform::Json& type = reader.Json("pageType");
@@ -81,6 +85,8 @@ void BaseUIForm::RemoveTimeRefresh() {
     ui_hooks::RemoveTimeRefresh(world(), Callback::Of(this, &BaseUIForm::TimeRefresh));
 }
 
-UIManager* BaseUIForm::Manager() const { return UIManager::Instance(world()); }
+UIManager* BaseUIForm::Manager() const {
+    return UIManager::Instance(world());
+}
 
 }  // namespace game

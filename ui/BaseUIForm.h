@@ -12,7 +12,7 @@ namespace game {
 class UIManager;
 
 class BaseUIForm : public engine::Component {
-public:
+  public:
     PageType pageType = PageType::Main;
     bool isInited = false;
     bool isCanClick = true;
@@ -36,7 +36,7 @@ public:
     [[nodiscard]] bool IsVisible() const;
     void Load(engine::ComponentReader& reader) override;
 
-protected:
+  protected:
     // Reads the base fields; derived pages call it from their Load.
     void LoadBase(engine::ComponentReader& reader);
     void RegisterTimeRefresh();

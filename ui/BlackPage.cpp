@@ -36,7 +36,9 @@ void BlackPage::FadeStay(float stayTime, const std::string& /*key*/, std::functi
     Begin(BlackState::Opaque, 0, 1);
 }
 
-float BlackPage::alpha() const { return blackImg ? blackImg->color.a : 0; }
+float BlackPage::alpha() const {
+    return blackImg ? blackImg->color.a : 0;
+}
 
 void BlackPage::SetAlpha(float a) {
     if (blackImg) blackImg->color.a = engine::Clamp01(a);

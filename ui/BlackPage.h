@@ -18,7 +18,7 @@ namespace game {
 enum class BlackState : int { None = 0, FadingIn = 1, Opaque = 2, FadingOut = 3, Done = 4 };
 
 class BlackPage : public BaseUIForm {
-public:
+  public:
     static constexpr std::string_view kTypeName = "BlackPage";
 
     float fadeInTime = 0.5f;
@@ -39,7 +39,7 @@ public:
     void Update() override;
     void Load(engine::ComponentReader& reader) override;
 
-private:
+  private:
     void Begin(BlackState state, float duration, float alpha);
     void SetAlpha(float a);
     float timer_ = 0;

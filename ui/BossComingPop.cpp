@@ -7,7 +7,9 @@
 
 namespace game {
 
-void BossComingPop::DOInit() { AttachUnderMainPage(*this); }
+void BossComingPop::DOInit() {
+    AttachUnderMainPage(*this);
+}
 
 void BossComingPop::Show() {
     AttachUnderMainPage(*this);

@@ -11,7 +11,7 @@ namespace game {
 class UIText;
 
 class BossComingPop : public BaseUIForm {
-public:
+  public:
     static constexpr std::string_view kTypeName = "BossComingPop";
     static constexpr float kShowSeconds = 2.0f;
 
@@ -22,7 +22,7 @@ public:
     void Show() override;
     void Load(engine::ComponentReader& reader) override;
 
-private:
+  private:
     void Finish();
 };
 

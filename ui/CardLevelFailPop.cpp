@@ -31,7 +31,8 @@ void CardLevelFailPop::Show() {
     const int remaining = mActivityAttr ? mActivityAttr->RemainingPlays() : 0;
     if (countText) {
         std::string text;
-        if (!FormatWithArgument(ui_hooks::Translate(world(), "Activity_Remaining_Times"), std::to_string(remaining), text))
+        if (!FormatWithArgument(ui_hooks::Translate(world(), "Activity_Remaining_Times"),
+                                std::to_string(remaining), text))
             text = std::to_string(remaining);
         countText->SetText(text);
     }

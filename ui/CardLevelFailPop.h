@@ -16,7 +16,7 @@ namespace game {
 struct ActivityAttr;
 
 class CardLevelFailPop : public BaseUIForm {
-public:
+  public:
     static constexpr std::string_view kTypeName = "CardLevelFailPop";
     static constexpr int kChallengeActivity = 2;
     static constexpr int kAdPlacement = -4;
@@ -34,7 +34,7 @@ public:
     void AdBtnClick();
     void Load(engine::ComponentReader& reader) override;
 
-private:
+  private:
     bool bound_ = false;
 };
 

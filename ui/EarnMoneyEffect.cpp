@@ -16,7 +16,8 @@ constexpr float kFlightSpeed = 1.5f;
 
 }  // namespace
 
-void EarnMoneyEffect::Init(engine::Vec3 fromPos, engine::Vec3 targetPos, bool isShowEffect, const std::string& spr) {
+void EarnMoneyEffect::Init(engine::Vec3 fromPos, engine::Vec3 targetPos, bool isShowEffect,
+                           const std::string& spr) {
     if (effect) effect->SetActive(isShowEffect);
     if (moneyImg) {
         moneyImg->gameObject().SetActive(!isShowEffect);
@@ -40,7 +41,8 @@ void EarnMoneyEffect::OnEnable() {
     platform::Random& random = world().random();
     delay = random.RandomFloat(0.1f, 0.3f);
     From = transform().position();
-    control_ = From + engine::Vec3{random.RandomFloat(spreadX.x, spreadX.y), random.RandomFloat(spreadY.x, spreadY.y), 0};
+    control_ = From + engine::Vec3{random.RandomFloat(spreadX.x, spreadX.y),
+                                   random.RandomFloat(spreadY.x, spreadY.y), 0};
     dt = 0;
 }
 

@@ -16,7 +16,7 @@ class Image;
 namespace game {
 
 class EarnMoneyEffect : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "EarnMoneyEffect";
 
     engine::Vec3 Target;  // interface points (screen space)
@@ -37,7 +37,7 @@ public:
     void Update() override;
     void Load(engine::ComponentReader& reader) override;
 
-private:
+  private:
     engine::Vec3 control_;
 };
 

@@ -44,7 +44,8 @@ void GameFailedPop::Show() {
     if (title) title->SetTransText("Game_Failed");
     if (titleDes) titleDes->SetTransText("Game_Failed_Pop_Des");
     static constexpr const char* kNames[] = {"DoubleDamage", "UpgradeTower", "UpgradeTechnology"};
-    static constexpr const char* kDescs[] = {"DoubleDamage_Fail_Dec", "UpgradeTower_Fail_Dec", "UpgradeTechnology_Fail_Dec"};
+    static constexpr const char* kDescs[] = {"DoubleDamage_Fail_Dec", "UpgradeTower_Fail_Dec",
+                                             "UpgradeTechnology_Fail_Dec"};
     for (std::size_t i = 0; i < 3; ++i) {
         if (btnTxt[i]) btnTxt[i]->SetTransText("GoTo");
         if (nameTxt[i]) nameTxt[i]->SetTransText(kNames[i]);
@@ -69,7 +70,8 @@ void GameFailedPop::Close() {
 
 void GameFailedPop::DoubleDamageClick() {
     Close();
-    if (DataManager* data = DataManager::Instance(); data && data->gameFailedTeach == GameFailedTeach::DoubleAttack)
+    if (DataManager* data = DataManager::Instance();
+        data && data->gameFailedTeach == GameFailedTeach::DoubleAttack)
         data->SetGameFailedTeach(GameFailedTeach::MergeIdle);
     if (MainPageHooks& h = MainPageHooks::Of(world()); h.showTimeItemPop) {
         h.showTimeItemPop(TimeItemType::Damage);

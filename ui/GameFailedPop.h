@@ -20,7 +20,7 @@ class UIText;
 void AdvanceFailureLesson();
 
 class GameFailedPop : public BaseUIForm {
-public:
+  public:
     static constexpr std::string_view kTypeName = "GameFailedPop";
     static constexpr int kTechnologyLevel = 50;
 
@@ -42,7 +42,7 @@ public:
     void UpgradeTechnologyClick();
     void Load(engine::ComponentReader& reader) override;
 
-private:
+  private:
     void OpenTurretPage(int tab);
 };
 

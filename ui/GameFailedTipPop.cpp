@@ -18,7 +18,9 @@
 
 namespace game {
 
-void GameFailedTipPop::DOInit() { AttachUnderMainPage(*this); }
+void GameFailedTipPop::DOInit() {
+    AttachUnderMainPage(*this);
+}
 
 void GameFailedTipPop::Show() {
     engine::World& w = world();

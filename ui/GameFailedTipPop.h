@@ -14,7 +14,7 @@ namespace game {
 class UIText;
 
 class GameFailedTipPop : public BaseUIForm {
-public:
+  public:
     static constexpr std::string_view kTypeName = "GameFailedTipPop";
 
     UIText* titleTxt = nullptr;
@@ -27,7 +27,7 @@ public:
     void Update() override;
     void Load(engine::ComponentReader& reader) override;
 
-private:
+  private:
     void Finish();
     bool counting_ = false;
 };

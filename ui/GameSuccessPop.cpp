@@ -20,7 +20,9 @@
 
 namespace game {
 
-LevelResults& LevelResults::Of(engine::World& world) { return world.Slot<LevelResults>(); }
+LevelResults& LevelResults::Of(engine::World& world) {
+    return world.Slot<LevelResults>();
+}
 
 void LevelResults::Report(engine::World& world, int level, bool won) {
     if (const auto& fn = Of(world).onResult) fn(level, won);
@@ -42,7 +44,9 @@ void ShowBox(engine::World& world, BoxType type, std::function<void()> closed) {
 
 }  // namespace
 
-void GameSuccessPop::DOInit() { AttachUnderMainPage(*this); }
+void GameSuccessPop::DOInit() {
+    AttachUnderMainPage(*this);
+}
 
 void GameSuccessPop::Show() {
     engine::World& w = world();

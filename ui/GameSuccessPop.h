@@ -28,7 +28,7 @@ struct LevelResults {
 };
 
 class GameSuccessPop : public BaseUIForm {
-public:
+  public:
     static constexpr std::string_view kTypeName = "GameSuccessPop";
 
     int level = 0;
@@ -49,7 +49,7 @@ public:
     void DoSuccess();
     void Load(engine::ComponentReader& reader) override;
 
-private:
+  private:
     void LevelCompletion();
     bool counting_ = false;
     LEVEL_TYPE mode_ = LEVEL_TYPE::Normal;

@@ -28,7 +28,8 @@ void HurtUIEffect::Init(engine::Vec3 pos, std::string num, TOWER_TYPE type, bool
     } else if (hurtNumTxt) {
         hurtNumTxt->SetText(std::move(num));
         const int index = static_cast<int>(type);
-        if (index >= 0 && index < static_cast<int>(colors.size())) hurtNumTxt->color = colors[static_cast<std::size_t>(index)];
+        if (index >= 0 && index < static_cast<int>(colors.size()))
+            hurtNumTxt->color = colors[static_cast<std::size_t>(index)];
         hurtNumTxt->color.a = 1;
     }
     _time = fadeTime;

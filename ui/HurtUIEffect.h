@@ -19,7 +19,7 @@ class GameObject;
 namespace game {
 
 class HurtUIEffect : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "HurtUIEffect";
 
     float fadeTime = 1.5f;
@@ -37,7 +37,7 @@ public:
     void Update() override;
     void Load(engine::ComponentReader& reader) override;
 
-private:
+  private:
     engine::Vec3 start_;
 };
 

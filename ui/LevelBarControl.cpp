@@ -25,7 +25,9 @@ namespace game {
 
 namespace {
 
-constexpr bool IsBossLevel(int level) { return level > 0 && level % 5 == 0; }
+constexpr bool IsBossLevel(int level) {
+    return level > 0 && level % 5 == 0;
+}
 
 void SetActive(engine::GameObject* go, bool on) {
     if (go) go->SetActive(on);
@@ -74,7 +76,8 @@ void LevelBarItem::SetLevel(int level) {
 void LevelBarItem::DoRefresh(int current, int /*passed*/) {
     const bool isCurrent = curLevel == current;
     const bool boss = IsBossLevel(curLevel);
-    if (levelTxt) SetAnchored(levelTxt->transform(), isCurrent && boss ? engine::Vec2{0, -60} : engine::Vec2{0, 0});
+    if (levelTxt)
+        SetAnchored(levelTxt->transform(), isCurrent && boss ? engine::Vec2{0, -60} : engine::Vec2{0, 0});
     if (curLevel <= 0) return;
     if (isCurrent) {
         SetActive(curImg, !boss);
@@ -101,7 +104,8 @@ void LevelBarItem::Load(engine::ComponentReader& reader) {
 
 LevelBarItem* LevelBarControl::CreateItem(int level) {
     engine::GameObject* object = nullptr;
-    if (world().resources().Exists(kItemTemplate)) object = world().resources().Instantiate(kItemTemplate, barItemsTran);
+    if (world().resources().Exists(kItemTemplate))
+        object = world().resources().Instantiate(kItemTemplate, barItemsTran);
     if (object == nullptr && barItemPre) object = world().resources().Instantiate(*barItemPre, barItemsTran);
     if (object == nullptr) {
         platform::LogError("LevelBarControl: no level bar item template");
@@ -181,8 +185,8 @@ void LevelBarControl::Refresh() {
         engine::Transform* t = &item->transform();
         const engine::Vec2 to = posList[static_cast<std::size_t>(slot)];
         world().tweens().Kill(item->gameObject().id());
-        world().tweens().To([t] { return Anchored(*t); }, [t](engine::Vec2 v) { SetAnchored(*t, v); }, to, kMoveSeconds,
-                            item->gameObject().id());
+        world().tweens().To([t] { return Anchored(*t); }, [t](engine::Vec2 v) { SetAnchored(*t, v); }, to,
+                            kMoveSeconds, item->gameObject().id());
     }
     const int passed = PassedLevel();
     for (LevelBarItem* item : itemList) item->DoRefresh(level, passed);
@@ -250,14 +254,18 @@ void LevelBarControl::CheckOverPercent() {
     mapOverText->SetText(text);
 }
 
-void LevelBarControl::Update() { CheckOverPercent(); }
+void LevelBarControl::Update() {
+    CheckOverPercent();
+}
 
 void LevelBarControl::Load(engine::ComponentReader& reader) {
     reader.TransformRef("barItemsTran", barItemsTran);
     reader.ObjectRef("barItemPre", barItemPre);
     const std::vector<float> pos = reader.FloatList("posList");
-    if (!pos.empty() && pos.size() != 2 * ShowNum) reader.Error("posList", "expected four [x, y] slot positions, flattened");
-    for (std::size_t i = 0; i + 1 < pos.size() && i / 2 < ShowNum; i += 2) posList[i / 2] = {pos[i], pos[i + 1]};
+    if (!pos.empty() && pos.size() != 2 * ShowNum)
+        reader.Error("posList", "expected four [x, y] slot positions, flattened");
+    for (std::size_t i = 0; i + 1 < pos.size() && i / 2 < ShowNum; i += 2)
+        posList[i / 2] = {pos[i], pos[i + 1]};
     reader.ComponentRef<engine::Text>("mapOverText", mapOverText);
     reader.TransformRef("bossPos", bossPos);
     reader.ComponentRef<engine::Button>("bossBtn", bossBtn);

@@ -22,13 +22,13 @@ namespace game {
 class UIText;
 
 class LevelBarItem : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "LevelBarItem";
 
-    engine::GameObject* bossBgImg = nullptr;  // the boss background
-    engine::GameObject* normalImg = nullptr;  // the normal marker
-    engine::GameObject* curImg = nullptr;     // the first highlight (current normal level)
-    engine::GameObject* bossCurImg = nullptr; // the boss highlights (current boss level)
+    engine::GameObject* bossBgImg = nullptr;   // the boss background
+    engine::GameObject* normalImg = nullptr;   // the normal marker
+    engine::GameObject* curImg = nullptr;      // the first highlight (current normal level)
+    engine::GameObject* bossCurImg = nullptr;  // the boss highlights (current boss level)
     engine::Text* levelTxt = nullptr;
     int curLevel = -1;
 
@@ -39,7 +39,7 @@ public:
 };
 
 class LevelBarControl : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "LevelBarControl";
     static constexpr int ShowNum = 4;
     static constexpr float kMoveSeconds = 0.5f;
@@ -68,7 +68,7 @@ public:
     void Update() override;
     void Load(engine::ComponentReader& reader) override;
 
-private:
+  private:
     LevelBarItem* CreateItem(int level);
     [[nodiscard]] LevelBarItem* ItemShowing(int level) const;
     void ParkBossButton();
@@ -78,7 +78,7 @@ private:
 // The page manager shows and hides the main page's child "BossChallengeBtn"; this component on
 // that child forwards the change to the level bar, which applies the boss-button rules.
 class BossChallengeSignal : public engine::Component {
-public:
+  public:
     LevelBarControl* levelBar = nullptr;
 
     void OnEnable() override;

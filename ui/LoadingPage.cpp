@@ -31,7 +31,9 @@ void LoadingPageBase::SetLoadingBar(float value) {
     if (loadingBar) loadingBar->SetValueWithoutNotify(loadPrecent / 100.0f);
 }
 
-void LoadingPageBase::Close() { gameObject().SetActive(false); }
+void LoadingPageBase::Close() {
+    gameObject().SetActive(false);
+}
 
 void LoadingPageBase::ShowBackground() {
     if (loadingBg == nullptr) return;
@@ -56,7 +58,8 @@ engine::Routine LoadingPageBase::LoadChapterScene(std::string scene) {
         SetLoadingBar(op->progress() * 100);
         co_await engine::EndOfFrame();
     }
-    if (op && op->failed()) platform::LogError(gameObject().name() + ": the scene \"" + scene + "\" could not be loaded");
+    if (op && op->failed())
+        platform::LogError(gameObject().name() + ": the scene \"" + scene + "\" could not be loaded");
     if (UIManager* manager = UIManager::Instance(world())) manager->Init();
     if (UiHooks& h = UiHooks::Of(world()); h.prepareManagers) h.prepareManagers();
     while (loadPrecent < 100) {
@@ -73,7 +76,8 @@ void LoadingPageBase::Load(engine::ComponentReader& reader) {
     reader.ComponentRef<engine::Slider>("loadingBar", loadingBar);
     reader.ComponentRef<engine::RawImage>("loadingBg", loadingBg);
     const std::vector<std::string> sprs = reader.StringList("loadingBgSprs");
-    if (!sprs.empty() && sprs.size() != 2) reader.Error("loadingBgSprs", "expected two textures (English, other)");
+    if (!sprs.empty() && sprs.size() != 2)
+        reader.Error("loadingBgSprs", "expected two textures (English, other)");
     for (std::size_t i = 0; i < std::min<std::size_t>(2, sprs.size()); ++i) loadingBgSprs[i] = sprs[i];
 }
 

@@ -20,7 +20,7 @@ namespace game {
 
 // What the two loading pages share: the bar, the background and the scene load.
 class LoadingPageBase : public BaseUIForm {
-public:
+  public:
     engine::Slider* loadingBar = nullptr;
     engine::RawImage* loadingBg = nullptr;
     std::array<std::string, 2> loadingBgSprs;  // [0] English, [1] every other language
@@ -32,7 +32,7 @@ public:
     void Close() override;
     void Load(engine::ComponentReader& reader) override;
 
-protected:
+  protected:
     void ShowBackground();
     // Loads the current chapter scene replacing the open ones: the bar follows the load up to
     // 0.9, the managers are prepared, the bar counts on to 100 in real time, the scene
@@ -43,7 +43,7 @@ protected:
 };
 
 class LoadingPage : public LoadingPageBase {
-public:
+  public:
     static constexpr std::string_view kTypeName = "LoadingPage";
 
     void Show() override;

@@ -44,7 +44,8 @@ void LoadingPageBattle::Show() {
 void LoadingPageBattle::ResetImage() {
     const engine::Transform* parent = transform().parent();
     const auto* parentRect = parent ? parent->gameObject().GetComponent<engine::RectTransform>() : nullptr;
-    const engine::Vec2 size = parentRect ? parentRect->size() : engine::Vec2{engine::kCanvasWidth, engine::kCanvasHeight};
+    const engine::Vec2 size =
+        parentRect ? parentRect->size() : engine::Vec2{engine::kCanvasWidth, engine::kCanvasHeight};
     const float w = size.x;
     const float h = size.y;
     platform::LogDebug(Number(w) + "--" + Number(h));
@@ -68,12 +69,13 @@ void LoadingPageBattle::MakeDoorTweens() {
     aniLeft.Kill();
     aniRight.Kill();
     engine::TweenManager& tweens = world().tweens();
-    auto door = [&tweens, this](engine::RectTransform* img, float openX, float closedX) -> engine::TweenHandle {
+    auto door = [&tweens, this](engine::RectTransform* img, float openX,
+                                float closedX) -> engine::TweenHandle {
         if (img == nullptr) return {};
         auto& t = tweens
                       .To([img] { return img->anchoredPosition(); },
-                          [img](engine::Vec2 p) { img->SetAnchoredPosition(p); }, engine::Vec2{closedX, 0}, doorTime,
-                          img->gameObject().id())
+                          [img](engine::Vec2 p) { img->SetAnchoredPosition(p); }, engine::Vec2{closedX, 0},
+                          doorTime, img->gameObject().id())
                       .From(engine::Vec2{openX, 0});
         t.SetEase(engine::Ease::OutQuad).SetUpdate(true).SetAutoKill(false).Pause();
         return t;

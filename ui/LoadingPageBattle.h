@@ -15,11 +15,11 @@ class RectTransform;
 namespace game {
 
 class LoadingPageBattle : public LoadingPageBase {
-public:
+  public:
     static constexpr std::string_view kTypeName = "LoadingPageBattle";
 
-    float dtTime = 1;         // seconds before the page closes once the doors open
-    float doorTime = 0.5f;    // seconds a door takes
+    float dtTime = 1;       // seconds before the page closes once the doors open
+    float doorTime = 0.5f;  // seconds a door takes
     engine::TweenHandle aniLeft;
     engine::TweenHandle aniRight;
     engine::RectTransform* imgLeft = nullptr;
@@ -39,7 +39,7 @@ public:
     void OnDestroy() override;
     void Load(engine::ComponentReader& reader) override;
 
-private:
+  private:
     void MakeDoorTweens();
     float halfWidth_ = 0;
     bool doorsClosed_ = false;

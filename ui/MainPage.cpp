@@ -62,11 +62,15 @@ bool PageTemplateExists(engine::World& world, std::string_view name) {
     return world.resources().Exists(std::string(UIPageURL) + std::string(name));
 }
 
-void ContinueBattle(engine::World& world) { ui_hooks::ContinueGame(world); }
+void ContinueBattle(engine::World& world) {
+    ui_hooks::ContinueGame(world);
+}
 
 }  // namespace
 
-MainPageHooks& MainPageHooks::Of(engine::World& world) { return world.Slot<MainPageHooks>(); }
+MainPageHooks& MainPageHooks::Of(engine::World& world) {
+    return world.Slot<MainPageHooks>();
+}
 
 void MainPage::DOInit() {
     isMainPage = true;
@@ -108,10 +112,8 @@ void MainPage::BindButtons() {
     bind(optionBtn, [this] { OptionClick(); });
     bind(giftBagBtn, [this] { GiftBagClick(); });
     bind(activityBtn, [this] { OnClickActivity(); });
-    if (dailyTaskBtn)
-        bind(dailyTaskBtn->GetComponent<engine::Button>(), [this] { DailyTaskClick(); });
-    if (dailyAwardBtn)
-        bind(dailyAwardBtn->GetComponent<engine::Button>(), [this] { DailyAwardClick(); });
+    if (dailyTaskBtn) bind(dailyTaskBtn->GetComponent<engine::Button>(), [this] { DailyTaskClick(); });
+    if (dailyAwardBtn) bind(dailyAwardBtn->GetComponent<engine::Button>(), [this] { DailyAwardClick(); });
     if (levelBarControl && levelBarControl->bossBtn)
         levelBarControl->bossBtn->onClick.AddListener([bar = levelBarControl] { bar->ClickBoss(); });
 }
@@ -169,7 +171,9 @@ void MainPage::Refresh() {
     RefreshRedPoint();
 }
 
-void MainPage::TimeRefresh() { RefreshBoostButtons(); }
+void MainPage::TimeRefresh() {
+    RefreshBoostButtons();
+}
 
 int MainPage::TowerPrice() const {
     const DataManager* data = DataManager::Instance();
@@ -182,7 +186,8 @@ void MainPage::RefreshGold() {
     const int price = TowerPrice();
     if (goldTxt) {
         goldTxt->SetText(Conversion::StringUnit(gold));
-        goldTxt->color = gold < static_cast<float>(price) ? engine::Color{1, 0.25f, 0.25f, 1} : engine::Color::White();
+        goldTxt->color =
+            gold < static_cast<float>(price) ? engine::Color{1, 0.25f, 0.25f, 1} : engine::Color::White();
     }
     if (buyBtnTxt) buyBtnTxt->SetText(std::to_string(price));
 }
@@ -194,7 +199,8 @@ void MainPage::SkillRefresh() {
     if (skillBtn) skillBtn->gameObject().SetActive(unlocked);
     if (skillBar) {
         const int need = skill ? skill->TargetPower() : 0;
-        skillBar->SetFillAmount(unlocked && need > 0 ? static_cast<float>(skill->PowerPoint) / static_cast<float>(need) : 0.0f);
+        skillBar->SetFillAmount(
+            unlocked && need > 0 ? static_cast<float>(skill->PowerPoint) / static_cast<float>(need) : 0.0f);
     }
     SetActive(skillEffect, unlocked && skill->IsCanRelese());
 }
@@ -226,7 +232,8 @@ void MainPage::BuyTowerClick() {
                 }
             }
         }
-    } else if (const PlayerDataManage* player = PlayerDataManage::Instance(); !player || !player->IsDoubleReward()) {
+    } else if (const PlayerDataManage* player = PlayerDataManage::Instance();
+               !player || !player->IsDoubleReward()) {
         if (MainPageHooks& h = MainPageHooks::Of(w); h.showTimeItemPop)
             h.showTimeItemPop(TimeItemType::Reward);
         else if (PageTemplateExists(w, "TimeItemPop"))
@@ -268,7 +275,8 @@ void MainPage::AutoMergeClick() {
 }
 
 void MainPage::RefreshAutoMerger(float second) {
-    if (autoMergeTimeTxt) autoMergeTimeTxt->SetText(TimeManager::SecondToTime(static_cast<double>(second), true));
+    if (autoMergeTimeTxt)
+        autoMergeTimeTxt->SetText(TimeManager::SecondToTime(static_cast<double>(second), true));
 }
 
 void MainPage::SkillClick() {
@@ -318,11 +326,21 @@ void MainPage::OpenFullPage(std::string_view name) {
     if (manager->ShowPageByName(name)) Hide();
 }
 
-void MainPage::MapClick() { OpenFullPage("MapPage"); }
-void MainPage::TechnolgyClick() { OpenFullPage("TechnologyPage"); }
-void MainPage::DailyTaskClick() { OpenFullPage("DailyTaskPage"); }
-void MainPage::GiftBagClick() { OpenFullPage("GiftBagPage"); }
-void MainPage::StoreClick() { OpenFullPage("StorePage"); }
+void MainPage::MapClick() {
+    OpenFullPage("MapPage");
+}
+void MainPage::TechnolgyClick() {
+    OpenFullPage("TechnologyPage");
+}
+void MainPage::DailyTaskClick() {
+    OpenFullPage("DailyTaskPage");
+}
+void MainPage::GiftBagClick() {
+    OpenFullPage("GiftBagPage");
+}
+void MainPage::StoreClick() {
+    OpenFullPage("StorePage");
+}
 
 void MainPage::TowerClick() {
     if (MainPageHooks& h = MainPageHooks::Of(world()); h.showTurretPage) {
@@ -352,24 +370,28 @@ void MainPage::OnClickActivity() {
 
 void MainPage::DoubleDamageClick() {
     if (TimeItemManage* boosts = TimeItemManage::Instance())
-        boosts->WatchForButton(TimeItemType::Damage, [this, self = gameObject().id(), w = &world()](bool watched) {
-            if (!watched) {
-                if (UIManager* manager = UIManager::Instance(*w)) manager->ShowMessage("WATCH_FAILED");
-                return;
-            }
-            if (w->Find(self)) RefreshBoostButtons();
-        });
+        boosts->WatchForButton(TimeItemType::Damage,
+                               [this, self = gameObject().id(), w = &world()](bool watched) {
+                                   if (!watched) {
+                                       if (UIManager* manager = UIManager::Instance(*w))
+                                           manager->ShowMessage("WATCH_FAILED");
+                                       return;
+                                   }
+                                   if (w->Find(self)) RefreshBoostButtons();
+                               });
 }
 
 void MainPage::DoubleRewardClick() {
     if (TimeItemManage* boosts = TimeItemManage::Instance())
-        boosts->WatchForButton(TimeItemType::Reward, [this, self = gameObject().id(), w = &world()](bool watched) {
-            if (!watched) {
-                if (UIManager* manager = UIManager::Instance(*w)) manager->ShowMessage("WATCH_FAILED");
-                return;
-            }
-            if (w->Find(self)) RefreshBoostButtons();
-        });
+        boosts->WatchForButton(TimeItemType::Reward,
+                               [this, self = gameObject().id(), w = &world()](bool watched) {
+                                   if (!watched) {
+                                       if (UIManager* manager = UIManager::Instance(*w))
+                                           manager->ShowMessage("WATCH_FAILED");
+                                       return;
+                                   }
+                                   if (w->Find(self)) RefreshBoostButtons();
+                               });
 }
 
 void MainPage::RefreshBoostButtons() {
@@ -389,18 +411,21 @@ void MainPage::RefreshNavigation() {
     const struct {
         engine::Button* button;
         std::string_view page;
-    } nav[] = {{storeBtn, "StorePage"},         {turretBtn, "TurretPage"},       {technologyBtn, "TechnologyPage"},
-               {mapBtn, "MapPage"},             {optionBtn, "OptionPop"},        {giftBagBtn, "GiftBagPage"},
+    } nav[] = {{storeBtn, "StorePage"},      {turretBtn, "TurretPage"}, {technologyBtn, "TechnologyPage"},
+               {mapBtn, "MapPage"},          {optionBtn, "OptionPop"},  {giftBagBtn, "GiftBagPage"},
                {activityBtn, "ActivityPage"}};
     for (const auto& n : nav) {
         if (n.button == nullptr) continue;
         const bool hooked = n.button == turretBtn && MainPageHooks::Of(world()).showTurretPage;
-        const bool open = n.button == activityBtn ? static_cast<bool>(MainPageHooks::Of(world()).activityPageOpen) : true;
-        n.button->SetInteractable(hooked || (open && PageTemplateExists(world(), n.page)) || n.button == activityBtn);
+        const bool open =
+            n.button == activityBtn ? static_cast<bool>(MainPageHooks::Of(world()).activityPageOpen) : true;
+        n.button->SetInteractable(hooked || (open && PageTemplateExists(world(), n.page)) ||
+                                  n.button == activityBtn);
     }
     const auto navObject = [this](engine::GameObject* go, std::string_view page) {
         if (go == nullptr) return;
-        if (auto* button = go->GetComponent<engine::Button>()) button->SetInteractable(PageTemplateExists(world(), page));
+        if (auto* button = go->GetComponent<engine::Button>())
+            button->SetInteractable(PageTemplateExists(world(), page));
     };
     navObject(dailyTaskBtn, "DailyTaskPage");
     navObject(dailyAwardBtn, "DailyAwardPop");
@@ -409,14 +434,16 @@ void MainPage::RefreshNavigation() {
 void MainPage::RefreshRedPoint() {
     if (towerBtnRedPoint == nullptr) return;
     bool due = false;
-    if (const TechnologyDataManage* tech = TechnologyDataManage::Instance()) due = due || tech->GetUnlockNewTechnology();
+    if (const TechnologyDataManage* tech = TechnologyDataManage::Instance())
+        due = due || tech->GetUnlockNewTechnology();
     if (const SkillDataManage* skills = SkillDataManage::Instance()) due = due || skills->GetUnLockNewSkill();
     towerBtnRedPoint->SetActive(due);
 }
 
 void MainPage::TeachInfo() {
-    for (engine::GameObject* hint : {teachBuyBtn, towerBtn, boxBtn, levelUpBtn, doubleAttackTeachBtn, skillTeachBtn,
-                                     autoMergeTeachBtn, mergeTeachObj, battleTeachObj, tecnologyTeachObj})
+    for (engine::GameObject* hint :
+         {teachBuyBtn, towerBtn, boxBtn, levelUpBtn, doubleAttackTeachBtn, skillTeachBtn, autoMergeTeachBtn,
+          mergeTeachObj, battleTeachObj, tecnologyTeachObj})
         SetActive(hint, false);
     DataManager* data = DataManager::Instance();
     if (data == nullptr) return;
@@ -456,7 +483,8 @@ void MainPage::TeachInfo() {
     }
     if (data->CurStep == TeachStep::OpenBox) {
         // The store's box lesson belongs to the store pages; without them it is skipped.
-        if (!PageTemplateExists(world(), "StorePage")) data->SetTeach(TeachStep::LevelCard);
+        if (!PageTemplateExists(world(), "StorePage"))
+            data->SetTeach(TeachStep::LevelCard);
         else {
             SetActive(boxBtn, true);
             return;
@@ -473,7 +501,8 @@ void MainPage::TeachInfo() {
     }
     if (data->CurStep == TeachStep::Skill) {
         SkillDataManage* skills = SkillDataManage::Instance();
-        if (skills && skills->CurSkillAttr && skills->CurSkillAttr->CurReleaseNum() == 0 && skills->CheckSkillFirstUnlock()) {
+        if (skills && skills->CurSkillAttr && skills->CurSkillAttr->CurReleaseNum() == 0 &&
+            skills->CheckSkillFirstUnlock()) {
             skills->SetTeachSkill();
             SkillRefresh();
             SetActive(skillTeachBtn, true);
@@ -489,7 +518,9 @@ void MainPage::TeachInfo() {
         return;
     }
     if (level <= 50 || world().store().GetInt(kTeachScoreKey, 0) != 0) {
-        if (data->technolgyTeach == TeachnolgyTeach::Finish || PassLevel() < UIDefine::Technology_Unlock_Level) return;
+        if (data->technolgyTeach == TeachnolgyTeach::Finish ||
+            PassLevel() < UIDefine::Technology_Unlock_Level)
+            return;
         const TechnologyDataManage* tech = TechnologyDataManage::Instance();
         if (tech && tech->CheckTeach())
             SetActive(tecnologyTeachObj, true);

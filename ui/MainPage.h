@@ -23,7 +23,7 @@ class LevelBarControl;
 class UIText;
 
 class MainPage : public BaseUIForm {
-public:
+  public:
     static constexpr std::string_view kTypeName = "MainPage";
     static constexpr std::string_view kTeachScoreKey = "TEACH_SCORE";
     // Seconds of automatic merging one advertisement gives before the technology bonus.
@@ -109,7 +109,7 @@ public:
     void Update() override;
     void Load(engine::ComponentReader& reader) override;
 
-private:
+  private:
     void BindButtons();
     void RefreshNavigation();
     void RefreshBoostButtons();

@@ -35,7 +35,8 @@ void MessagePop::SetMessage(std::string_view key) {
     if (cancelBtn) cancelBtn->gameObject().SetActive(false);
 }
 
-void MessagePop::SetMessage(std::string_view key, std::function<void()> confirm, std::function<void()> cancel) {
+void MessagePop::SetMessage(std::string_view key, std::function<void()> confirm,
+                            std::function<void()> cancel) {
     SetTranslatedLabel(messageTxt, key);
     confirmAction = std::move(confirm);
     cancelAction = std::move(cancel);

@@ -16,7 +16,7 @@ class Text;
 namespace game {
 
 class MessagePop : public BaseUIForm {
-public:
+  public:
     static constexpr std::string_view kTypeName = "MessagePop";
 
     std::function<void()> confirmAction;

@@ -40,7 +40,9 @@ void PlayEntrance(engine::World& world, engine::Transform* panel) {
 
 }  // namespace
 
-void StartGamePop::DOInit() { AttachUnderMainPage(*this); }
+void StartGamePop::DOInit() {
+    AttachUnderMainPage(*this);
+}
 
 void StartGamePop::Show() {
     AttachUnderMainPage(*this);

@@ -21,7 +21,7 @@ void AttachUnderMainPage(BaseUIForm& page);
 void ShowOverBattle(BaseUIForm& page);
 
 class StartGamePop : public BaseUIForm {
-public:
+  public:
     static constexpr std::string_view kTypeName = "StartGamePop";
 
     float showTime = 0.8f;

@@ -19,15 +19,20 @@ void TowerLevelTxt::SetState(bool isShow, engine::Vec3 pos, int level) {
     if (isShow) Place();
 }
 
-void TowerLevelTxt::DestoryThis() { world().Destroy(gameObject()); }
+void TowerLevelTxt::DestoryThis() {
+    world().Destroy(gameObject());
+}
 
 void TowerLevelTxt::Place() {
-    const engine::Vec2 screen = engine::WorldToScreenPoint(world(), worldPos_, world().mainCamera()) + screenOffset;
+    const engine::Vec2 screen =
+        engine::WorldToScreenPoint(world(), worldPos_, world().mainCamera()) + screenOffset;
     transform().SetPosition(engine::ScreenPointToUiWorld(screen));
 }
 
 // The camera may have moved during the frame's updates.
-void TowerLevelTxt::LateUpdate() { Place(); }
+void TowerLevelTxt::LateUpdate() {
+    Place();
+}
 
 void TowerLevelTxt::Load(engine::ComponentReader& reader) {
     reader.ComponentRef<engine::Text>("levelTxt", levelTxt);

@@ -14,7 +14,7 @@ class Text;
 namespace game {
 
 class TowerLevelTxt : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "TowerLevelTxt";
 
     engine::Text* levelTxt = nullptr;
@@ -29,7 +29,7 @@ public:
     void LateUpdate() override;
     void Load(engine::ComponentReader& reader) override;
 
-private:
+  private:
     void Place();
     engine::Vec3 worldPos_;
     int level_ = 0;

@@ -20,7 +20,7 @@ namespace game {
 class UIText;
 
 class UIButton : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "UIButton";
 
     engine::Button* m_button = nullptr;
@@ -45,7 +45,7 @@ public:
     void Awake() override;
     void Load(engine::ComponentReader& reader) override;
 
-private:
+  private:
     bool stateSet_ = false;
 };
 

@@ -25,8 +25,8 @@ void UIDoTweenAnim::OnEnable() {
     if (imageBg) {
         engine::Image* bg = imageBg;
         bgTween_ = tweens
-                       .To([bg] { return bg->color.a; }, [bg](float a) { bg->color.a = a; }, imageBgAlphaValue,
-                           imageBgTime, bg->gameObject().id())
+                       .To([bg] { return bg->color.a; }, [bg](float a) { bg->color.a = a; },
+                           imageBgAlphaValue, imageBgTime, bg->gameObject().id())
                        .SetEase(engine::Ease::OutCubic)
                        .SetUpdate(true);
     }
@@ -53,8 +53,8 @@ void UIDoTweenAnim::HideDoTweenAnim() {
     engine::Image* bg = imageBg;
     bgTween_ = world()
                    .tweens()
-                   .To([bg] { return bg->color.a; }, [bg](float a) { bg->color.a = a; }, bgColor_.a, imageBgTime,
-                       gameObject().id())
+                   .To([bg] { return bg->color.a; }, [bg](float a) { bg->color.a = a; }, bgColor_.a,
+                       imageBgTime, gameObject().id())
                    .SetEase(engine::Ease::OutCubic)
                    .SetUpdate(true)
                    .OnComplete([this] { AfterHide(); });

@@ -19,7 +19,7 @@ namespace game {
 class BaseUIForm;
 
 class UIDoTweenAnim : public engine::Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "UIDoTweenAnim";
     static constexpr float kStartScale = 0.8f;
 
@@ -39,7 +39,7 @@ public:
     void OnEnable() override;
     void Load(engine::ComponentReader& reader) override;
 
-private:
+  private:
     void AfterHide();
     BaseUIForm* page_ = nullptr;
     engine::Color bgColor_;

@@ -40,7 +40,8 @@ void UIManager::Init() {
     if (transform().parent() == nullptr) world().DontDestroyOnLoad(gameObject());
     const int stored = world().store().GetInt(kIsOtherUIKey, 0);
     if (stored != 0 && stored != 1)
-        platform::LogError("isOtherUI: stored value " + std::to_string(stored) + " is not 0 or 1; the full screen is used");
+        platform::LogError("isOtherUI: stored value " + std::to_string(stored) +
+                           " is not 0 or 1; the full screen is used");
     isOtherUI = stored == 1;
     ApplyOtherUI();
     EnsureStateLists();
@@ -118,9 +119,13 @@ void UIManager::SetCurrentPage(BaseUIForm* page) {
     SetPageState(page, UIPageState::SHOW);
 }
 
-void UIManager::HidePage(BaseUIForm* page) { SetPageState(page, UIPageState::HIDE); }
+void UIManager::HidePage(BaseUIForm* page) {
+    SetPageState(page, UIPageState::HIDE);
+}
 
-void UIManager::ClosePage(BaseUIForm* page) { SetPageState(page, UIPageState::CLOSE); }
+void UIManager::ClosePage(BaseUIForm* page) {
+    SetPageState(page, UIPageState::CLOSE);
+}
 
 void UIManager::SetPageState(BaseUIForm* page, UIPageState state) {
     if (page == nullptr) return;
@@ -203,10 +208,12 @@ engine::Routine UIManager::GameOverRoutine(bool isSuccess) {
 void UIManager::CheckBossChallengeBtn(bool canShow) {
     BaseUIForm* main = mainPage();
     if (main == nullptr) return;
-    if (engine::Transform* btn = main->transform().Find("BossChallengeBtn")) btn->gameObject().SetActive(canShow);
+    if (engine::Transform* btn = main->transform().Find("BossChallengeBtn"))
+        btn->gameObject().SetActive(canShow);
 }
 
-void UIManager::SetEnemyHurt(engine::Vec3 position, std::string_view hurtString, TOWER_TYPE type, bool isCrit) {
+void UIManager::SetEnemyHurt(engine::Vec3 position, std::string_view hurtString, TOWER_TYPE type,
+                             bool isCrit) {
     if (uiPool == nullptr) return;
     if (HurtUIEffect* effect = uiPool->SetUIPool<HurtUIEffect>(EffectParent(), false, {}))
         effect->Init(position, std::string(hurtString), type, isCrit);
@@ -222,11 +229,12 @@ void UIManager::SetEnemyDieMoney(engine::Vec3 position, int num, const engine::T
             coin->Init(from, to, false, {});
 }
 
-void UIManager::SetMoneyEffect(engine::Transform* parent, engine::Vec3 from, engine::Vec3 to, std::string_view sprite,
-                               int num) {
+void UIManager::SetMoneyEffect(engine::Transform* parent, engine::Vec3 from, engine::Vec3 to,
+                               std::string_view sprite, int num) {
     if (uiPool == nullptr) return;
     for (int i = 0; i < num; ++i)
-        if (EarnMoneyEffect* coin = uiPool->SetUIPool<EarnMoneyEffect>(parent ? parent : EffectParent(), false, {}))
+        if (EarnMoneyEffect* coin =
+                uiPool->SetUIPool<EarnMoneyEffect>(parent ? parent : EffectParent(), false, {}))
             coin->Init(from, to, false, std::string(sprite));
 }
 
@@ -308,7 +316,9 @@ void UIManager::SetIsOtherUI(bool on) {
     ApplyOtherUI();
 }
 
-engine::Rect UIManager::cameraRect() const { return {0, 0, 1, isOtherUI ? kReservedStripTop : 1.0f}; }
+engine::Rect UIManager::cameraRect() const {
+    return {0, 0, 1, isOtherUI ? kReservedStripTop : 1.0f};
+}
 
 void UIManager::ApplyOtherUI() {
     const float top = isOtherUI ? kReservedStripTop : 1.0f;

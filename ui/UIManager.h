@@ -38,7 +38,7 @@ struct UiFont {
 };
 
 class UIManager : public Singleton<UIManager> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "UIManager";
 
     std::vector<engine::GameObject*> pagesRoot;  // layer roots, indexed by PageType
@@ -109,8 +109,8 @@ public:
     // `num` coins from the enemy at `position` (world space) to `target` (an interface object).
     void SetEnemyDieMoney(engine::Vec3 position, int num, const engine::Transform* target);
     // `num` coins of `sprite` under `parent`, from and to interface points (screen space).
-    void SetMoneyEffect(engine::Transform* parent, engine::Vec3 from, engine::Vec3 to, std::string_view sprite,
-                        int num);
+    void SetMoneyEffect(engine::Transform* parent, engine::Vec3 from, engine::Vec3 to,
+                        std::string_view sprite, int num);
     void ShowBlackPanel(bool isFade, std::function<void()> callback, float time);
     void ShowBlackPanelStay(std::string_view key, float stayTime);
     TowerLevelTxt* CreatTowerLvTxt();
@@ -120,10 +120,8 @@ public:
     void HideRefresh();
     [[nodiscard]] UiFont GetFont(int size) const;
     template <class E>
-        requires std::is_enum_v<E>
-    [[nodiscard]] UiFont GetFont(E size) const {
-        return GetFont(static_cast<int>(size));
-    }
+    requires std::is_enum_v<E>
+    [[nodiscard]] UiFont GetFont(E size) const { return GetFont(static_cast<int>(size)); }
     void SetIsOtherUI(bool on);
     // The page area as a fraction of the screen (x, y, w, h): the page camera's rectangle.
     [[nodiscard]] engine::Rect cameraRect() const;
@@ -137,7 +135,7 @@ public:
     void OnDestroy() override;
     void Load(engine::ComponentReader& reader) override;
 
-private:
+  private:
     using Finder = BaseUIForm* (*)(engine::GameObject&);
     BaseUIForm* CreatPageByName(std::string_view name, Finder find);
     [[nodiscard]] bool Alive(const BaseUIForm* page) const;

@@ -14,7 +14,7 @@
 namespace game {
 
 class UIPool : public engine::Component {
-public:
+  public:
     std::vector<std::string> uiPre;  // template names to pre-create
     int preNum = 0;                  // copies of each
 
@@ -45,7 +45,7 @@ public:
     void Awake() override;
     void Load(engine::ComponentReader& reader) override;
 
-private:
+  private:
     engine::GameObject* Create(std::string_view name, engine::Transform* parent);
     void DropDestroyed();
     std::vector<engine::ObjectId> uiChildPool_;

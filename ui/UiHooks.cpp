@@ -6,7 +6,9 @@
 
 namespace game {
 
-UiHooks& UiHooks::Of(engine::World& world) { return world.Slot<UiHooks>(); }
+UiHooks& UiHooks::Of(engine::World& world) {
+    return world.Slot<UiHooks>();
+}
 
 namespace ui_hooks {
 

@@ -48,14 +48,16 @@ void Canvas::PlaceOnScreen() {
     if (!isRootCanvas()) return;
     Transform& t = transform();
     const Vec3 p = t.position();
-    if (p.x != kCanvasHalfWidth || p.y != kCanvasHalfHeight) t.SetPosition({kCanvasHalfWidth, kCanvasHalfHeight, p.z});
+    if (p.x != kCanvasHalfWidth || p.y != kCanvasHalfHeight)
+        t.SetPosition({kCanvasHalfWidth, kCanvasHalfHeight, p.z});
     if (!(t.localScale() == Vec3::One())) t.SetLocalScale(Vec3::One());
 }
 
 void Canvas::OnEnable() {
     UiState& ui = GetUiState(world());
     serial_ = ++ui.nextSerial;
-    if (std::find(ui.canvases.begin(), ui.canvases.end(), this) == ui.canvases.end()) ui.canvases.push_back(this);
+    if (std::find(ui.canvases.begin(), ui.canvases.end(), this) == ui.canvases.end())
+        ui.canvases.push_back(this);
     if (!ui.raycasterInstalled) InstallUiRaycaster(world());
     PlaceOnScreen();
     if (auto* rt = gameObject().GetComponent<RectTransform>()) rt->Invalidate();

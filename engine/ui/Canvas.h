@@ -19,7 +19,7 @@ inline constexpr float kCanvasHalfHeight = kCanvasHeight * 0.5f;
 enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas final : public Component {
-public:
+  public:
     int sortingOrder = 0;
     bool overrideSorting = false;
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;  // all draw as overlay
@@ -44,7 +44,7 @@ public:
     void OnDestroy() override;
     void Load(ComponentReader& reader) override;
 
-private:
+  private:
     std::uint64_t serial_ = 0;
 };
 

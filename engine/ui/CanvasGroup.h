@@ -6,7 +6,7 @@
 namespace engine {
 
 class CanvasGroup final : public Component {
-public:
+  public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

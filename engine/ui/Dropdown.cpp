@@ -72,7 +72,9 @@ void Dropdown::RefreshShownValue() {
     }
 }
 
-bool Dropdown::IsExpanded() const { return Alive(world(), list_) != nullptr; }
+bool Dropdown::IsExpanded() const {
+    return Alive(world(), list_) != nullptr;
+}
 
 void Dropdown::Show() {
     if (IsExpanded() || !IsInteractable() || options_.empty()) return;
@@ -110,7 +112,8 @@ void Dropdown::Show() {
 
     const int fontSize = itemFontSize > 0 ? itemFontSize : (captionText ? captionText->fontSize : 24);
     for (size_t i = 0; i < options_.size(); ++i) {
-        GameObject& item = CreateUiObject(w, "Item " + std::to_string(i) + ": " + options_[i].text, &list.transform());
+        GameObject& item =
+            CreateUiObject(w, "Item " + std::to_string(i) + ": " + options_[i].text, &list.transform());
         auto* rt = item.GetComponent<RectTransform>();
         rt->SetAnchors({0, 1}, {1, 1});
         rt->SetPivot({0.5f, 1});
@@ -160,7 +163,9 @@ void Dropdown::OnPointerClick(const PointerEvent&) {
         Show();
 }
 
-void Dropdown::Start() { RefreshShownValue(); }
+void Dropdown::Start() {
+    RefreshShownValue();
+}
 
 void Dropdown::OnDisable() {
     Selectable::OnDisable();

@@ -19,7 +19,7 @@ struct DropdownOption {
 };
 
 class Dropdown final : public Selectable {
-public:
+  public:
     UiEvent<int> onValueChanged;
     Text* captionText = nullptr;
     Image* captionImage = nullptr;
@@ -47,7 +47,7 @@ public:
     void OnDisable() override;
     void Load(ComponentReader& reader) override;
 
-private:
+  private:
     friend class DropdownItem;
     void Set(int v, bool notify);
     void OnItemChosen(int index);
@@ -59,7 +59,7 @@ private:
 
 // One entry of an open dropdown list (made by Dropdown::Show).
 class DropdownItem final : public Selectable {
-public:
+  public:
     ObjectId dropdown = 0;
     int index = 0;
     void OnPointerClick(const PointerEvent& ev) override;
@@ -67,7 +67,7 @@ public:
 
 // The full-screen catcher behind an open dropdown list.
 class DropdownBlocker final : public Component {
-public:
+  public:
     ObjectId dropdown = 0;
     [[nodiscard]] bool WantsPointerEvents() const override { return true; }
     void OnPointerClick(const PointerEvent& ev) override;

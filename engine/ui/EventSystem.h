@@ -7,7 +7,7 @@
 namespace engine {
 
 class EventSystem final : public Component {
-public:
+  public:
     void OnEnable() override;
 };
 

@@ -16,15 +16,20 @@ namespace {
 
 FillKind FillKindOf(FillMethod m) {
     switch (m) {
-        case FillMethod::Horizontal: return FillKind::Horizontal;
-        case FillMethod::Vertical: return FillKind::Vertical;
-        default: return FillKind::Radial360;  // quarter and half sweeps draw as a full sweep
+        case FillMethod::Horizontal:
+            return FillKind::Horizontal;
+        case FillMethod::Vertical:
+            return FillKind::Vertical;
+        default:
+            return FillKind::Radial360;  // quarter and half sweeps draw as a full sweep
     }
 }
 
 }  // namespace
 
-RectTransform* Graphic::rectTransform() const { return gameObject().GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return gameObject().GetComponent<RectTransform>();
+}
 
 Rect Graphic::worldRect() const {
     if (const auto* rt = rectTransform()) return rt->GetWorldRect();
@@ -32,7 +37,9 @@ Rect Graphic::worldRect() const {
     return {p.x, p.y, 0, 0};
 }
 
-Canvas* Graphic::canvas() const { return ResolveUiChain(gameObject()).canvas; }
+Canvas* Graphic::canvas() const {
+    return ResolveUiChain(gameObject()).canvas;
+}
 
 bool Graphic::Raycast(Vec2 screenPoint) const {
     const Rect r = worldRect();
@@ -59,7 +66,9 @@ DrawCommand Graphic::MakeCommand(DrawKind kind, const UiDrawContext& ctx, Rect r
 void Graphic::Draw(DrawList& list) {
     const UiDrawContext ctx = BeginUiDraw(*this, list);
     if (!ctx.visible) return;
-    if (const auto* mask = gameObject().GetComponent<Mask>(); mask && mask->enabled() && !mask->showMaskGraphic) return;
+    if (const auto* mask = gameObject().GetComponent<Mask>();
+        mask && mask->enabled() && !mask->showMaskGraphic)
+        return;
     Populate(list, ctx);
 }
 

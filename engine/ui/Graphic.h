@@ -14,7 +14,7 @@ class Canvas;
 class RectTransform;
 
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::White();
     bool raycastTarget = true;
 
@@ -37,24 +37,24 @@ public:
     void Draw(DrawList& list) final;
     [[nodiscard]] bool IsDrawable() const final { return true; }
 
-protected:
+  protected:
     // Emits the graphic's commands; called only when it is visible.
     virtual void Populate(DrawList& list, const UiDrawContext& ctx) = 0;
     void LoadGraphic(ComponentReader& reader);
     // A command of this graphic's layer slot, turn and colour over `rect`.
     [[nodiscard]] DrawCommand MakeCommand(DrawKind kind, const UiDrawContext& ctx, Rect rect, Color c) const;
 
-private:
+  private:
     Color transitionTint_ = Color::White();
     float rendererAlpha_ = 1;
 };
 
 // A texture by data path, resolved through the world's resources once per path.
 class UiTexture {
-public:
+  public:
     [[nodiscard]] int Get(World& world, const std::string& path);
 
-private:
+  private:
     std::string path_;
     int handle_ = -1;
     bool resolved_ = false;
@@ -64,8 +64,8 @@ enum class ImageType { Simple, Sliced, Tiled, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 class Image : public Graphic {
-public:
-    std::string sprite;  // texture path; empty draws a plain rectangle of `color`
+  public:
+    std::string sprite;                  // texture path; empty draws a plain rectangle of `color`
     ImageType type = ImageType::Simple;  // Sliced and Tiled draw as Simple
     FillMethod fillMethod = FillMethod::Radial360;
     int fillOrigin = 0;
@@ -80,25 +80,25 @@ public:
 
     void Load(ComponentReader& reader) override;
 
-protected:
+  protected:
     void Populate(DrawList& list, const UiDrawContext& ctx) override;
 
-private:
+  private:
     UiTexture texture_;
 };
 
 // A texture shown through a uv rectangle (scrolling backgrounds, render targets).
 class RawImage final : public Graphic {
-public:
+  public:
     std::string texture;
     Rect uvRect{0, 0, 1, 1};
 
     void Load(ComponentReader& reader) override;
 
-protected:
+  protected:
     void Populate(DrawList& list, const UiDrawContext& ctx) override;
 
-private:
+  private:
     UiTexture handle_;
 };
 

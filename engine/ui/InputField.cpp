@@ -56,11 +56,13 @@ void PopUtf8(std::string& text) {
     }
 }
 
-std::string InputField::Append(std::string_view current, std::string_view typed, InputContentType type, int limit) {
+std::string InputField::Append(std::string_view current, std::string_view typed, InputContentType type,
+                               int limit) {
     std::string out(current);
     int count = Utf8Length(out);
     for (std::size_t i = 0; i < typed.size();) {
-        const std::size_t len = std::min(CodePointLength(static_cast<unsigned char>(typed[i])), typed.size() - i);
+        const std::size_t len =
+            std::min(CodePointLength(static_cast<unsigned char>(typed[i])), typed.size() - i);
         const std::string_view cp = typed.substr(i, len);
         i += len;
         if (!ValidUtf8Sequence(cp) || !Accepts(type, cp, out)) continue;
@@ -177,9 +179,14 @@ void InputField::Draw(DrawList& list) {
     const float w = std::min(textComponent->preferredWidth() * scale, box.w);
     float x = box.x + w;
     switch (HorizontalOf(textComponent->alignment)) {
-        case TextAlignH::Center: x = box.x + (box.w + w) * 0.5f; break;
-        case TextAlignH::Right: x = box.x + box.w; break;
-        default: break;
+        case TextAlignH::Center:
+            x = box.x + (box.w + w) * 0.5f;
+            break;
+        case TextAlignH::Right:
+            x = box.x + box.w;
+            break;
+        default:
+            break;
     }
     float y = box.y + (box.h - h) * 0.5f;
     if (VerticalOf(textComponent->alignment) == TextAlignV::Top) y = box.y + box.h - h;

@@ -15,14 +15,14 @@ class Graphic;
 enum class InputContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric };
 
 class InputField final : public Selectable {
-public:
+  public:
     UiEvent<const std::string&> onValueChanged;
     UiEvent<const std::string&> onEndEdit;
     Text* textComponent = nullptr;
     Graphic* placeholder = nullptr;  // shown while the text is empty
     int characterLimit = 0;          // code points; 0 = no limit
     InputContentType contentType = InputContentType::Standard;
-    float caretBlinkRate = 0.85f;    // blinks per second
+    float caretBlinkRate = 0.85f;  // blinks per second
     float caretWidth = 2;
     Color caretColor{0.196f, 0.196f, 0.196f, 1};
 
@@ -48,7 +48,7 @@ public:
     [[nodiscard]] static std::string Append(std::string_view current, std::string_view typed,
                                             InputContentType type, int limit);
 
-private:
+  private:
     void Set(std::string_view text, bool notify);
     void ShowText();
     void SetTextInput(bool on);

@@ -16,17 +16,23 @@ namespace {
 // Share of free space before the content along an axis: 0 start, 0.5 middle, 1 end.
 float AlignX(TextAnchor a) {
     switch (HorizontalOf(a)) {
-        case TextAlignH::Center: return 0.5f;
-        case TextAlignH::Right: return 1;
-        default: return 0;
+        case TextAlignH::Center:
+            return 0.5f;
+        case TextAlignH::Right:
+            return 1;
+        default:
+            return 0;
     }
 }
 
 float AlignY(TextAnchor a) {  // measured downwards from the top
     switch (VerticalOf(a)) {
-        case TextAlignV::Middle: return 0.5f;
-        case TextAlignV::Bottom: return 1;
-        default: return 0;
+        case TextAlignV::Middle:
+            return 0.5f;
+        case TextAlignV::Bottom:
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -37,9 +43,13 @@ void LayoutController::OnEnable() {
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
 
-void LayoutController::OnDisable() { std::erase(GetUiState(world()).layouts, this); }
+void LayoutController::OnDisable() {
+    std::erase(GetUiState(world()).layouts, this);
+}
 
-void LayoutController::Draw(DrawList&) { EnsureUiLayout(world()); }
+void LayoutController::Draw(DrawList&) {
+    EnsureUiLayout(world());
+}
 
 Vec2 LayoutPreferredSize(const RectTransform& rt) {
     const GameObject& go = rt.gameObject();
@@ -51,7 +61,8 @@ Vec2 LayoutPreferredSize(const RectTransform& rt) {
             content = lc->PreferredSize();
             break;
         }
-        if (const auto* text = dynamic_cast<const Text*>(c.get())) content = {text->preferredWidth(), text->preferredHeight()};
+        if (const auto* text = dynamic_cast<const Text*>(c.get()))
+            content = {text->preferredWidth(), text->preferredHeight()};
     }
     if (content.x >= 0) size.x = content.x;
     if (content.y >= 0) size.y = content.y;
@@ -77,7 +88,8 @@ std::vector<RectTransform*> LayoutGroup::Children() const {
 
 void LayoutGroup::Place(RectTransform& child, float x, float y, float w, float h) const {
     const Vec2 pivot = child.pivot();
-    if (!(child.anchorMin() == Vec2{0, 1}) || !(child.anchorMax() == Vec2{0, 1})) child.SetAnchors({0, 1}, {0, 1});
+    if (!(child.anchorMin() == Vec2{0, 1}) || !(child.anchorMax() == Vec2{0, 1}))
+        child.SetAnchors({0, 1}, {0, 1});
     if (!(child.sizeDelta() == Vec2{w, h})) child.SetSizeDelta({w, h});
     const Vec2 pos{x + pivot.x * w, -(y + (1 - pivot.y) * h)};
     if (!(child.anchoredPosition() == pos)) child.SetAnchoredPosition(pos);
@@ -91,7 +103,7 @@ void HorizontalOrVerticalLayoutGroup::ApplyLayout() {
     const Vec2 size = self->size();
     const float innerW = size.x - padding.left - padding.right;
     const float innerH = size.y - padding.top - padding.bottom;
-    const float inner = vertical_ ? innerH : innerW;    // along the stacking axis
+    const float inner = vertical_ ? innerH : innerW;   // along the stacking axis
     const float across = vertical_ ? innerW : innerH;  // the other axis
     const bool controlAlong = vertical_ ? childControlHeight : childControlWidth;
     const bool controlAcross = vertical_ ? childControlWidth : childControlHeight;
@@ -107,7 +119,8 @@ void HorizontalOrVerticalLayoutGroup::ApplyLayout() {
         const float prefAcross = vertical_ ? pref.x : pref.y;
         const float curAlong = vertical_ ? cur.y : cur.x;
         const float curAcross = vertical_ ? cur.x : cur.y;
-        Vec2 s{controlAlong ? prefAlong : curAlong, controlAcross ? (expandAcross ? across : prefAcross) : curAcross};
+        Vec2 s{controlAlong ? prefAlong : curAlong,
+               controlAcross ? (expandAcross ? across : prefAcross) : curAcross};
         sizes.push_back(s);
         total += s.x;
     }
@@ -127,7 +140,8 @@ void HorizontalOrVerticalLayoutGroup::ApplyLayout() {
         slotGap += free / (n - 1);
         free = 0;
     }
-    float pos = startPad + std::max(0.0f, free) * (vertical_ ? AlignY(childAlignment) : AlignX(childAlignment));
+    float pos =
+        startPad + std::max(0.0f, free) * (vertical_ ? AlignY(childAlignment) : AlignX(childAlignment));
     const float acrossAlign = vertical_ ? AlignX(childAlignment) : AlignY(childAlignment);
     for (size_t i = 0; i < kids.size(); ++i) {
         const float along = sizes[i].x + extra;
@@ -167,11 +181,13 @@ void GridLayoutGroup::GridShape(int count, int& columns, int& rows) const {
             rows = std::max(1, constraintCount);
             columns = (n + rows - 1) / rows;
             return;
-        default: break;
+        default:
+            break;
     }
     if (startAxis == GridAxis::Horizontal) {
         const float w = size.x - padding.left - padding.right + spacing.x;
-        columns = std::max(1, static_cast<int>(std::floor(w / std::max(1e-3f, cellSize.x + spacing.x) + 1e-3f)));
+        columns =
+            std::max(1, static_cast<int>(std::floor(w / std::max(1e-3f, cellSize.x + spacing.x) + 1e-3f)));
         columns = std::min(columns, n);
         rows = (n + columns - 1) / columns;
     } else {
@@ -190,7 +206,8 @@ void GridLayoutGroup::ApplyLayout() {
     int columns = 1, rows = 1;
     GridShape(static_cast<int>(kids.size()), columns, rows);
     const Vec2 size = self->size();
-    const float usedW = static_cast<float>(columns) * cellSize.x + static_cast<float>(columns - 1) * spacing.x;
+    const float usedW =
+        static_cast<float>(columns) * cellSize.x + static_cast<float>(columns - 1) * spacing.x;
     const float usedH = static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y;
     const float x0 = padding.left + (size.x - padding.left - padding.right - usedW) * AlignX(childAlignment);
     const float y0 = padding.top + (size.y - padding.top - padding.bottom - usedH) * AlignY(childAlignment);
@@ -208,8 +225,10 @@ Vec2 GridLayoutGroup::PreferredSize() const {
     int columns = 1, rows = 1;
     GridShape(n, columns, rows);
     if (n == 0) columns = rows = 0;
-    const float w = static_cast<float>(columns) * cellSize.x + static_cast<float>(std::max(0, columns - 1)) * spacing.x;
-    const float h = static_cast<float>(rows) * cellSize.y + static_cast<float>(std::max(0, rows - 1)) * spacing.y;
+    const float w =
+        static_cast<float>(columns) * cellSize.x + static_cast<float>(std::max(0, columns - 1)) * spacing.x;
+    const float h =
+        static_cast<float>(rows) * cellSize.y + static_cast<float>(std::max(0, rows - 1)) * spacing.y;
     return {w + padding.left + padding.right, h + padding.top + padding.bottom};
 }
 
@@ -219,8 +238,10 @@ void ContentSizeFitter::ApplyLayout() {
     if (horizontalFit == FitMode::Unconstrained && verticalFit == FitMode::Unconstrained) return;
     const Vec2 want = LayoutPreferredSize(*rt);
     const Vec2 have = rt->size();
-    if (horizontalFit != FitMode::Unconstrained && want.x != have.x) rt->SetSizeWithCurrentAnchors(RectAxis::Horizontal, want.x);
-    if (verticalFit != FitMode::Unconstrained && want.y != have.y) rt->SetSizeWithCurrentAnchors(RectAxis::Vertical, want.y);
+    if (horizontalFit != FitMode::Unconstrained && want.x != have.x)
+        rt->SetSizeWithCurrentAnchors(RectAxis::Horizontal, want.x);
+    if (verticalFit != FitMode::Unconstrained && want.y != have.y)
+        rt->SetSizeWithCurrentAnchors(RectAxis::Vertical, want.y);
 }
 
 }  // namespace engine

@@ -12,7 +12,7 @@ class RectTransform;
 
 // Base of components that take part in the layout pass.
 class LayoutController : public Component {
-public:
+  public:
     // Fitters run before groups.
     [[nodiscard]] virtual bool isFitter() const { return false; }
     virtual void ApplyLayout() = 0;
@@ -29,7 +29,7 @@ public:
 
 // Overrides what the layout reads from a child.
 class LayoutElement final : public Component {
-public:
+  public:
     bool ignoreLayout = false;
     float preferredWidth = -1;
     float preferredHeight = -1;
@@ -41,11 +41,11 @@ struct Padding {
 };
 
 class LayoutGroup : public LayoutController {
-public:
+  public:
     Padding padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
-protected:
+  protected:
     void LoadGroup(ComponentReader& reader);
     [[nodiscard]] std::vector<RectTransform*> Children() const;
     // Places a child with its top-left corner at (x, y) below the group's top-left, size w x h.
@@ -53,7 +53,7 @@ protected:
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
-public:
+  public:
     float spacing = 0;
     bool childControlWidth = false;
     bool childControlHeight = false;
@@ -65,20 +65,20 @@ public:
     [[nodiscard]] Vec2 PreferredSize() const override;
     void Load(ComponentReader& reader) override;
 
-protected:
+  protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
-private:
+  private:
     bool vertical_;
 };
 
 class VerticalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
-public:
+  public:
     VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
 };
 
 class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
-public:
+  public:
     HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
 };
 
@@ -86,7 +86,7 @@ enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
 enum class GridAxis { Horizontal, Vertical };
 
 class GridLayoutGroup final : public LayoutGroup {
-public:
+  public:
     Vec2 cellSize{100, 100};
     Vec2 spacing;
     GridAxis startAxis = GridAxis::Horizontal;  // fills rows first, from the upper left
@@ -97,7 +97,7 @@ public:
     [[nodiscard]] Vec2 PreferredSize() const override;
     void Load(ComponentReader& reader) override;
 
-private:
+  private:
     // Columns and rows for `count` children.
     void GridShape(int count, int& columns, int& rows) const;
 };
@@ -106,7 +106,7 @@ enum class FitMode { Unconstrained, MinSize, PreferredSize };
 
 // Sizes its object to the preferred size of its content (its layout group, or its text).
 class ContentSizeFitter final : public LayoutController {
-public:
+  public:
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
 

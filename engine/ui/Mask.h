@@ -8,14 +8,14 @@
 namespace engine {
 
 class MaskBase : public Component {
-public:
+  public:
     [[nodiscard]] Rect clipRect() const;
     void Draw(DrawList& list) final;
     [[nodiscard]] bool IsDrawable() const final { return true; }
 };
 
 class Mask final : public MaskBase {
-public:
+  public:
     bool showMaskGraphic = true;
     void Load(ComponentReader& reader) override;
 };

@@ -10,7 +10,9 @@ namespace engine {
 
 namespace {
 
-Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+Vec2 Mul(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 
 Rect Normalized(Rect r) {
     if (r.w < 0) {
@@ -134,12 +136,15 @@ void RectTransform::InvalidateChildren(const Transform& parent) {
         if (auto* rt = child->gameObject().GetComponent<RectTransform>()) rt->Invalidate();
 }
 
-void RectTransform::Awake() { InvalidateChildren(transform()); }
+void RectTransform::Awake() {
+    InvalidateChildren(transform());
+}
 
 void RectTransform::OnDestroy() {
     // Children must not keep pointing at this component.
     for (const Transform* child : transform().children())
-        if (auto* rt = child->gameObject().GetComponent<RectTransform>(); rt && rt->parentRect_ == this) rt->Invalidate();
+        if (auto* rt = child->gameObject().GetComponent<RectTransform>(); rt && rt->parentRect_ == this)
+            rt->Invalidate();
 }
 
 RectTransform::ParentFrame RectTransform::ParentInfo() const {
@@ -185,7 +190,8 @@ void RectTransform::Refresh() const {
         const Vec3 lp = t.localPosition();
         const Vec2 current{lp.x, lp.y};
         // Someone moved the Transform (a tween, a script): its place becomes the anchored position.
-        if (written_ ? !(current == lastWritten_) : !explicitPosition_) anchoredPosition_ = current - anchorRef_;
+        if (written_ ? !(current == lastWritten_) : !explicitPosition_)
+            anchoredPosition_ = current - anchorRef_;
         const Vec2 desired = anchorRef_ + anchoredPosition_;
         if (!(desired == current)) t.SetLocalPosition({desired.x, desired.y, lp.z});
         written_ = true;
@@ -198,7 +204,8 @@ void RectTransform::Refresh() const {
 
     const Vec3 pos = t.position();
     const Vec3 scale = t.lossyScale();
-    world_ = Normalized({pos.x + local.x * scale.x, pos.y + local.y * scale.y, local.w * scale.x, local.h * scale.y});
+    world_ = Normalized(
+        {pos.x + local.x * scale.x, pos.y + local.y * scale.y, local.w * scale.x, local.h * scale.y});
 
     cacheValid_ = true;
     cacheRevision_ = revision_;

@@ -18,7 +18,7 @@ class Canvas;
 enum class RectAxis { Horizontal, Vertical };
 
 class RectTransform final : public Component {
-public:
+  public:
     [[nodiscard]] Vec2 anchorMin() const { return anchorMin_; }
     [[nodiscard]] Vec2 anchorMax() const { return anchorMax_; }
     [[nodiscard]] Vec2 pivot() const { return pivot_; }
@@ -62,7 +62,7 @@ public:
     void OnDestroy() override;
     void Load(ComponentReader& reader) override;
 
-private:
+  private:
     void SetAnchoredPositionField(Vec2 v) {
         anchoredPosition_ = v;
         written_ = false;
@@ -70,7 +70,7 @@ private:
         ++revision_;
     }
     struct ParentFrame {
-        Rect rect;              // parent's local rect, relative to its pivot
+        Rect rect;  // parent's local rect, relative to its pivot
         const void* key = nullptr;
         unsigned stamp = 0;
     };

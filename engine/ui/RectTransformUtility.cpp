@@ -30,12 +30,15 @@ Vec2 WorldToScreenPoint(World& world, Vec3 worldPosition, const Camera* camera) 
 }
 
 Vec2 ScreenPointToLocalPointIn(const Transform& parent, Vec2 screenPoint) {
-    if (const auto* rt = parent.gameObject().GetComponent<RectTransform>()) static_cast<void>(rt->GetWorldRect());
+    if (const auto* rt = parent.gameObject().GetComponent<RectTransform>())
+        static_cast<void>(rt->GetWorldRect());
     const Vec3 local = parent.InverseTransformPoint(ScreenPointToUiWorld(screenPoint));
     return {local.x, local.y};
 }
 
-Vec3 ScreenPointToUiWorld(Vec2 screenPoint) { return {screenPoint.x, screenPoint.y, 0}; }
+Vec3 ScreenPointToUiWorld(Vec2 screenPoint) {
+    return {screenPoint.x, screenPoint.y, 0};
+}
 
 GameObject& CreateUiObject(World& world, std::string name, Transform* parent) {
     GameObject& go = world.CreateObject(std::move(name), parent);

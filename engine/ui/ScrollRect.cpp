@@ -56,12 +56,17 @@ void ScrollRect::SetNormalizedPosition(Vec2 p) {
     if (c.w > v.w) d.x = (v.x - Clamp01(p.x) * (c.w - v.w)) - c.x;
     if (c.h > v.h) d.y = (v.y - Clamp01(p.y) * (c.h - v.h)) - c.y;
     const Vec3 s = content->transform().parent() ? content->transform().parent()->lossyScale() : Vec3::One();
-    content->SetAnchoredPosition(content->anchoredPosition() + Vec2{s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0});
+    content->SetAnchoredPosition(content->anchoredPosition() +
+                                 Vec2{s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0});
     velocity_ = {};
 }
 
-void ScrollRect::SetHorizontalNormalizedPosition(float x) { SetNormalizedPosition({x, normalizedPosition().y}); }
-void ScrollRect::SetVerticalNormalizedPosition(float y) { SetNormalizedPosition({normalizedPosition().x, y}); }
+void ScrollRect::SetHorizontalNormalizedPosition(float x) {
+    SetNormalizedPosition({x, normalizedPosition().y});
+}
+void ScrollRect::SetVerticalNormalizedPosition(float y) {
+    SetNormalizedPosition({normalizedPosition().x, y});
+}
 
 Vec2 ScrollRect::ClampOffset() const {
     if (!content || movementType == ScrollMovementType::Unrestricted) return {};
@@ -120,15 +125,22 @@ void ScrollRect::EndDrag() {
     if (!inertia) velocity_ = {};
 }
 
-void ScrollRect::OnPointerDown(const PointerEvent& ev) { BeginDrag(ev.position); }
-void ScrollRect::OnPointerDrag(const PointerEvent& ev) { DragTo(ev.position); }
-void ScrollRect::OnPointerUp(const PointerEvent&) { EndDrag(); }
+void ScrollRect::OnPointerDown(const PointerEvent& ev) {
+    BeginDrag(ev.position);
+}
+void ScrollRect::OnPointerDrag(const PointerEvent& ev) {
+    DragTo(ev.position);
+}
+void ScrollRect::OnPointerUp(const PointerEvent&) {
+    EndDrag();
+}
 
 void ScrollRect::LateUpdate() {
     Input& input = world().input();
     // A press on a control inside the content becomes a scroll once it has moved far enough.
     GameObject* pressed = input.pressedObject();
-    const bool insidePress = pressed && pressed != &gameObject() && pressed->transform().IsChildOf(transform());
+    const bool insidePress =
+        pressed && pressed != &gameObject() && pressed->transform().IsChildOf(transform());
     if (insidePress && input.GetMouseButtonDown(0)) {
         childPress_ = true;
         pressScreen_ = input.mousePosition();
@@ -139,7 +151,8 @@ void ScrollRect::LateUpdate() {
         } else {
             const Vec2 pos = input.mousePosition();
             const Vec2 d = pos - pressScreen_;
-            if (!dragging_ && ((horizontal && std::fabs(d.x) > dragThreshold) || (vertical && std::fabs(d.y) > dragThreshold))) {
+            if (!dragging_ && ((horizontal && std::fabs(d.x) > dragThreshold) ||
+                               (vertical && std::fabs(d.y) > dragThreshold))) {
                 BeginDrag(pressScreen_);
                 GetUiState(world()).pressTakenByScroll = true;
             }
@@ -161,7 +174,8 @@ void ScrollRect::LateUpdate() {
         }
         const Vec2 back = ClampOffset();
         if (back.x != 0 || back.y != 0) {
-            const Vec3 s = content->transform().parent() ? content->transform().parent()->lossyScale() : Vec3::One();
+            const Vec3 s =
+                content->transform().parent() ? content->transform().parent()->lossyScale() : Vec3::One();
             content->SetAnchoredPosition(content->anchoredPosition() +
                                          Vec2{s.x != 0 ? back.x / s.x : 0, s.y != 0 ? back.y / s.y : 0});
         }

@@ -3,9 +3,9 @@
 // little inertia. A drag that starts on a control inside the content scrolls too, and that
 // control then does not click.
 
-#include "engine/ui/UiEvent.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/ui/UiEvent.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ class RectTransform;
 enum class ScrollMovementType { Unrestricted, Elastic, Clamped };
 
 class ScrollRect final : public Component {
-public:
+  public:
     UiEvent<Vec2> onValueChanged;
     RectTransform* content = nullptr;
     RectTransform* viewport = nullptr;  // this object's rect when not set
@@ -44,7 +44,7 @@ public:
     void OnDisable() override;
     void Load(ComponentReader& reader) override;
 
-private:
+  private:
     [[nodiscard]] Rect ViewRect() const;
     void BeginDrag(Vec2 screen);
     void DragTo(Vec2 screen);

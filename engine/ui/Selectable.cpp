@@ -14,7 +14,9 @@ namespace engine {
 
 namespace {
 
-Color Scaled(Color c, float m) { return {c.r * m, c.g * m, c.b * m, c.a * m}; }
+Color Scaled(Color c, float m) {
+    return {c.r * m, c.g * m, c.b * m, c.a * m};
+}
 
 }  // namespace
 
@@ -25,7 +27,9 @@ void Selectable::SetInteractable(bool on) {
     ApplyTransition();
 }
 
-bool Selectable::IsInteractable() const { return interactable_ && ResolveUiChain(gameObject()).interactable; }
+bool Selectable::IsInteractable() const {
+    return interactable_ && ResolveUiChain(gameObject()).interactable;
+}
 
 SelectionState Selectable::currentState() const {
     if (!IsInteractable()) return SelectionState::Disabled;
@@ -49,7 +53,9 @@ void Selectable::OnPointerUp(const PointerEvent&) {
     ApplyTransition();
 }
 
-bool Selectable::ClickCounts() const { return IsInteractable() && !GetUiState(world()).pressTakenByScroll; }
+bool Selectable::ClickCounts() const {
+    return IsInteractable() && !GetUiState(world()).pressTakenByScroll;
+}
 
 void Selectable::ApplyTransition() {
     if (!colorTint) return;
@@ -57,16 +63,25 @@ void Selectable::ApplyTransition() {
     if (!g) return;
     Color c = colors.normalColor;
     switch (currentState()) {
-        case SelectionState::Pressed: c = colors.pressedColor; break;
-        case SelectionState::Disabled: c = colors.disabledColor; break;
-        default: break;
+        case SelectionState::Pressed:
+            c = colors.pressedColor;
+            break;
+        case SelectionState::Disabled:
+            c = colors.disabledColor;
+            break;
+        default:
+            break;
     }
     g->CrossFadeColor(Scaled(c, colors.colorMultiplier));
 }
 
-void Selectable::Awake() { baseScale_ = transform().localScale(); }
+void Selectable::Awake() {
+    baseScale_ = transform().localScale();
+}
 
-void Selectable::OnEnable() { ApplyTransition(); }
+void Selectable::OnEnable() {
+    ApplyTransition();
+}
 
 void Selectable::OnDisable() {
     pressed_ = false;
@@ -83,7 +98,8 @@ void Selectable::Update() {
     if (!scalePunch) return;
     const float target = pressed_ ? pressedScale : 1.0f;
     if (scaleFactor_ == target) return;
-    const float step = scaleDuration > 0 ? (1 - pressedScale) * world().time().unscaledDeltaTime / scaleDuration : 1.0f;
+    const float step =
+        scaleDuration > 0 ? (1 - pressedScale) * world().time().unscaledDeltaTime / scaleDuration : 1.0f;
     scaleFactor_ = scaleFactor_ < target ? std::min(target, scaleFactor_ + std::fabs(step))
                                          : std::max(target, scaleFactor_ - std::fabs(step));
     transform().SetLocalScale(baseScale_ * scaleFactor_);

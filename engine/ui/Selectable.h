@@ -21,13 +21,13 @@ struct ColorBlock {
 enum class SelectionState { Normal, Pressed, Disabled };
 
 class Selectable : public Component {
-public:
+  public:
     // Which press feedback to show; both may be on.
     bool colorTint = true;
     bool scalePunch = false;
     ColorBlock colors;
-    float pressedScale = 0.92f;   // scale factor while pressed
-    float scaleDuration = 0.08f;  // seconds (real time) to reach it
+    float pressedScale = 0.92f;        // scale factor while pressed
+    float scaleDuration = 0.08f;       // seconds (real time) to reach it
     Graphic* targetGraphic = nullptr;  // the graphic of this object when not set
 
     [[nodiscard]] bool interactable() const { return interactable_; }
@@ -47,13 +47,13 @@ public:
     void Update() override;
     void Load(ComponentReader& reader) override { LoadSelectable(reader); }
 
-protected:
+  protected:
     void LoadSelectable(ComponentReader& reader);
     // True for a click that counts: interactable, and the press did not become a scroll.
     [[nodiscard]] bool ClickCounts() const;
     void ApplyTransition();
 
-private:
+  private:
     [[nodiscard]] Graphic* Target() const;
     bool interactable_ = true;
     bool pressed_ = false;
@@ -62,7 +62,7 @@ private:
 };
 
 class Button : public Selectable {
-public:
+  public:
     UiEvent<> onClick;
     void OnPointerClick(const PointerEvent& ev) override;
     void Load(ComponentReader& reader) override;

@@ -13,8 +13,12 @@ namespace engine {
 
 namespace {
 
-float& AxisOf(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float Along(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
+float& AxisOf(Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float Along(Vec2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 // Rect a child rect moves in: its parent's, or the slider's own.
 Rect ContainerRect(const RectTransform* child, const RectTransform& fallback) {
@@ -48,7 +52,9 @@ float Slider::normalizedValue() const {
     return Clamp01((value_ - minValue_) / (maxValue_ - minValue_));
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(Lerp(minValue_, maxValue_, Clamp01(t))); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(Lerp(minValue_, maxValue_, Clamp01(t)));
+}
 
 void Slider::SetMinValue(float v) {
     minValue_ = v;

@@ -10,7 +10,7 @@ class RectTransform;
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class Slider final : public Selectable {
-public:
+  public:
     UiEvent<float> onValueChanged;
     RectTransform* fillRect = nullptr;    // its anchors follow the value (or its Filled image's amount)
     RectTransform* handleRect = nullptr;  // its anchors sit at the value
@@ -34,7 +34,7 @@ public:
     void OnEnable() override;
     void Load(ComponentReader& reader) override;
 
-private:
+  private:
     void Set(float v, bool notify);
     [[nodiscard]] float ClampValue(float v) const;
     void UpdateVisuals();

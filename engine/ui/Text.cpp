@@ -75,11 +75,14 @@ TextAlignH HorizontalOf(TextAnchor a) {
     switch (a) {
         case TextAnchor::UpperLeft:
         case TextAnchor::MiddleLeft:
-        case TextAnchor::LowerLeft: return TextAlignH::Left;
+        case TextAnchor::LowerLeft:
+            return TextAlignH::Left;
         case TextAnchor::UpperRight:
         case TextAnchor::MiddleRight:
-        case TextAnchor::LowerRight: return TextAlignH::Right;
-        default: return TextAlignH::Center;
+        case TextAnchor::LowerRight:
+            return TextAlignH::Right;
+        default:
+            return TextAlignH::Center;
     }
 }
 
@@ -87,15 +90,20 @@ TextAlignV VerticalOf(TextAnchor a) {
     switch (a) {
         case TextAnchor::UpperLeft:
         case TextAnchor::UpperCenter:
-        case TextAnchor::UpperRight: return TextAlignV::Top;
+        case TextAnchor::UpperRight:
+            return TextAlignV::Top;
         case TextAnchor::LowerLeft:
         case TextAnchor::LowerCenter:
-        case TextAnchor::LowerRight: return TextAlignV::Bottom;
-        default: return TextAlignV::Middle;
+        case TextAnchor::LowerRight:
+            return TextAlignV::Bottom;
+        default:
+            return TextAlignV::Middle;
     }
 }
 
-std::string Text::shownText() const { return supportRichText ? StripRichText(text_) : text_; }
+std::string Text::shownText() const {
+    return supportRichText ? StripRichText(text_) : text_;
+}
 
 Vec2 Text::Measure(std::string_view line, int size) const {
     if (RenderBackend* renderer = world().renderer()) {

@@ -10,13 +10,23 @@
 
 namespace engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 
 class Text : public Graphic {
-public:
+  public:
     Text() { color = Color{0.196f, 0.196f, 0.196f, 1}; }
 
     std::string font;  // font name from the data; the back end has one font family
@@ -36,7 +46,9 @@ public:
     void SetText(std::string text) { text_ = std::move(text); }
     // The text as drawn (markup removed when rich text is on).
     [[nodiscard]] std::string shownText() const;
-    [[nodiscard]] bool bold() const { return fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic; }
+    [[nodiscard]] bool bold() const {
+        return fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
+    }
 
     // Size the text wants at its font size: the widest line, and all lines (no wrapping).
     [[nodiscard]] float preferredWidth() const;
@@ -46,10 +58,10 @@ public:
 
     void Load(ComponentReader& reader) override;
 
-protected:
+  protected:
     void Populate(DrawList& list, const UiDrawContext& ctx) override;
 
-private:
+  private:
     [[nodiscard]] Vec2 Measure(std::string_view line, int size) const;
     // Height of the text wrapped into `width` at `size`.
     [[nodiscard]] float WrappedHeight(const std::string& text, float width, int size) const;
@@ -60,7 +72,7 @@ private:
 
 // Outline effect on a Text of the same object: its colour becomes the text's outline colour.
 class Outline final : public Component {
-public:
+  public:
     Color effectColor{0, 0, 0, 0.5f};
     Vec2 effectDistance{1, -1};
 

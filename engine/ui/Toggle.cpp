@@ -89,7 +89,9 @@ void ToggleGroup::EnsureValidState() {
         if (t->isActiveAndEnabled()) return t->SetIsOn(true);
 }
 
-void ToggleGroup::Start() { EnsureValidState(); }
+void ToggleGroup::Start() {
+    EnsureValidState();
+}
 
 void ToggleGroup::OnDestroy() {
     for (Toggle* t : toggles_) t->group_ = nullptr;
@@ -100,6 +102,8 @@ void ToggleGroup::Register(Toggle& t) {
     if (std::find(toggles_.begin(), toggles_.end(), &t) == toggles_.end()) toggles_.push_back(&t);
 }
 
-void ToggleGroup::Unregister(Toggle& t) { std::erase(toggles_, &t); }
+void ToggleGroup::Unregister(Toggle& t) {
+    std::erase(toggles_, &t);
+}
 
 }  // namespace engine

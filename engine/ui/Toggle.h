@@ -10,7 +10,7 @@ namespace engine {
 class ToggleGroup;
 
 class Toggle final : public Selectable {
-public:
+  public:
     UiEvent<bool> onValueChanged;
     Graphic* graphic = nullptr;  // shown while on
 
@@ -26,7 +26,7 @@ public:
     void Start() override;
     void Load(ComponentReader& reader) override;
 
-private:
+  private:
     friend class ToggleGroup;
     void Set(bool on, bool notify);
     void ShowGraphic();
@@ -35,7 +35,7 @@ private:
 };
 
 class ToggleGroup final : public Component {
-public:
+  public:
     bool allowSwitchOff = false;
 
     [[nodiscard]] bool AnyTogglesOn() const;
@@ -50,7 +50,7 @@ public:
     void OnDestroy() override;
     void Load(ComponentReader& reader) override;
 
-private:
+  private:
     friend class Toggle;
     void Register(Toggle& t);
     void Unregister(Toggle& t);

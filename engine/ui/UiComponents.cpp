@@ -31,7 +31,9 @@ constexpr std::array<std::string_view, 9> kTextAnchors{"UpperLeft",  "UpperCente
                                                        "MiddleLeft", "MiddleCenter", "MiddleRight",
                                                        "LowerLeft",  "LowerCenter",  "LowerRight"};
 
-Vec2 ReadVec2(const ComponentReader& r, std::string_view key, Vec2 fallback) { return r.Vec2(key, fallback); }
+Vec2 ReadVec2(const ComponentReader& r, std::string_view key, Vec2 fallback) {
+    return r.Vec2(key, fallback);
+}
 
 }  // namespace
 
@@ -63,8 +65,9 @@ void RectTransform::Load(ComponentReader& r) {
 void Canvas::Load(ComponentReader& r) {
     sortingOrder = r.Int("sortingOrder", sortingOrder);
     overrideSorting = r.Bool("overrideSorting", overrideSorting);
-    renderMode = r.Enum("renderMode", std::array<std::string_view, 3>{"ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace"},
-                          renderMode);
+    renderMode = r.Enum(
+        "renderMode",
+        std::array<std::string_view, 3>{"ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace"}, renderMode);
     planeDistance = r.Float("planeDistance", planeDistance);
 }
 
@@ -85,9 +88,10 @@ void Image::Load(ComponentReader& r) {
     sprite = r.String("sprite", sprite);
     // "type" names the component itself in the file.
     type = r.Enum("imageType", std::array<std::string_view, 4>{"Simple", "Sliced", "Tiled", "Filled"}, type);
-    fillMethod = r.Enum("fillMethod",
-                          std::array<std::string_view, 5>{"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"},
-                          fillMethod);
+    fillMethod = r.Enum(
+        "fillMethod",
+        std::array<std::string_view, 5>{"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"},
+        fillMethod);
     fillOrigin = r.Int("fillOrigin", fillOrigin);
     SetFillAmount(r.Float("fillAmount", fillAmount));
     fillClockwise = r.Bool("fillClockwise", fillClockwise);
@@ -111,14 +115,15 @@ void Text::Load(ComponentReader& r) {
     text_ = r.String("text", text_);
     font = r.String("font", font);
     fontSize = r.Int("fontSize", fontSize);
-    fontStyle = r.Enum("fontStyle", std::array<std::string_view, 4>{"Normal", "Bold", "Italic", "BoldAndItalic"},
-                         fontStyle);
+    fontStyle = r.Enum(
+        "fontStyle", std::array<std::string_view, 4>{"Normal", "Bold", "Italic", "BoldAndItalic"}, fontStyle);
     alignment = r.Enum("alignment", kTextAnchors, alignment);
     lineSpacing = r.Float("lineSpacing", lineSpacing);
     supportRichText = r.Bool("supportRichText", supportRichText);
     horizontalOverflow =
         r.Enum("horizontalOverflow", std::array<std::string_view, 2>{"Wrap", "Overflow"}, horizontalOverflow);
-    verticalOverflow = r.Enum("verticalOverflow", std::array<std::string_view, 2>{"Truncate", "Overflow"}, verticalOverflow);
+    verticalOverflow =
+        r.Enum("verticalOverflow", std::array<std::string_view, 2>{"Truncate", "Overflow"}, verticalOverflow);
     resizeTextForBestFit = r.Bool("resizeTextForBestFit", resizeTextForBestFit);
     resizeTextMinSize = r.Int("resizeTextMinSize", resizeTextMinSize);
     resizeTextMaxSize = r.Int("resizeTextMaxSize", resizeTextMaxSize);
@@ -134,7 +139,9 @@ void Outline::Load(ComponentReader& r) {
     effectDistance = r.Vec2("effectDistance", effectDistance);
 }
 
-void Mask::Load(ComponentReader& r) { showMaskGraphic = r.Bool("showMaskGraphic", showMaskGraphic); }
+void Mask::Load(ComponentReader& r) {
+    showMaskGraphic = r.Bool("showMaskGraphic", showMaskGraphic);
+}
 
 void Selectable::LoadSelectable(ComponentReader& r) {
     interactable_ = r.Bool("interactable", interactable_);
@@ -163,7 +170,9 @@ void Selectable::LoadSelectable(ComponentReader& r) {
     if (r.Has("targetGraphic")) r.ComponentRef<Graphic>("targetGraphic", targetGraphic);
 }
 
-void Button::Load(ComponentReader& r) { LoadSelectable(r); }
+void Button::Load(ComponentReader& r) {
+    LoadSelectable(r);
+}
 
 void Toggle::Load(ComponentReader& r) {
     LoadSelectable(r);
@@ -172,7 +181,9 @@ void Toggle::Load(ComponentReader& r) {
     if (r.Has("group")) r.ComponentRef<ToggleGroup>("group", group_);
 }
 
-void ToggleGroup::Load(ComponentReader& r) { allowSwitchOff = r.Bool("allowSwitchOff", allowSwitchOff); }
+void ToggleGroup::Load(ComponentReader& r) {
+    allowSwitchOff = r.Bool("allowSwitchOff", allowSwitchOff);
+}
 
 void Slider::Load(ComponentReader& r) {
     LoadSelectable(r);
@@ -180,9 +191,10 @@ void Slider::Load(ComponentReader& r) {
     maxValue_ = r.Float("maxValue", maxValue_);
     wholeNumbers_ = r.Bool("wholeNumbers", wholeNumbers_);
     value_ = ClampValue(r.Float("value", value_));
-    direction_ = r.Enum("direction",
-                          std::array<std::string_view, 4>{"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"},
-                          direction_);
+    direction_ =
+        r.Enum("direction",
+               std::array<std::string_view, 4>{"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"},
+               direction_);
     if (r.Has("fillRect")) r.ComponentRef<RectTransform>("fillRect", fillRect);
     if (r.Has("handleRect")) r.ComponentRef<RectTransform>("handleRect", handleRect);
 }
@@ -207,9 +219,10 @@ void InputField::Load(ComponentReader& r) {
         r.Error("characterLimit", "must not be negative");
         characterLimit = 0;
     }
-    contentType = r.Enum("contentType",
-                           std::array<std::string_view, 4>{"Standard", "IntegerNumber", "DecimalNumber", "Alphanumeric"},
-                           contentType);
+    contentType =
+        r.Enum("contentType",
+               std::array<std::string_view, 4>{"Standard", "IntegerNumber", "DecimalNumber", "Alphanumeric"},
+               contentType);
     text_ = Append({}, r.String("text"), contentType, characterLimit);
     if (r.Has("textComponent")) r.ComponentRef<Text>("textComponent", textComponent);
     if (r.Has("placeholder")) r.ComponentRef<Graphic>("placeholder", placeholder);
@@ -223,8 +236,8 @@ void ScrollRect::Load(ComponentReader& r) {
     if (r.Has("viewport")) r.ComponentRef<RectTransform>("viewport", viewport);
     horizontal = r.Bool("horizontal", horizontal);
     vertical = r.Bool("vertical", vertical);
-    movementType = r.Enum("movementType", std::array<std::string_view, 3>{"Unrestricted", "Elastic", "Clamped"},
-                            movementType);
+    movementType = r.Enum(
+        "movementType", std::array<std::string_view, 3>{"Unrestricted", "Elastic", "Clamped"}, movementType);
     inertia = r.Bool("inertia", inertia);
     decelerationRate = r.Float("decelerationRate", decelerationRate);
 }
@@ -261,8 +274,9 @@ void GridLayoutGroup::Load(ComponentReader& r) {
     cellSize = r.Vec2("cellSize", cellSize);
     spacing = r.Vec2("spacing", spacing);
     startAxis = r.Enum("startAxis", std::array<std::string_view, 2>{"Horizontal", "Vertical"}, startAxis);
-    constraint = r.Enum("constraint",
-                          std::array<std::string_view, 3>{"Flexible", "FixedColumnCount", "FixedRowCount"}, constraint);
+    constraint =
+        r.Enum("constraint", std::array<std::string_view, 3>{"Flexible", "FixedColumnCount", "FixedRowCount"},
+               constraint);
     constraintCount = r.Int("constraintCount", constraintCount);
     if (constraintCount < 1) {
         r.Error("constraintCount", "must be at least 1");

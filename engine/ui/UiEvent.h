@@ -15,7 +15,7 @@ namespace engine {
 
 template <class... Args>
 class UiEvent {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
     using ListenerId = std::uint64_t;
 
@@ -44,7 +44,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Entry {
         ListenerId id;
         Listener fn;

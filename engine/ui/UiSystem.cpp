@@ -82,7 +82,9 @@ UiState::ChainNode ChainNodeOf(UiState& ui, const Transform& t) {
 
 }  // namespace
 
-UiState& GetUiState(World& world) { return world.Slot<UiState>(); }
+UiState& GetUiState(World& world) {
+    return world.Slot<UiState>();
+}
 
 UiChain ResolveUiChain(const GameObject& object) {
     UiChain chain;
@@ -155,8 +157,10 @@ void RebuildUiLayout(World& world) {
         if (!c->isActiveAndEnabled()) continue;
         (c->isFitter() ? fitters : groups).push_back({c, Depth(c->transform())});
     }
-    std::stable_sort(fitters.begin(), fitters.end(), [](const Entry& a, const Entry& b) { return a.depth > b.depth; });
-    std::stable_sort(groups.begin(), groups.end(), [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
+    std::stable_sort(fitters.begin(), fitters.end(),
+                     [](const Entry& a, const Entry& b) { return a.depth > b.depth; });
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
     for (const Entry& e : fitters) e.c->ApplyLayout();
     for (const Entry& e : groups) e.c->ApplyLayout();
     ui.layoutRunning = false;
@@ -215,7 +219,9 @@ void PushUiClip(const Component& owner, DrawList& list, const UiDrawContext& ctx
     ui.clips.push_back({&owner.transform(), list.Commands().size() - 1, r});
 }
 
-Color WithAlpha(Color c, float alphaScale) { return {c.r, c.g, c.b, c.a * alphaScale}; }
+Color WithAlpha(Color c, float alphaScale) {
+    return {c.r, c.g, c.b, c.a * alphaScale};
+}
 
 Rect Intersect(Rect a, Rect b) {
     const float x0 = std::max(a.x, b.x);

@@ -41,19 +41,35 @@ std::string Describe(const Json& value) {
     throw TableFault{std::move(message)};
 }
 
-bool Convert(const Json& v, int& out) { return platform::JsonToInt(v, out); }
-bool Convert(const Json& v, float& out) { return platform::JsonToFloat(v, out); }
-bool Convert(const Json& v, bool& out) { return platform::JsonToBool(v, out); }
-bool Convert(const Json& v, std::string& out) { return platform::JsonToString(v, out); }
+bool Convert(const Json& v, int& out) {
+    return platform::JsonToInt(v, out);
+}
+bool Convert(const Json& v, float& out) {
+    return platform::JsonToFloat(v, out);
+}
+bool Convert(const Json& v, bool& out) {
+    return platform::JsonToBool(v, out);
+}
+bool Convert(const Json& v, std::string& out) {
+    return platform::JsonToString(v, out);
+}
 
-constexpr std::string_view Expected(const int*) { return "int"; }
-constexpr std::string_view Expected(const float*) { return "float"; }
-constexpr std::string_view Expected(const bool*) { return "bool"; }
-constexpr std::string_view Expected(const std::string*) { return "string"; }
+constexpr std::string_view Expected(const int*) {
+    return "int";
+}
+constexpr std::string_view Expected(const float*) {
+    return "float";
+}
+constexpr std::string_view Expected(const bool*) {
+    return "bool";
+}
+constexpr std::string_view Expected(const std::string*) {
+    return "string";
+}
 
 // Reads the members of one record object; `path_` names the record in messages.
 class RecordReader {
-public:
+  public:
     RecordReader(const Json& object, const std::string& path) : object_(object), path_(path) {}
 
     template <class V>
@@ -71,7 +87,9 @@ public:
     void Field(const char* name, std::vector<V>& out) {
         const Json* member = Find(name);
         if (member == nullptr || member->is_null()) return;
-        if (!member->is_array()) Fail(Where(name), std::string("list of ") + std::string(Expected(static_cast<V*>(nullptr))), *member);
+        if (!member->is_array())
+            Fail(Where(name), std::string("list of ") + std::string(Expected(static_cast<V*>(nullptr))),
+                 *member);
         out.clear();
         out.reserve(member->size());
         for (std::size_t i = 0; i < member->size(); ++i) {
@@ -82,7 +100,7 @@ public:
         }
     }
 
-private:
+  private:
     const Json* Find(const char* name) const {
         auto it = object_.find(name);
         return it == object_.end() ? nullptr : &*it;
@@ -100,7 +118,9 @@ void ReadItem(RecordReader& r, ItemData& d) {
     r.Field("icon", d.icon);
 }
 
-void ReadRecord(RecordReader& r, CurrencyData& d) { ReadItem(r, d); }
+void ReadRecord(RecordReader& r, CurrencyData& d) {
+    ReadItem(r, d);
+}
 
 void ReadRecord(RecordReader& r, NumberOfItemData& d) {
     ReadItem(r, d);
@@ -287,7 +307,7 @@ void ReadRecord(RecordReader& r, AchievementData& d) {
 // Enumeration names are converted once the table has read cleanly; names that are no member
 // are collected and logged then, so a dropped table logs only its own fault.
 class EnumResolver {
-public:
+  public:
     explicit EnumResolver(std::string_view resourceName) : resourceName_(resourceName) {}
 
     template <NamedEnum E>
@@ -301,7 +321,7 @@ public:
         for (const Fault& f : faults_) LogEnumNameError(f.enumName, f.name, f.where);
     }
 
-private:
+  private:
     struct Fault {
         std::string_view enumName;
         std::string name;
@@ -354,7 +374,9 @@ void ResolveRecord(EnumResolver& e, AchievementData& d, const std::string& path)
     e.Resolve(d.achievementType, d.achievementTypeValue, path, "achievementType");
 }
 
-std::string KeyOf(const ConstantData& d) { return d.id; }
+std::string KeyOf(const ConstantData& d) {
+    return d.id;
+}
 template <class R>
 std::string KeyOf(const R& d) {
     return std::to_string(d.id);
@@ -393,9 +415,9 @@ void ReadTable(const Json& root, MapTable<R>& table, std::string_view resourceNa
         table.mDataMap.Insert(key, std::move(record));
     }
     if (mismatched > 0)
-        warnings.push_back(std::string(resourceName) + ": " + std::to_string(mismatched) +
-                           " key(s) differ from their record's id, lookups by id miss them (first: " +
-                           firstMismatch + ")");
+        warnings.push_back(
+            std::string(resourceName) + ": " + std::to_string(mismatched) +
+            " key(s) differ from their record's id, lookups by id miss them (first: " + firstMismatch + ")");
 }
 
 template <class R>
@@ -409,7 +431,9 @@ void ReadTable(const Json& root, ListTable<R>& table, std::string_view, EnumReso
 
 // Resource paths come from code, but never let one climb out of the data folder; they are
 // table names too, so only their one spelling is taken.
-bool SafeRelativePath(std::string_view path) { return platform::IsSafeRelativePath(path, /*canonical=*/true); }
+bool SafeRelativePath(std::string_view path) {
+    return platform::IsSafeRelativePath(path, /*canonical=*/true);
+}
 
 std::string DataRoot(const engine::World& world) {
     std::string root = world.dataDir();
@@ -425,7 +449,8 @@ std::string ConfigResourceName(std::string_view ownTypeName, std::string_view ty
     return "Cfg" + std::string(typeName);
 }
 
-std::optional<std::string> ReadConfigResource(engine::World& world, std::string_view path, std::string* error) {
+std::optional<std::string> ReadConfigResource(engine::World& world, std::string_view path,
+                                              std::string* error) {
     const std::string resource = "Configs/" + std::string(path);
     if (!SafeRelativePath(path)) {
         if (error) *error = "invalid resource path \"" + resource + "\"";

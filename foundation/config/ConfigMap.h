@@ -15,7 +15,7 @@ namespace game {
 
 template <class R>
 class ConfigMap {
-public:
+  public:
     using Entry = std::pair<std::string, R>;
 
     [[nodiscard]] const R* Find(std::string_view key) const {
@@ -44,7 +44,7 @@ public:
         entries_.emplace_back(std::move(key), std::move(record));
     }
 
-private:
+  private:
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

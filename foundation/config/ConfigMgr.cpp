@@ -80,9 +80,15 @@ const BoxCardData* ConfigMgr::FindBoxCard(BoxType type) const {
     return nullptr;
 }
 
-const GameLevelData* ConfigMgr::FindGameLevel(int levelID) const { return FindLevel(gameLevels, levelID); }
-const GameLevelData* ConfigMgr::FindSpecialLevel(int levelID) const { return FindLevel(specialLevels, levelID); }
-const GameLevelData* ConfigMgr::FindCardLevel(int levelID) const { return FindLevel(cardLevels, levelID); }
+const GameLevelData* ConfigMgr::FindGameLevel(int levelID) const {
+    return FindLevel(gameLevels, levelID);
+}
+const GameLevelData* ConfigMgr::FindSpecialLevel(int levelID) const {
+    return FindLevel(specialLevels, levelID);
+}
+const GameLevelData* ConfigMgr::FindCardLevel(int levelID) const {
+    return FindLevel(cardLevels, levelID);
+}
 
 const CheckPointData* ConfigMgr::FindCheckPoint(int chapter) const {
     for (const CheckPointData& point : checkPoints.mDataList)

@@ -13,7 +13,7 @@
 namespace game {
 
 class ConfigMgr : public SingletonBehaviour<ConfigMgr> {
-public:
+  public:
     static constexpr std::string_view kTypeName = "ConfigMgr";
 
     CfgConstant constants;
@@ -49,22 +49,30 @@ public:
 
     bool OnMessage(std::string_view name, std::string_view arg) override;
 
-    [[nodiscard]] const ConstantData* FindConstant(std::string_view id) const { return constants.mDataMap.Find(id); }
+    [[nodiscard]] const ConstantData* FindConstant(std::string_view id) const {
+        return constants.mDataMap.Find(id);
+    }
     [[nodiscard]] const TowerData* FindTower(int id) const { return towers.mDataMap.Find(id); }
     [[nodiscard]] const TowerData* FindTower(TOWER_TYPE type) const;
     [[nodiscard]] const EnemyData* FindEnemy(EnemyType type) const;
     [[nodiscard]] const SkillData* FindSkill(int id) const { return skills.mDataMap.Find(id); }
     [[nodiscard]] const TimeItemData* FindTimeItem(int id) const { return timeItems.mDataMap.Find(id); }
-    [[nodiscard]] const NumberOfItemData* FindNumberOfItem(int id) const { return numberOfItems.mDataMap.Find(id); }
+    [[nodiscard]] const NumberOfItemData* FindNumberOfItem(int id) const {
+        return numberOfItems.mDataMap.Find(id);
+    }
     [[nodiscard]] const ToolCardData* FindToolCard(int id) const { return toolCards.mDataMap.Find(id); }
     [[nodiscard]] const CurrencyData* FindCurrency(int id) const { return currencies.mDataMap.Find(id); }
-    [[nodiscard]] const TechnologyStaticData* FindTechnology(int id) const { return technologies.mDataMap.Find(id); }
+    [[nodiscard]] const TechnologyStaticData* FindTechnology(int id) const {
+        return technologies.mDataMap.Find(id);
+    }
     [[nodiscard]] const StoreData* FindStoreItem(int id) const { return storeItems.mDataMap.Find(id); }
     [[nodiscard]] const TechnologySlotData* FindTechSlot(int id) const { return techSlots.mDataMap.Find(id); }
     [[nodiscard]] const ActivityData* FindActivity(int id) const { return activities.mDataMap.Find(id); }
     [[nodiscard]] const DailyTaskData* FindDailyTask(int id) const { return dailyTasks.mDataMap.Find(id); }
     [[nodiscard]] const DailyAwardData* FindDailyAward(int id) const { return dailyAwards.mDataMap.Find(id); }
-    [[nodiscard]] const AchievementData* FindAchievement(int id) const { return achievements.mDataMap.Find(id); }
+    [[nodiscard]] const AchievementData* FindAchievement(int id) const {
+        return achievements.mDataMap.Find(id);
+    }
     [[nodiscard]] const BoxData* FindBox(int id) const { return boxes.mDataMap.Find(id); }
     [[nodiscard]] const BoxData* FindBoxTech(int id) const { return boxTeches.mDataMap.Find(id); }
     [[nodiscard]] const BoxCardData* FindBoxCard(BoxType type) const;
@@ -74,7 +82,7 @@ public:
     [[nodiscard]] const GameLevelData* FindCardLevel(int levelID) const;
     [[nodiscard]] const CheckPointData* FindCheckPoint(int chapter) const;
 
-private:
+  private:
     template <class T>
     void LoadTable(T& field, std::string_view typeName = {});
 

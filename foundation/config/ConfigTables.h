@@ -92,6 +92,7 @@ struct CfgAchievement : MapTable<AchievementData> {
 template <class T>
 concept ConfigTable = requires {
     { T::kTypeName } -> std::convertible_to<std::string_view>;
-} && (std::derived_from<T, MapTable<typename T::Record>> || std::derived_from<T, ListTable<typename T::Record>>);
+}
+&&(std::derived_from<T, MapTable<typename T::Record>> || std::derived_from<T, ListTable<typename T::Record>>);
 
 }  // namespace game

@@ -178,7 +178,7 @@ struct EnumEntry {
 };
 
 // Every member of each enumeration in declaration order, and the enumeration's own name.
-#define MD_DECLARE_ENUM_NAMES(E)                \
+#define MD_DECLARE_ENUM_NAMES(E)                    \
     std::span<const EnumEntry<E>> EnumEntriesOf(E); \
     std::string_view EnumTypeNameOf(E);
 

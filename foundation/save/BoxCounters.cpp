@@ -36,7 +36,8 @@ BoxCounterResult ParseBoxCounterText(std::string_view key, std::string_view text
     std::vector<std::string_view> pieces;
     for (std::size_t start = 0;;) {
         const std::size_t sep = text.find(kBoxCounterSeparator, start);
-        pieces.push_back(text.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start));
+        pieces.push_back(
+            text.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start));
         if (sep == std::string_view::npos) break;
         start = sep + 1;
     }
@@ -53,12 +54,18 @@ BoxCounterResult ParseBoxCounterText(std::string_view key, std::string_view text
 
 BoxKeyResult BoxRecorderKey(BoxType type) {
     switch (type) {
-        case BoxType::ADS: return {RecorderKey::AD_BOX, {}};
-        case BoxType::Normal: return {RecorderKey::NORMAL_BOX, {}};
-        case BoxType::Super: return {RecorderKey::SUPER_BOX, {}};
-        case BoxType::Chapter: return {RecorderKey::CHAPTER_BOX, {}};
-        case BoxType::Boss: return {RecorderKey::BOSS_BOX, {}};
-        case BoxType::CardLevel: return {RecorderKey::CHALLENGE_BOX, {}};
+        case BoxType::ADS:
+            return {RecorderKey::AD_BOX, {}};
+        case BoxType::Normal:
+            return {RecorderKey::NORMAL_BOX, {}};
+        case BoxType::Super:
+            return {RecorderKey::SUPER_BOX, {}};
+        case BoxType::Chapter:
+            return {RecorderKey::CHAPTER_BOX, {}};
+        case BoxType::Boss:
+            return {RecorderKey::BOSS_BOX, {}};
+        case BoxType::CardLevel:
+            return {RecorderKey::CHALLENGE_BOX, {}};
     }
     // An undefined kind has no member name; it is named by its number.
     return {{}, std::to_string(static_cast<int>(type)) + " RecorderKey Not Found! "};

@@ -33,9 +33,12 @@ bool ParseNumber(std::string_view text, N& out) {
 
 }  // namespace
 
-std::string DataChange::DataIntToString(int id, int count) { return std::to_string(id) + "_" + std::to_string(count); }
+std::string DataChange::DataIntToString(int id, int count) {
+    return std::to_string(id) + "_" + std::to_string(count);
+}
 
-std::vector<std::string> DataChange::DataArrIntToString(std::span<const int> ids, std::span<const int> counts) {
+std::vector<std::string> DataChange::DataArrIntToString(std::span<const int> ids,
+                                                        std::span<const int> counts) {
     if (ids.size() != counts.size())
         platform::LogError("DataArrIntToString: " + std::to_string(ids.size()) + " ids but " +
                            std::to_string(counts.size()) + " counts; the extra entries are dropped");
@@ -67,9 +70,13 @@ bool DataChange::DataStringToInt(std::span<const std::string> strArr, std::vecto
     return allRead;
 }
 
-std::vector<int> DataChange::StringToIntArray(std::string_view str, char c) { return CovertData<int>(str, c); }
+std::vector<int> DataChange::StringToIntArray(std::string_view str, char c) {
+    return CovertData<int>(str, c);
+}
 
-std::vector<float> DataChange::StringToFloatArray(std::string_view str, char c) { return CovertData<float>(str, c); }
+std::vector<float> DataChange::StringToFloatArray(std::string_view str, char c) {
+    return CovertData<float>(str, c);
+}
 
 std::vector<std::string_view> DataChange::Split(std::string_view str, char c) {
     std::vector<std::string_view> out;
@@ -77,17 +84,26 @@ std::vector<std::string_view> DataChange::Split(std::string_view str, char c) {
     std::size_t start = 0;
     while (true) {
         const std::size_t sep = str.find(c, start);
-        out.push_back(str.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start));
+        out.push_back(
+            str.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start));
         if (sep == std::string_view::npos) break;
         start = sep + 1;
     }
     return out;
 }
 
-bool DataChange::Convert(std::string_view text, int& out) { return ParseNumber(text, out); }
-bool DataChange::Convert(std::string_view text, std::int64_t& out) { return ParseNumber(text, out); }
-bool DataChange::Convert(std::string_view text, float& out) { return ParseNumber(text, out); }
-bool DataChange::Convert(std::string_view text, double& out) { return ParseNumber(text, out); }
+bool DataChange::Convert(std::string_view text, int& out) {
+    return ParseNumber(text, out);
+}
+bool DataChange::Convert(std::string_view text, std::int64_t& out) {
+    return ParseNumber(text, out);
+}
+bool DataChange::Convert(std::string_view text, float& out) {
+    return ParseNumber(text, out);
+}
+bool DataChange::Convert(std::string_view text, double& out) {
+    return ParseNumber(text, out);
+}
 
 bool DataChange::Convert(std::string_view text, bool& out) {
     text = Trim(text);

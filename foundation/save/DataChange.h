@@ -17,7 +17,7 @@
 namespace game {
 
 class DataChange {
-public:
+  public:
     static constexpr std::string_view kJsonKeyPrefix = "DATAS_";
 
     // 8192, 100 -> "8192_100".
@@ -26,7 +26,8 @@ public:
     [[nodiscard]] static std::vector<std::string> DataArrIntToString(std::span<const int> ids,
                                                                      std::span<const int> counts);
     // The reverse; false when any text was not "int_int" (those are skipped).
-    static bool DataStringToInt(std::span<const std::string> strArr, std::vector<int>& ids, std::vector<int>& counts);
+    static bool DataStringToInt(std::span<const std::string> strArr, std::vector<int>& ids,
+                                std::vector<int>& counts);
 
     [[nodiscard]] static std::vector<int> StringToIntArray(std::string_view str, char c);
     [[nodiscard]] static std::vector<float> StringToFloatArray(std::string_view str, char c);
@@ -57,7 +58,8 @@ public:
 
     template <SaveRecord T>
     static void SaveToJson(std::string_view name, const T& t) {
-        if (platform::KeyValueStore* store = PlayerSaveTool::Store()) store->SetString(JsonKey(name), RecordToText(t));
+        if (platform::KeyValueStore* store = PlayerSaveTool::Store())
+            store->SetString(JsonKey(name), RecordToText(t));
     }
     // An absent or empty value leaves `t` as it is.
     template <SaveRecord T>
@@ -83,7 +85,8 @@ public:
         if (!text) return out;
         for (std::string_view line : Split(*text, '\n')) {
             if (line.empty()) continue;
-            if (std::optional<T> record = RecordFromText<T>(line, JsonKey(name))) out.push_back(std::move(*record));
+            if (std::optional<T> record = RecordFromText<T>(line, JsonKey(name)))
+                out.push_back(std::move(*record));
         }
         return out;
     }
@@ -96,7 +99,9 @@ public:
         return copy;
     }
 
-    [[nodiscard]] static std::string JsonKey(std::string_view name) { return std::string(kJsonKeyPrefix) + std::string(name); }
+    [[nodiscard]] static std::string JsonKey(std::string_view name) {
+        return std::string(kJsonKeyPrefix) + std::string(name);
+    }
 
     // Pieces between separators; an empty text gives none.
     [[nodiscard]] static std::vector<std::string_view> Split(std::string_view str, char c);
@@ -108,7 +113,7 @@ public:
     static bool Convert(std::string_view text, bool& out);
     static bool Convert(std::string_view text, std::string& out);
 
-private:
+  private:
     static std::optional<std::string> ReadJsonText(std::string_view name);
     static void LogBadPiece(std::string_view text, std::string_view piece);
 };

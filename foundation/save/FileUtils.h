@@ -7,7 +7,7 @@
 namespace game {
 
 class FileUtils {
-public:
+  public:
     // The file's whole text; empty when absent, empty and logged when it cannot be read.
     [[nodiscard]] static std::string ReadText(const std::string& filename);
     // MD5 of the file's bytes as 32 lower-case hex digits; empty when absent (a failure is logged).

@@ -7,7 +7,9 @@
 
 namespace game {
 
-std::string PlayerSaveTool::KeyWithId(std::string_view key, int id) { return std::string(key) + std::to_string(id); }
+std::string PlayerSaveTool::KeyWithId(std::string_view key, int id) {
+    return std::string(key) + std::to_string(id);
+}
 
 platform::KeyValueStore* PlayerSaveTool::Store() {
     engine::World* world = CurrentWorld();
@@ -58,14 +60,17 @@ std::vector<std::string_view> PlayerSaveTool::SplitList(std::string_view text) {
     std::size_t start = 0;
     while (true) {
         const std::size_t sep = text.find(kListSeparator, start);
-        out.push_back(text.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start));
+        out.push_back(
+            text.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start));
         if (sep == std::string_view::npos) break;
         start = sep + 1;
     }
     return out;
 }
 
-std::string PlayerSaveTool::StoreWhere(std::string_view key) { return "save key \"" + std::string(key) + "\""; }
+std::string PlayerSaveTool::StoreWhere(std::string_view key) {
+    return "save key \"" + std::string(key) + "\"";
+}
 
 std::string PlayerSaveTool::ListWhere(std::string_view key, std::size_t piece) {
     return "save key \"" + std::string(key) + "\" piece " + std::to_string(piece);

@@ -18,7 +18,7 @@ class KeyValueStore;
 namespace game {
 
 class PlayerSaveTool {
-public:
+  public:
     static constexpr char kListSeparator = '#';
 
     // "TOWER_DATA_KEY" + 4097 is "TOWER_DATA_KEY4097": the id follows with no separator.
@@ -82,7 +82,8 @@ public:
         const std::vector<std::string_view> pieces = SplitList(*text);
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             if (pieces[i].empty()) continue;
-            if (std::optional<T> record = RecordFromText<T>(pieces[i], ListWhere(key, i))) out.push_back(std::move(*record));
+            if (std::optional<T> record = RecordFromText<T>(pieces[i], ListWhere(key, i)))
+                out.push_back(std::move(*record));
         }
         return out;
     }
@@ -99,7 +100,7 @@ public:
     [[nodiscard]] static std::string JoinList(const std::vector<std::string>& pieces);
     [[nodiscard]] static std::vector<std::string_view> SplitList(std::string_view text);
 
-private:
+  private:
     static void WriteText(std::string_view key, const std::string& text);
     static std::optional<std::string> ReadText(std::string_view key);
     static std::string StoreWhere(std::string_view key);

@@ -8,8 +8,12 @@
 
 namespace game::save_detail {
 
-void WriteValue(platform::Json& out, int value) { out = value; }
-void WriteValue(platform::Json& out, std::int64_t value) { out = value; }
+void WriteValue(platform::Json& out, int value) {
+    out = value;
+}
+void WriteValue(platform::Json& out, std::int64_t value) {
+    out = value;
+}
 
 void WriteValue(platform::Json& out, float value) {
     if (!std::isfinite(value)) {
@@ -32,15 +36,31 @@ void WriteValue(platform::Json& out, double value) {
     out = value;
 }
 
-void WriteValue(platform::Json& out, bool value) { out = value; }
-void WriteValue(platform::Json& out, const std::string& value) { out = value; }
+void WriteValue(platform::Json& out, bool value) {
+    out = value;
+}
+void WriteValue(platform::Json& out, const std::string& value) {
+    out = value;
+}
 
-bool ReadValue(const platform::Json& in, int& value) { return platform::JsonToInt(in, value); }
-bool ReadValue(const platform::Json& in, std::int64_t& value) { return platform::JsonToInt64(in, value); }
-bool ReadValue(const platform::Json& in, float& value) { return platform::JsonToFloat(in, value); }
-bool ReadValue(const platform::Json& in, double& value) { return platform::JsonToDouble(in, value); }
-bool ReadValue(const platform::Json& in, bool& value) { return platform::JsonToBool(in, value); }
-bool ReadValue(const platform::Json& in, std::string& value) { return platform::JsonToString(in, value); }
+bool ReadValue(const platform::Json& in, int& value) {
+    return platform::JsonToInt(in, value);
+}
+bool ReadValue(const platform::Json& in, std::int64_t& value) {
+    return platform::JsonToInt64(in, value);
+}
+bool ReadValue(const platform::Json& in, float& value) {
+    return platform::JsonToFloat(in, value);
+}
+bool ReadValue(const platform::Json& in, double& value) {
+    return platform::JsonToDouble(in, value);
+}
+bool ReadValue(const platform::Json& in, bool& value) {
+    return platform::JsonToBool(in, value);
+}
+bool ReadValue(const platform::Json& in, std::string& value) {
+    return platform::JsonToString(in, value);
+}
 
 void LogFieldError(std::string_view where, std::string_view field, const platform::Json& value,
                    std::string_view expected) {

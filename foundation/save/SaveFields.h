@@ -38,7 +38,9 @@ constexpr SaveField<R, M> Field(std::string_view name, M R::*member) {
 }
 
 template <class T>
-concept SaveRecord = std::default_initializable<T> && requires { T::Fields(); };
+concept SaveRecord = std::default_initializable<T> && requires {
+    T::Fields();
+};
 
 namespace save_detail {
 
@@ -64,10 +66,14 @@ void LogRecordError(std::string_view where, std::string_view why);
 
 template <class M>
 constexpr std::string_view ExpectedName() {
-    if constexpr (std::is_same_v<M, bool>) return "a boolean";
-    else if constexpr (std::is_same_v<M, std::string>) return "a string";
-    else if constexpr (std::is_floating_point_v<M>) return "a number";
-    else return "an integer";
+    if constexpr (std::is_same_v<M, bool>)
+        return "a boolean";
+    else if constexpr (std::is_same_v<M, std::string>)
+        return "a string";
+    else if constexpr (std::is_floating_point_v<M>)
+        return "a number";
+    else
+        return "an integer";
 }
 
 template <class M>
@@ -98,8 +104,9 @@ bool ReadMember(const platform::Json& in, M& value) {
 template <SaveRecord T>
 [[nodiscard]] platform::Json RecordToJson(const T& record) {
     platform::Json out = platform::Json::object();
-    std::apply([&](const auto&... field) { (save_detail::WriteMember(out[field.name], record.*field.member), ...); },
-               T::Fields());
+    std::apply(
+        [&](const auto&... field) { (save_detail::WriteMember(out[field.name], record.*field.member), ...); },
+        T::Fields());
     return out;
 }
 
@@ -138,7 +145,8 @@ template <SaveRecord T>
         return std::nullopt;
     }
     if (!json->is_object()) {
-        save_detail::LogRecordError(where, std::string("found ") + std::string(platform::JsonTypeName(*json)));
+        save_detail::LogRecordError(where,
+                                    std::string("found ") + std::string(platform::JsonTypeName(*json)));
         return std::nullopt;
     }
     T record{};

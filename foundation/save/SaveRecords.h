@@ -26,8 +26,9 @@ struct TowerSaveData {
     bool isNew = false;
     bool isAttack = false;
     static constexpr auto Fields() {
-        return std::make_tuple(Field("star", &TowerSaveData::star), Field("debrisNum", &TowerSaveData::debrisNum),
-                               Field("isNew", &TowerSaveData::isNew), Field("isAttack", &TowerSaveData::isAttack));
+        return std::make_tuple(
+            Field("star", &TowerSaveData::star), Field("debrisNum", &TowerSaveData::debrisNum),
+            Field("isNew", &TowerSaveData::isNew), Field("isAttack", &TowerSaveData::isAttack));
     }
     bool operator==(const TowerSaveData&) const = default;
 };
@@ -60,7 +61,8 @@ struct SkillSaveData {
     int level = 0;
     int releaseNum = 0;
     static constexpr auto Fields() {
-        return std::make_tuple(Field("level", &SkillSaveData::level), Field("releaseNum", &SkillSaveData::releaseNum));
+        return std::make_tuple(Field("level", &SkillSaveData::level),
+                               Field("releaseNum", &SkillSaveData::releaseNum));
     }
     bool operator==(const SkillSaveData&) const = default;
 };
@@ -92,7 +94,8 @@ struct AchievementSaveData {
     int list = 0;
     AchieveState state = AchieveState::Unfinish;
     static constexpr auto Fields() {
-        return std::make_tuple(Field("curnum", &AchievementSaveData::curnum), Field("list", &AchievementSaveData::list),
+        return std::make_tuple(Field("curnum", &AchievementSaveData::curnum),
+                               Field("list", &AchievementSaveData::list),
                                Field("state", &AchievementSaveData::state));
     }
     bool operator==(const AchievementSaveData&) const = default;
@@ -100,7 +103,9 @@ struct AchievementSaveData {
 
 struct ActivityDataSaveData {
     int playCount = 0;
-    static constexpr auto Fields() { return std::make_tuple(Field("playCount", &ActivityDataSaveData::playCount)); }
+    static constexpr auto Fields() {
+        return std::make_tuple(Field("playCount", &ActivityDataSaveData::playCount));
+    }
     bool operator==(const ActivityDataSaveData&) const = default;
 };
 
@@ -108,7 +113,8 @@ struct DailyTaskSaveData {
     DailyTaskState state = DailyTaskState::Lock;
     int curNum = 0;
     static constexpr auto Fields() {
-        return std::make_tuple(Field("state", &DailyTaskSaveData::state), Field("curNum", &DailyTaskSaveData::curNum));
+        return std::make_tuple(Field("state", &DailyTaskSaveData::state),
+                               Field("curNum", &DailyTaskSaveData::curNum));
     }
     bool operator==(const DailyTaskSaveData&) const = default;
 };

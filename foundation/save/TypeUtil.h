@@ -9,11 +9,11 @@
 namespace game {
 
 class TypeUtil {
-public:
+  public:
     // A default TChild whose TParent part is a copy of `parent`.
     template <class TParent, class TChild>
-        requires std::derived_from<TChild, TParent> && std::default_initializable<TChild> &&
-                 std::is_copy_assignable_v<TParent>
+    requires std::derived_from<TChild, TParent> && std::default_initializable<TChild> &&
+        std::is_copy_assignable_v<TParent>
     [[nodiscard]] static TChild CopyFromParent(const TParent& parent) {
         TChild child{};
         static_cast<TParent&>(child) = parent;

@@ -33,13 +33,17 @@ int NullAudio::Play(int clip, float volume, bool loop, float /*pitch*/) {
     return voice;
 }
 
-void NullAudio::Stop(int voice) { loops_.erase(voice); }
+void NullAudio::Stop(int voice) {
+    loops_.erase(voice);
+}
 
 void NullAudio::SetVolume(int voice, float volume) {
     if (auto it = loops_.find(voice); it != loops_.end()) it->second.volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
-bool NullAudio::IsPlaying(int voice) const { return loops_.contains(voice); }
+bool NullAudio::IsPlaying(int voice) const {
+    return loops_.contains(voice);
+}
 
 float NullAudio::VoiceVolume(int voice) const {
     const auto it = loops_.find(voice);

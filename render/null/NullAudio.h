@@ -12,7 +12,7 @@
 namespace render {
 
 class NullAudio final : public engine::AudioBackend {
-public:
+  public:
     // With a data folder, clip lengths are read from WAV headers; without one they are 0.
     explicit NullAudio(std::string dataDir = {});
 
@@ -29,7 +29,7 @@ public:
     // Volume last set on a voice; -1 for an unknown voice.
     [[nodiscard]] float VoiceVolume(int voice) const;
 
-private:
+  private:
     struct Clip {
         std::string path;
         float length = 0;

@@ -15,7 +15,7 @@
 namespace render {
 
 class NullRenderer final : public engine::RenderBackend {
-public:
+  public:
     static constexpr int kTextureSize = 64;
     static constexpr float kLineHeightFactor = 1.15f;  // line height over font size
 
@@ -33,7 +33,7 @@ public:
     // The path a handle was given for; empty for an unknown handle.
     [[nodiscard]] std::string_view TexturePath(int texture) const;
 
-private:
+  private:
     std::unordered_map<std::string, int> handles_;
     std::vector<std::string> paths_;
     std::uint64_t frames_ = 0;

@@ -28,7 +28,9 @@ inline float WavFileLength(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return 0;
     char header[12];
-    if (!in.read(header, 12) || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) return 0;
+    if (!in.read(header, 12) || std::memcmp(header, "RIFF", 4) != 0 ||
+        std::memcmp(header + 8, "WAVE", 4) != 0)
+        return 0;
     std::uint32_t byteRate = 0;
     // Walk the chunks; "fmt " gives the byte rate, "data" the size. Bounded so a damaged
     // header cannot loop for long.

@@ -23,17 +23,27 @@ namespace {
 Key KeyOf(SDL_Keycode code) {
     switch (code) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return Key::Back;
+        case SDLK_AC_BACK:
+            return Key::Back;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_F12: return Key::F12;
-        default: return Key::Unknown;
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_F12:
+            return Key::F12;
+        default:
+            return Key::Unknown;
     }
 }
 
@@ -67,7 +77,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
     };
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // fingers arrive as touch events only
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("cannot start video: ") + SDL_GetError());
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail(std::string("cannot start video: ") + SDL_GetError());
 
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -77,7 +88,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
     if (!b->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
 
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    if (!options.software) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!options.software)
+        b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!b->renderer_) return fail(std::string("cannot create a renderer: ") + SDL_GetError());
     SDL_RendererInfo info{};
@@ -89,7 +101,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
     b->painter_ = std::make_unique<SdlPainter>(b->renderer_, *b->textures_, *b->text_);
     b->mixer_ = std::make_unique<SdlMixer>(options.dataDir, options.audio);
     SDL_StopTextInput();  // on until a text field asks, else every key types
-    platform::LogInfo("SdlBackend: renderer " + b->rendererName_ + (b->mixer_->open() ? ", audio on" : ", silent"));
+    platform::LogInfo("SdlBackend: renderer " + b->rendererName_ +
+                      (b->mixer_->open() ? ", audio on" : ", silent"));
     return b;
 }
 
@@ -106,8 +119,12 @@ SdlBackend::~SdlBackend() {
     SDL_Quit();
 }
 
-int SdlBackend::LoadTexture(std::string_view path) { return textures_->Load(path); }
-engine::TextureInfo SdlBackend::GetTextureInfo(int texture) const { return textures_->Info(texture); }
+int SdlBackend::LoadTexture(std::string_view path) {
+    return textures_->Load(path);
+}
+engine::TextureInfo SdlBackend::GetTextureInfo(int texture) const {
+    return textures_->Info(texture);
+}
 engine::Vec2 SdlBackend::MeasureText(std::string_view text, int fontSize, bool bold) {
     return text_->Measure(text, fontSize, bold);
 }
@@ -127,7 +144,8 @@ Letterbox SdlBackend::windowLetterbox() const {
     return Letterbox::Fit(static_cast<float>(w), static_cast<float>(h));
 }
 
-void SdlBackend::Pointer(PlatformEventKind kind, int pointerId, float wx, float wy, std::vector<PlatformEvent>& out) {
+void SdlBackend::Pointer(PlatformEventKind kind, int pointerId, float wx, float wy,
+                         std::vector<PlatformEvent>& out) {
     const Letterbox box = windowLetterbox();
     engine::Vec2 p = box.ToCanvas(wx, wy);
     const auto pressed = std::find(pressedPointers_.begin(), pressedPointers_.end(), pointerId);
@@ -154,7 +172,8 @@ int SdlBackend::FingerPointer(long long fingerId, bool create) {
     if (!create) return -1;
     // The lowest free id, so a lone finger is pointer 0 like the mouse.
     int id = 0;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; })) ++id;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; }))
+        ++id;
     fingers_.emplace(fingerId, id);
     return id;
 }
@@ -180,7 +199,8 @@ void SdlBackend::HandleWindowEvent(int windowEvent, std::vector<PlatformEvent>& 
             if (!quitSent_) send(PlatformEventKind::Quit);
             quitSent_ = true;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -197,30 +217,40 @@ void SdlBackend::PollEvents(std::vector<PlatformEvent>& out) {
                 }
                 quitSent_ = true;
                 break;
-            case SDL_APP_WILLENTERBACKGROUND: HandleWindowEvent(SDL_WINDOWEVENT_MINIMIZED, out); break;
-            case SDL_APP_DIDENTERFOREGROUND: HandleWindowEvent(SDL_WINDOWEVENT_RESTORED, out); break;
-            case SDL_WINDOWEVENT: HandleWindowEvent(ev.window.event, out); break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                HandleWindowEvent(SDL_WINDOWEVENT_MINIMIZED, out);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                HandleWindowEvent(SDL_WINDOWEVENT_RESTORED, out);
+                break;
+            case SDL_WINDOWEVENT:
+                HandleWindowEvent(ev.window.event, out);
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-                Pointer(ev.type == SDL_MOUSEBUTTONDOWN ? PlatformEventKind::PointerDown : PlatformEventKind::PointerUp, 0,
-                        static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), out);
+                Pointer(ev.type == SDL_MOUSEBUTTONDOWN ? PlatformEventKind::PointerDown
+                                                       : PlatformEventKind::PointerUp,
+                        0, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y), out);
                 break;
             case SDL_MOUSEMOTION:
                 if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
-                Pointer(PlatformEventKind::PointerMove, 0, static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y), out);
+                Pointer(PlatformEventKind::PointerMove, 0, static_cast<float>(ev.motion.x),
+                        static_cast<float>(ev.motion.y), out);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                const int id = FingerPointer(static_cast<long long>(ev.tfinger.fingerId), ev.type == SDL_FINGERDOWN);
+                const int id =
+                    FingerPointer(static_cast<long long>(ev.tfinger.fingerId), ev.type == SDL_FINGERDOWN);
                 if (id < 0) break;
                 int w = 0, h = 0;
                 SDL_GetWindowSize(window_, &w, &h);
-                const PlatformEventKind kind = ev.type == SDL_FINGERDOWN   ? PlatformEventKind::PointerDown
+                const PlatformEventKind kind = ev.type == SDL_FINGERDOWN ? PlatformEventKind::PointerDown
                                                : ev.type == SDL_FINGERUP ? PlatformEventKind::PointerUp
                                                                          : PlatformEventKind::PointerMove;
-                Pointer(kind, id, ev.tfinger.x * static_cast<float>(w), ev.tfinger.y * static_cast<float>(h), out);
+                Pointer(kind, id, ev.tfinger.x * static_cast<float>(w), ev.tfinger.y * static_cast<float>(h),
+                        out);
                 if (ev.type == SDL_FINGERUP) fingers_.erase(static_cast<long long>(ev.tfinger.fingerId));
                 break;
             }
@@ -243,7 +273,8 @@ void SdlBackend::PollEvents(std::vector<PlatformEvent>& out) {
                 out.push_back(std::move(e));
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -258,7 +289,8 @@ void SdlBackend::Draw(const engine::DrawList& list) {
     } else {
         std::vector<std::size_t> order(cmds.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return DrawOrderLess(cmds[a], cmds[b]); });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return DrawOrderLess(cmds[a], cmds[b]); });
         for (std::size_t i : order) painter_->Draw(list, cmds[i]);
     }
     painter_->End();
@@ -284,7 +316,8 @@ bool SdlBackend::SaveScreenshot(const std::string& pngPath) {
         platform::LogError(std::string("SdlBackend: screenshot failed: ") + SDL_GetError());
         return false;
     }
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    bool ok =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
     std::string error = ok ? std::string() : SDL_GetError();
     if (ok) {
         // Whatever the window's alpha holds, the picture is opaque.
@@ -299,13 +332,29 @@ bool SdlBackend::SaveScreenshot(const std::string& pngPath) {
     return ok;
 }
 
-int SdlBackend::LoadClip(std::string_view path) { return mixer_->LoadClip(path); }
-int SdlBackend::Play(int clip, float volume, bool loop, float /*pitch*/) { return mixer_->Play(clip, volume, loop); }
-void SdlBackend::Stop(int voice) { mixer_->Stop(voice); }
-void SdlBackend::SetVolume(int voice, float volume) { mixer_->SetVolume(voice, volume); }
-bool SdlBackend::IsPlaying(int voice) const { return mixer_->IsPlaying(voice); }
-void SdlBackend::PauseAll(bool paused) { mixer_->PauseAll(paused); }
-float SdlBackend::ClipLength(int clip) const { return mixer_->ClipLength(clip); }
-bool SdlBackend::audioOpen() const { return mixer_->open(); }
+int SdlBackend::LoadClip(std::string_view path) {
+    return mixer_->LoadClip(path);
+}
+int SdlBackend::Play(int clip, float volume, bool loop, float /*pitch*/) {
+    return mixer_->Play(clip, volume, loop);
+}
+void SdlBackend::Stop(int voice) {
+    mixer_->Stop(voice);
+}
+void SdlBackend::SetVolume(int voice, float volume) {
+    mixer_->SetVolume(voice, volume);
+}
+bool SdlBackend::IsPlaying(int voice) const {
+    return mixer_->IsPlaying(voice);
+}
+void SdlBackend::PauseAll(bool paused) {
+    mixer_->PauseAll(paused);
+}
+float SdlBackend::ClipLength(int clip) const {
+    return mixer_->ClipLength(clip);
+}
+bool SdlBackend::audioOpen() const {
+    return mixer_->open();
+}
 
 }  // namespace render

@@ -22,15 +22,15 @@ class SdlMixer;
 class SdlPainter;
 
 struct SdlOptions {
-    std::string dataDir;         // texture and clip paths are relative to it
-    std::string iconSetPath;     // icons.json of the emoji set; empty: looked up beside the data folder
+    std::string dataDir;      // texture and clip paths are relative to it
+    std::string iconSetPath;  // icons.json of the emoji set; empty: looked up beside the data folder
     std::string title = "Merge Defense";
     int windowWidth = 540;
     int windowHeight = 960;
     bool vsync = false;
-    bool hidden = false;         // no visible window (tests, screenshots)
-    bool software = false;       // skip the accelerated renderer
-    bool audio = true;           // false: run silent without trying the device
+    bool hidden = false;    // no visible window (tests, screenshots)
+    bool software = false;  // skip the accelerated renderer
+    bool audio = true;      // false: run silent without trying the device
 };
 
 // Where the canvas sits in a window of some size: uniform scale, centred, black bars.
@@ -47,7 +47,7 @@ struct Letterbox {
 };
 
 class SdlBackend final : public engine::RenderBackend, public engine::AudioBackend {
-public:
+  public:
     // Opens the window and renderer; nullptr with `error` set when video cannot start.
     static std::unique_ptr<SdlBackend> Create(const SdlOptions& options, std::string* error = nullptr);
     ~SdlBackend() override;
@@ -76,11 +76,12 @@ public:
     [[nodiscard]] const char* rendererName() const { return rendererName_.c_str(); }
     [[nodiscard]] Letterbox windowLetterbox() const;
 
-private:
+  private:
     SdlBackend() = default;
     void Draw(const engine::DrawList& list);
     void HandleWindowEvent(int windowEvent, std::vector<engine::PlatformEvent>& out);
-    void Pointer(engine::PlatformEventKind kind, int pointerId, float wx, float wy, std::vector<engine::PlatformEvent>& out);
+    void Pointer(engine::PlatformEventKind kind, int pointerId, float wx, float wy,
+                 std::vector<engine::PlatformEvent>& out);
     int FingerPointer(long long fingerId, bool create);
 
     SDL_Window* window_ = nullptr;
@@ -93,7 +94,7 @@ private:
     engine::DrawList lastList_;  // redrawn for screenshots
     bool mouseDown_ = false;
     std::unordered_map<long long, int> fingers_;  // finger id -> pointer id
-    std::vector<int> pressedPointers_;             // pointers whose press reached the canvas
+    std::vector<int> pressedPointers_;            // pointers whose press reached the canvas
     bool paused_ = false;
     bool quitSent_ = false;
     bool textInput_ = false;

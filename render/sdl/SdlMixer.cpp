@@ -70,7 +70,9 @@ int SdlMixer::LoadClip(std::string_view path) {
             handles_.emplace(key, -1);
             return -1;
         }
-        clip.length = bytesPerSecond_ > 0 ? static_cast<float>(clip.chunk->alen) / static_cast<float>(bytesPerSecond_) : 0;
+        clip.length = bytesPerSecond_ > 0
+                          ? static_cast<float>(clip.chunk->alen) / static_cast<float>(bytesPerSecond_)
+                          : 0;
     } else {
         clip.length = WavFileLength(full);
     }
@@ -115,7 +117,8 @@ void SdlMixer::Stop(int voice) {
 
 void SdlMixer::SetVolume(int voice, float volume) {
     const int channel = ChannelOf(voice);
-    if (channel >= 0) Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (channel >= 0)
+        Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 bool SdlMixer::IsPlaying(int voice) const {

@@ -14,7 +14,7 @@ struct Mix_Chunk;
 namespace render {
 
 class SdlMixer {
-public:
+  public:
     static constexpr int kChannels = 32;
 
     // Opens the device when `tryDevice`; a failure is logged once and leaves it silent.
@@ -32,7 +32,7 @@ public:
     [[nodiscard]] float ClipLength(int clip) const;
     [[nodiscard]] bool open() const { return open_; }
 
-private:
+  private:
     struct Clip {
         Mix_Chunk* chunk = nullptr;  // null while silent
         float length = 0;
@@ -47,7 +47,7 @@ private:
     std::unordered_map<std::string, int> handles_;  // -1 remembers a failed path
     std::vector<Clip> clips_;
     std::array<int, kChannels> channelVoice_{};
-    std::unordered_map<int, bool> silentLoops_;     // voices "playing" while the device is closed
+    std::unordered_map<int, bool> silentLoops_;  // voices "playing" while the device is closed
     int serial_ = 0;
 };
 

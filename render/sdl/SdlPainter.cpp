@@ -17,7 +17,9 @@ using engine::Rect;
 using engine::Vec2;
 
 SDL_Color ToSdl(engine::Color c) {
-    const auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    const auto b = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
@@ -30,7 +32,8 @@ SDL_FPoint Bilinear(const std::array<SDL_FPoint, 4>& c, float s, float t) {
 // Split points of [a, b] where `start + span * p` crosses a whole number, plus even steps.
 std::vector<float> Breaks(float a, float b, float start, float span, bool repeat, int subdivisions) {
     std::vector<float> out{a, b};
-    for (int i = 1; i < subdivisions; ++i) out.push_back(a + (b - a) * static_cast<float>(i) / static_cast<float>(subdivisions));
+    for (int i = 1; i < subdivisions; ++i)
+        out.push_back(a + (b - a) * static_cast<float>(i) / static_cast<float>(subdivisions));
     if (repeat && std::fabs(span) > 1e-6f) {
         const float u0 = start + span * a, u1 = start + span * b;
         const float lo = std::min(u0, u1), hi = std::max(u0, u1);
@@ -38,16 +41,21 @@ std::vector<float> Breaks(float a, float b, float start, float span, bool repeat
             for (float k = std::floor(lo) + 1; k < hi; k += 1) out.push_back((k - start) / span);
     }
     std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end(), [](float x, float y) { return std::fabs(x - y) < 1e-6f; }), out.end());
+    out.erase(std::unique(out.begin(), out.end(), [](float x, float y) { return std::fabs(x - y) < 1e-6f; }),
+              out.end());
     return out;
 }
 
 // SDL refuses a whole draw when any texture coordinate strays outside 0..1, as rounding
 // does at cell edges.
-SDL_FPoint Uv(float u, float v) { return {std::clamp(u, 0.0f, 1.0f), std::clamp(v, 0.0f, 1.0f)}; }
+SDL_FPoint Uv(float u, float v) {
+    return {std::clamp(u, 0.0f, 1.0f), std::clamp(v, 0.0f, 1.0f)};
+}
 
 // Whole turns to subtract so a cell's coordinates land in 0..1.
-float CellOf(float u0, float u1) { return std::floor((u0 + u1) * 0.5f); }
+float CellOf(float u0, float u1) {
+    return std::floor((u0 + u1) * 0.5f);
+}
 
 bool NeedsRepeat(const Rect& uv) {
     const float u0 = std::min(uv.x, uv.x + uv.w), u1 = std::max(uv.x, uv.x + uv.w);
@@ -112,14 +120,18 @@ std::vector<SDL_FPoint> RadialFillRing(float amount, int origin, bool clockwise)
 SdlPainter::SdlPainter(SDL_Renderer* renderer, SdlTextures& textures, SdlText& text)
     : renderer_(renderer), textures_(textures), text_(text) {}
 
-SDL_FPoint SdlPainter::ToWindow(Vec2 p) const { return {box_.ToWindowX(p.x), box_.ToWindowY(p.y)}; }
+SDL_FPoint SdlPainter::ToWindow(Vec2 p) const {
+    return {box_.ToWindowX(p.x), box_.ToWindowY(p.y)};
+}
 
 SdlPainter::Corners SdlPainter::RectCorners(const DrawCommand& cmd) const {
     const Rect& r = cmd.rect;
     const Vec2 c = r.Center();
     const float a = cmd.rotation * engine::kDeg2Rad;
     const float cs = std::cos(a), sn = std::sin(a);
-    const auto at = [&](float dx, float dy) { return ToWindow({c.x + dx * cs - dy * sn, c.y + dx * sn + dy * cs}); };
+    const auto at = [&](float dx, float dy) {
+        return ToWindow({c.x + dx * cs - dy * sn, c.y + dx * sn + dy * cs});
+    };
     const float hw = r.w * 0.5f, hh = r.h * 0.5f;
     return {at(-hw, -hh), at(hw, -hh), at(hw, hh), at(-hw, hh)};
 }
@@ -156,7 +168,8 @@ void SdlPainter::ApplyClip() {
 void SdlPainter::PushClip(const Rect& rect) {
     const float x0 = box_.ToWindowX(rect.x), x1 = box_.ToWindowX(rect.x + rect.w);
     const float y0 = box_.ToWindowY(rect.y + rect.h), y1 = box_.ToWindowY(rect.y);
-    SDL_Rect r{static_cast<int>(std::floor(std::min(x0, x1))), static_cast<int>(std::floor(std::min(y0, y1))), 0, 0};
+    SDL_Rect r{static_cast<int>(std::floor(std::min(x0, x1))), static_cast<int>(std::floor(std::min(y0, y1))),
+               0, 0};
     r.w = static_cast<int>(std::ceil(std::max(x0, x1))) - r.x;
     r.h = static_cast<int>(std::ceil(std::max(y0, y1))) - r.y;
     const SDL_Rect& top = clips_.empty() ? canvas_ : clips_.back();
@@ -175,12 +188,14 @@ void SdlPainter::PopClip() {
 void SdlPainter::Flush(SDL_Texture* texture) {
     if (vertices_.empty()) return;
     const bool clippedOut = !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0);
-    if (!clippedOut) SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+    if (!clippedOut)
+        SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), nullptr,
+                           0);
     vertices_.clear();
 }
 
-void SdlPainter::Patch(const Corners& c, const Rect& uv, bool textured, SDL_Color color, float s0, float s1, float t0,
-                       float t1, int subdivisions) {
+void SdlPainter::Patch(const Corners& c, const Rect& uv, bool textured, SDL_Color color, float s0, float s1,
+                       float t0, float t1, int subdivisions) {
     const bool repeat = textured && NeedsRepeat(uv);
     std::vector<float> ss = Breaks(s0, s1, uv.x, uv.w, repeat, subdivisions);
     std::vector<float> ts = Breaks(t0, t1, uv.y, uv.h, repeat, subdivisions);
@@ -216,10 +231,12 @@ void SdlPainter::Patch(const Corners& c, const Rect& uv, bool textured, SDL_Colo
 
 void SdlPainter::Fan(const Corners& c, const Rect& uv, SDL_Color color, const std::vector<SDL_FPoint>& ring) {
     const auto vert = [&](SDL_FPoint st) {
-        return SDL_Vertex{Bilinear(c, st.x, st.y), color, Uv(uv.x + uv.w * st.x, 1.0f - (uv.y + uv.h * st.y))};
+        return SDL_Vertex{Bilinear(c, st.x, st.y), color,
+                          Uv(uv.x + uv.w * st.x, 1.0f - (uv.y + uv.h * st.y))};
     };
     const SDL_Vertex centre = vert({0.5f, 0.5f});
-    for (std::size_t i = 0; i + 1 < ring.size(); ++i) vertices_.insert(vertices_.end(), {centre, vert(ring[i]), vert(ring[i + 1])});
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i)
+        vertices_.insert(vertices_.end(), {centre, vert(ring[i]), vert(ring[i + 1])});
 }
 
 void SdlPainter::Sprite(const DrawCommand& cmd, const engine::ImageFill& fill) {
@@ -229,7 +246,9 @@ void SdlPainter::Sprite(const DrawCommand& cmd, const engine::ImageFill& fill) {
     const SDL_Color color = ToSdl(cmd.color);
     const float a = engine::Clamp01(fill.amount);
     switch (fill.kind) {
-        case FillKind::None: Patch(c, cmd.uv, textured, color, 0, 1, 0, 1); break;
+        case FillKind::None:
+            Patch(c, cmd.uv, textured, color, 0, 1, 0, 1);
+            break;
         case FillKind::Horizontal:
             if (fill.origin == 1)
                 Patch(c, cmd.uv, textured, color, 1 - a, 1, 0, 1);
@@ -287,9 +306,12 @@ void SdlPainter::Circle(const DrawCommand& cmd) {
     } else {
         const float kx = 1.0f - 2.0f * lw / cmd.rect.w, ky = 1.0f - 2.0f * lw / cmd.rect.h;
         for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
-            const auto inner = [&](SDL_FPoint p) { return SDL_FPoint{0.5f + (p.x - 0.5f) * kx, 0.5f + (p.y - 0.5f) * ky}; };
+            const auto inner = [&](SDL_FPoint p) {
+                return SDL_FPoint{0.5f + (p.x - 0.5f) * kx, 0.5f + (p.y - 0.5f) * ky};
+            };
             const auto v = [&](SDL_FPoint st) { return SDL_Vertex{Bilinear(c, st.x, st.y), color, {0, 0}}; };
-            const SDL_Vertex o0 = v(ring[i]), o1 = v(ring[i + 1]), i0 = v(inner(ring[i])), i1 = v(inner(ring[i + 1]));
+            const SDL_Vertex o0 = v(ring[i]), o1 = v(ring[i + 1]), i0 = v(inner(ring[i])),
+                             i1 = v(inner(ring[i + 1]));
             vertices_.insert(vertices_.end(), {o0, o1, i1, o0, i1, i0});
         }
     }
@@ -374,23 +396,44 @@ void SdlPainter::Strip(const DrawCommand& cmd, std::span<const Vec2> points) {
 
 void SdlPainter::Draw(const engine::DrawList& list, const DrawCommand& cmd) {
     switch (cmd.kind) {
-        case DrawKind::PushClip: PushClip(cmd.rect); return;
-        case DrawKind::PopClip: PopClip(); return;
-        default: break;
+        case DrawKind::PushClip:
+            PushClip(cmd.rect);
+            return;
+        case DrawKind::PopClip:
+            PopClip();
+            return;
+        default:
+            break;
     }
     if (cmd.color.a <= 0) return;
     switch (cmd.kind) {
-        case DrawKind::Sprite: Sprite(cmd, list.FillOf(cmd)); break;
-        case DrawKind::Rect: RectShape(cmd); break;
-        case DrawKind::Circle: Circle(cmd); break;
-        case DrawKind::Polyline: Polyline(cmd, list.PointsOf(cmd)); break;
-        case DrawKind::Quad: Quad(cmd, list.PointsOf(cmd)); break;
-        case DrawKind::Polygon: Polygon(cmd, list.PointsOf(cmd)); break;
-        case DrawKind::Strip: Strip(cmd, list.PointsOf(cmd)); break;
-        case DrawKind::Text:
-            if (clips_.empty() || (clips_.back().w > 0 && clips_.back().h > 0)) text_.Draw(cmd, list.TextOf(cmd), box_);
+        case DrawKind::Sprite:
+            Sprite(cmd, list.FillOf(cmd));
             break;
-        default: break;
+        case DrawKind::Rect:
+            RectShape(cmd);
+            break;
+        case DrawKind::Circle:
+            Circle(cmd);
+            break;
+        case DrawKind::Polyline:
+            Polyline(cmd, list.PointsOf(cmd));
+            break;
+        case DrawKind::Quad:
+            Quad(cmd, list.PointsOf(cmd));
+            break;
+        case DrawKind::Polygon:
+            Polygon(cmd, list.PointsOf(cmd));
+            break;
+        case DrawKind::Strip:
+            Strip(cmd, list.PointsOf(cmd));
+            break;
+        case DrawKind::Text:
+            if (clips_.empty() || (clips_.back().w > 0 && clips_.back().h > 0))
+                text_.Draw(cmd, list.TextOf(cmd), box_);
+            break;
+        default:
+            break;
     }
 }
 

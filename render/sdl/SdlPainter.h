@@ -18,7 +18,7 @@ class SdlTextures;
 class SdlText;
 
 class SdlPainter {
-public:
+  public:
     // Most repeats of a texture a single command draws; past that the uv is clamped.
     static constexpr int kMaxRepeats = 64;
 
@@ -32,14 +32,14 @@ public:
     [[nodiscard]] const Letterbox& letterbox() const { return box_; }
     [[nodiscard]] SDL_Rect canvasRect() const { return canvas_; }
 
-private:
+  private:
     // Four window-space corners in the order lower-left, lower-right, upper-right, upper-left.
     using Corners = std::array<SDL_FPoint, 4>;
     [[nodiscard]] SDL_FPoint ToWindow(engine::Vec2 canvasPoint) const;
     [[nodiscard]] Corners RectCorners(const engine::DrawCommand& cmd) const;
     // The patch [s0,s1] x [t0,t1] of the corners' bilinear square, uv mapped linearly.
-    void Patch(const Corners& c, const engine::Rect& uv, bool textured, SDL_Color color, float s0, float s1, float t0,
-               float t1, int subdivisions = 1);
+    void Patch(const Corners& c, const engine::Rect& uv, bool textured, SDL_Color color, float s0, float s1,
+               float t0, float t1, int subdivisions = 1);
     void Fan(const Corners& c, const engine::Rect& uv, SDL_Color color, const std::vector<SDL_FPoint>& ring);
     void Sprite(const engine::DrawCommand& cmd, const engine::ImageFill& fill);
     void RectShape(const engine::DrawCommand& cmd);

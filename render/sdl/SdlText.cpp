@@ -23,7 +23,9 @@ bool FileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 // A unit the line breaker keeps whole: a run of spaces, a word, or one wide character.
 struct Unit {
@@ -76,7 +78,8 @@ SdlText::SdlText(SDL_Renderer* renderer, FontFiles files) : renderer_(renderer),
     if (!cjk && latin) files_.cjk = files_.regular;
     available_ = latin || cjk;
     if (!available_)
-        platform::LogError("SdlBackend: no font found (" + files_.regular + ", " + files_.cjk + "); text is not drawn");
+        platform::LogError("SdlBackend: no font found (" + files_.regular + ", " + files_.cjk +
+                           "); text is not drawn");
 }
 
 SdlText::~SdlText() {
@@ -97,14 +100,17 @@ TTF_Font* SdlText::Font(Face face, int px, int outline) {
         for (auto& [k, f] : fonts_) TTF_CloseFont(f);
         fonts_.clear();
     }
-    const std::string& file = face == Face::Regular ? files_.regular : face == Face::Bold ? files_.bold : files_.cjk;
+    const std::string& file = face == Face::Regular ? files_.regular
+                              : face == Face::Bold  ? files_.bold
+                                                    : files_.cjk;
     TTF_Font* font = TTF_OpenFont(file.c_str(), px);
     if (!font) {
         if (!warned_) platform::LogError("SdlBackend: cannot open font " + file + ": " + TTF_GetError());
         warned_ = true;
         return nullptr;
     }
-    if (face == Face::CjkBold || (face == Face::Bold && file == files_.regular)) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    if (face == Face::CjkBold || (face == Face::Bold && file == files_.regular))
+        TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     if (outline > 0) TTF_SetFontOutline(font, outline);
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     fonts_.emplace(key, font);
@@ -113,7 +119,8 @@ TTF_Font* SdlText::Font(Face face, int px, int outline) {
 
 SdlText::Face SdlText::FaceFor(std::string_view text, bool bold) {
     const Face latin = bold ? Face::Bold : Face::Regular;
-    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) return latin;
     TTF_Font* probe = Font(Face::Regular, 16, 0);
     for (std::size_t i = 0; i < text.size();) {
@@ -192,7 +199,8 @@ engine::Vec2 SdlText::Measure(std::string_view text, int fontSize, bool bold) {
     float w = 0;
     for (const std::string& line : lines)
         w = std::max(w, font ? static_cast<float>(LineWidth(font, line)) : EstimateTextWidth(line, fontSize));
-    const float lineHeight = font ? static_cast<float>(TTF_FontLineSkip(font)) : static_cast<float>(fontSize) * 1.15f;
+    const float lineHeight =
+        font ? static_cast<float>(TTF_FontLineSkip(font)) : static_cast<float>(fontSize) * 1.15f;
     return {w, lineHeight * static_cast<float>(std::max<std::size_t>(1, lines.size()))};
 }
 
@@ -225,7 +233,8 @@ SDL_Surface* SdlText::Compose(Face face, int px, int outline, const std::vector<
     return out;
 }
 
-const SdlText::Rendered* SdlText::Render(const engine::DrawText& text, int px, float wrapWidth, int outlinePx) {
+const SdlText::Rendered* SdlText::Render(const engine::DrawText& text, int px, float wrapWidth,
+                                         int outlinePx) {
     std::string key = text.text;
     key += '\x1f';
     key += std::to_string(px) + '/' + (text.bold ? 'b' : 'r') + '/' + std::to_string(outlinePx) + '/' +
@@ -250,7 +259,8 @@ const SdlText::Rendered* SdlText::Render(const engine::DrawText& text, int px, f
     r.height = fill->h + 2 * outlinePx;
     if (outlinePx > 0) {
         // The fill surface is centred on the outline's padded one.
-        SDL_Surface* padded = SDL_CreateRGBSurfaceWithFormat(0, r.width, r.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* padded =
+            SDL_CreateRGBSurfaceWithFormat(0, r.width, r.height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (padded) {
             SDL_FillRect(padded, nullptr, 0);
             SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_NONE);
@@ -295,11 +305,13 @@ void SdlText::Evict() {
 
 void SdlText::Draw(const engine::DrawCommand& cmd, const engine::DrawText& text, const Letterbox& box) {
     if (!available_ || text.text.empty() || cmd.color.a <= 0 || text.fontSize <= 0) return;
-    const int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * box.scale)), 1, kMaxFontPx);
+    const int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * box.scale)), 1,
+                              kMaxFontPx);
     const float boxW = cmd.rect.w * box.scale;
     const float boxH = cmd.rect.h * box.scale;
     const bool outlined = text.outlineColor.a > 0;
-    const int outlinePx = outlined ? std::max(1, static_cast<int>(std::lround(static_cast<float>(px) / 16.0f))) : 0;
+    const int outlinePx =
+        outlined ? std::max(1, static_cast<int>(std::lround(static_cast<float>(px) / 16.0f))) : 0;
     const float wrapWidth = text.wrap && boxW >= 1 ? std::floor(boxW) : 0;
     const Rendered* r = Render(text, px, wrapWidth, outlinePx);
     if (!r) return;
@@ -314,12 +326,14 @@ void SdlText::Draw(const engine::DrawCommand& cmd, const engine::DrawText& text,
     if (text.alignV == engine::TextAlignV::Middle) y += (boxH - contentH) * 0.5f;
     if (text.alignV == engine::TextAlignV::Bottom) y += boxH - contentH;
     // Whole pixels keep glyphs sharp.
-    const SDL_FRect dst{std::round(x) - static_cast<float>(r->pad), std::round(y) - static_cast<float>(r->pad),
-                        static_cast<float>(r->width), static_cast<float>(r->height)};
+    const SDL_FRect dst{std::round(x) - static_cast<float>(r->pad),
+                        std::round(y) - static_cast<float>(r->pad), static_cast<float>(r->width),
+                        static_cast<float>(r->height)};
     const SDL_FPoint centre{left + boxW * 0.5f - dst.x, top + boxH * 0.5f - dst.y};
     const double angle = -static_cast<double>(cmd.rotation);
     if (r->outline) {
-        SDL_SetTextureColorMod(r->outline, ToByte(text.outlineColor.r), ToByte(text.outlineColor.g), ToByte(text.outlineColor.b));
+        SDL_SetTextureColorMod(r->outline, ToByte(text.outlineColor.r), ToByte(text.outlineColor.g),
+                               ToByte(text.outlineColor.b));
         SDL_SetTextureAlphaMod(r->outline, ToByte(text.outlineColor.a));
         SDL_RenderCopyExF(renderer_, r->outline, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
     }

@@ -29,7 +29,7 @@ struct FontFiles {
 };
 
 class SdlText {
-public:
+  public:
     static constexpr std::size_t kMaxCachedTexts = 384;
     static constexpr long long kMaxCachedPixels = 24LL << 20;
 
@@ -46,14 +46,14 @@ public:
     [[nodiscard]] bool available() const { return available_; }
     [[nodiscard]] std::size_t cachedTexts() const { return lru_.size(); }
 
-private:
+  private:
     enum class Face { Regular, Bold, Cjk, CjkBold };
     struct Rendered {
         SDL_Texture* fill = nullptr;
         SDL_Texture* outline = nullptr;
-        int width = 0;   // whole texture, padding included
+        int width = 0;  // whole texture, padding included
         int height = 0;
-        int pad = 0;     // outline thickness around the content
+        int pad = 0;  // outline thickness around the content
     };
     using Lru = std::list<std::pair<std::string, Rendered>>;
 
@@ -61,8 +61,8 @@ private:
     TTF_Font* Font(Face face, int px, int outline);
     [[nodiscard]] int LineWidth(TTF_Font* font, const std::string& line) const;
     const Rendered* Render(const engine::DrawText& text, int px, float wrapWidth, int outlinePx);
-    SDL_Surface* Compose(Face face, int px, int outline, const std::vector<std::string>& lines, engine::TextAlignH align,
-                         int contentWidth);
+    SDL_Surface* Compose(Face face, int px, int outline, const std::vector<std::string>& lines,
+                         engine::TextAlignH align, int contentWidth);
     void Evict();
 
     SDL_Renderer* renderer_;

@@ -56,9 +56,11 @@ bool IsSafeDataPath(std::string_view path) {
 }
 
 std::string DefaultIconSetPath(const std::string& dataDir) {
-    std::filesystem::path base = dataDir.empty() ? std::filesystem::path(".") : std::filesystem::path(dataDir);
+    std::filesystem::path base =
+        dataDir.empty() ? std::filesystem::path(".") : std::filesystem::path(dataDir);
     if (!base.has_filename()) base = base.parent_path();  // "data/" -> "data"
-    return (base.parent_path() / "node_modules" / "@iconify-json" / "fluent-emoji-flat" / "icons.json").string();
+    return (base.parent_path() / "node_modules" / "@iconify-json" / "fluent-emoji-flat" / "icons.json")
+        .string();
 }
 
 bool IconSet::Load(const std::string& path, std::string& error) {
@@ -113,11 +115,12 @@ std::string IconSet::Svg(std::string_view name) const {
             const std::string h = std::to_string(icon.height);
             std::string body = icon.body;
             if (hFlip || vFlip) {
-                body = "<g transform=\"matrix(" + std::string(hFlip ? "-1" : "1") + " 0 0 " + (vFlip ? "-1" : "1") + " " +
-                       (hFlip ? w : "0") + " " + (vFlip ? h : "0") + ")\">" + body + "</g>";
+                body = "<g transform=\"matrix(" + std::string(hFlip ? "-1" : "1") + " 0 0 " +
+                       (vFlip ? "-1" : "1") + " " + (hFlip ? w : "0") + " " + (vFlip ? h : "0") + ")\">" +
+                       body + "</g>";
             }
-            return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w +
-                   " " + h + "\">" + body + "</svg>";
+            return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
+                   "\" viewBox=\"0 0 " + w + " " + h + "\">" + body + "</svg>";
         }
         const auto alias = aliases_.find(key);
         if (alias == aliases_.end()) return {};
@@ -190,7 +193,7 @@ int SdlTextures::Load(std::string_view path) {
     if (auto it = handles_.find(key); it != handles_.end()) return it->second;
     std::string error;
     SDL_Surface* surface = path.starts_with(kIconPrefix) ? LoadIcon(path.substr(kIconPrefix.size()), error)
-                                                          : LoadSurface(key, error);
+                                                         : LoadSurface(key, error);
     SDL_Texture* texture = nullptr;
     if (surface) {
         texture = SDL_CreateTextureFromSurface(renderer_, surface);

@@ -19,7 +19,7 @@ namespace render {
 class IconSet;
 
 class SdlTextures {
-public:
+  public:
     // Longest side of a rasterised SVG or icon, in pixels.
     static constexpr int kSvgSize = 256;
 
@@ -32,7 +32,7 @@ public:
     [[nodiscard]] SDL_Texture* Get(int handle) const;
     [[nodiscard]] engine::TextureInfo Info(int handle) const;
 
-private:
+  private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         int width = 0;
@@ -52,14 +52,14 @@ private:
 
 // The emoji icon set, read once: icon name -> SVG document text.
 class IconSet {
-public:
+  public:
     // False (with `error`) when the file is missing or not an icon set.
     bool Load(const std::string& path, std::string& error);
     // A standalone SVG document for the icon or alias; empty when unknown.
     [[nodiscard]] std::string Svg(std::string_view name) const;
     [[nodiscard]] std::size_t size() const { return icons_.size(); }
 
-private:
+  private:
     struct Icon {
         std::string body;
         int width = 32;
@@ -74,7 +74,8 @@ private:
     std::unordered_map<std::string, Alias> aliases_;
 };
 
-// The icon set's file beside a data folder: <data>/../node_modules/@iconify-json/fluent-emoji-flat/icons.json.
+// The icon set's file beside a data folder:
+// <data>/../node_modules/@iconify-json/fluent-emoji-flat/icons.json.
 [[nodiscard]] std::string DefaultIconSetPath(const std::string& dataDir);
 // True when a data-relative path stays inside the data folder (no root, no "..", no ':').
 [[nodiscard]] bool IsSafeDataPath(std::string_view path);

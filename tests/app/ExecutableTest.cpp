@@ -43,8 +43,10 @@ RunResult Launch(const std::string& args, const std::string& env = {}) {
 }
 
 class ExecutableTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(std::filesystem::exists(kExe)) << "build the merge-defense target first: " << kExe; }
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists(kExe)) << "build the merge-defense target first: " << kExe;
+    }
     [[nodiscard]] std::string Common() const {
         return "--data-dir " + Quote(MD_DATA_DIR) + " --save-dir " + Quote(save_.path().string());
     }
@@ -118,7 +120,8 @@ TEST_F(ExecutableTest, CommandLineAnswers) {
 }
 
 TEST_F(ExecutableTest, WithoutADisplayItPointsAtHeadless) {
-    const RunResult run = Launch("--frames 1 " + Common(), "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+    const RunResult run =
+        Launch("--frames 1 " + Common(), "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
     EXPECT_EQ(run.exitCode, 2) << run.output;
     EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
 }

@@ -63,10 +63,13 @@ std::optional<int> IntOf(const std::map<std::string, std::string>& store, const 
 }
 
 class AutoplayE2E : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(std::filesystem::exists(kExe)) << "build the merge-defense target first"; }
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists(kExe)) << "build the merge-defense target first";
+    }
     [[nodiscard]] std::string Common() const {
-        return "--headless --data-dir '" + std::string(MD_DATA_DIR) + "' --save-dir '" + save_.path().string() + "'";
+        return "--headless --data-dir '" + std::string(MD_DATA_DIR) + "' --save-dir '" +
+               save_.path().string() + "'";
     }
     [[nodiscard]] std::string Db() const { return save_.File("save.db"); }
     platform::test::TempDir save_;
@@ -77,7 +80,8 @@ TEST_F(AutoplayE2E, PlaysUntilThreeLevelsAreWonAndTheStoreHoldsTheProgress) {
     const RunResult run = Launch(Common() + " --autoplay --levels 3 --seed 1 --frames 200000");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     for (int level = 1; level <= 3; ++level)
-        EXPECT_NE(run.output.find("level " + std::to_string(level) + " won"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("level " + std::to_string(level) + " won"), std::string::npos)
+            << run.output;
 
     const auto store = ReadStore(Db());
     ASSERT_FALSE(store.empty());

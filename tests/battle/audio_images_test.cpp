@@ -33,7 +33,8 @@ TEST(ImageManager, TheShippedListsNameEveryIconOnceAndUnknownNamesGetTheDefault)
     text << file.rdbuf();
     const platform::Json icons = platform::Json::parse(text.str())["icons"];
     ASSERT_FALSE(icons.empty());
-    for (const auto& [name, path] : icons.items()) EXPECT_EQ(images.GetSprite(name), path.get<std::string>()) << name;
+    for (const auto& [name, path] : icons.items())
+        EXPECT_EQ(images.GetSprite(name), path.get<std::string>()) << name;
 
     ASSERT_FALSE(images.defaultSprite.empty());
     EXPECT_EQ(images.GetSprite("no such image"), images.defaultSprite);
@@ -50,7 +51,8 @@ TEST(ImageManager, ANameMetTwiceKeepsTheFirstImageInListOrder) {
         "mainIcons": ["Art/Main/star.svg", {"name": "star", "path": "Art/Other/star.svg"}],
         "defaultSprite": "Art/default.svg"}]})";
     std::string error;
-    std::shared_ptr<const engine::ObjectSource> source = engine::ParseObjectSource(text, "images.json", error);
+    std::shared_ptr<const engine::ObjectSource> source =
+        engine::ParseObjectSource(text, "images.json", error);
     ASSERT_TRUE(source) << error;
     platform::LogCapture log;
     engine::GameObject* object = w.world->resources().Instantiate(source);

@@ -33,7 +33,7 @@ using game::GameAudioManager;
 using game::UIEffect;
 
 class ScriptedAudio final : public engine::AudioBackend {
-public:
+  public:
     struct Voice {
         std::string clip;
         float volume = 1;
@@ -54,9 +54,12 @@ public:
         return static_cast<int>(voices.size() - 1);
     }
     void Stop(int voice) override { voices.at(static_cast<std::size_t>(voice)).playing = false; }
-    void SetVolume(int voice, float volume) override { voices.at(static_cast<std::size_t>(voice)).volume = volume; }
+    void SetVolume(int voice, float volume) override {
+        voices.at(static_cast<std::size_t>(voice)).volume = volume;
+    }
     [[nodiscard]] bool IsPlaying(int voice) const override {
-        return voice >= 0 && voice < static_cast<int>(voices.size()) && voices[static_cast<std::size_t>(voice)].playing;
+        return voice >= 0 && voice < static_cast<int>(voices.size()) &&
+               voices[static_cast<std::size_t>(voice)].playing;
     }
     void PauseAll(bool) override {}
     [[nodiscard]] float ClipLength(int) const override { return 1; }
@@ -93,7 +96,8 @@ struct AudioWorld {
     }
     [[nodiscard]] int SourceObjects(std::string_view name) {
         int n = 0;
-        for (engine::Transform* child : Audio().transform().children()) n += child->gameObject().name() == name ? 1 : 0;
+        for (engine::Transform* child : Audio().transform().children())
+            n += child->gameObject().name() == name ? 1 : 0;
         return n;
     }
 

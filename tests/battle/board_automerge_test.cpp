@@ -11,7 +11,7 @@ using game::TOWER_TYPE;
 namespace {
 
 class AutoMerge : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const int levels[] = {2, 3, 2, 3};
         for (int i = 0; i < 4; ++i) w.Store(i, TOWER_TYPE::XiaoHei, levels[i]);

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/battle/board_fixture.h"
 #include "progression/CheckPointDataManager.h"
 #include "progression/CurrencyAttr.h"
 #include "progression/TowerDataManage.h"
+#include "tests/battle/board_fixture.h"
 #include "ui/MessagePop.h"
 #include "ui/UIManager.h"
 
@@ -15,7 +15,7 @@ using game::TOWER_TYPE;
 namespace {
 
 class BoardBuy : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         w.LoadBoard();
         game::CurrencyDataManage::Instance()->GetData(game::CurrencyType::Coin)->SetCount(100);

@@ -11,7 +11,7 @@ using game::TOWER_TYPE;
 namespace {
 
 class BoardDrag : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         w.Store(0, TOWER_TYPE::GuangFa, 3);
         w.Store(1, TOWER_TYPE::GuangFa, 3);
@@ -72,15 +72,20 @@ TEST_F(BoardDrag, RefusedDropsSendTheTowerBack) {
         std::function<engine::Vec2()> target;
     };
     const Case cases[] = {
-        {"locked", [&] {
+        {"locked",
+         [&] {
              w.board().LockPlatform({15});
              return w.CellPoint(15);
          }},
-        {"busy", [&] {
+        {"busy",
+         [&] {
              w.P(16).OnSelected(true);
              return w.CellPoint(16);
          }},
-        {"nothing", [&] { return w.Screen(home + engine::Vec3{0.7f, 0, 1.05f}); }},
+        {"nothing",
+         [&] {
+             return w.Screen(home + engine::Vec3{0.7f, 0, 1.05f});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

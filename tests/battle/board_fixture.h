@@ -12,8 +12,8 @@
 #include "battle/Tower.h"
 #include "battle/Trash.h"
 #include "engine/Camera.h"
-#include "engine/ParticleSystem.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/ParticleSystem.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -29,7 +29,8 @@ namespace board_test {
 inline constexpr float kFrame = 1.0f / 60.0f;
 
 struct BoardWorld : test_support::GameTestWorld {
-    explicit BoardWorld(std::unique_ptr<platform::KeyValueStore> kept = nullptr) : GameTestWorld(std::move(kept)) {
+    explicit BoardWorld(std::unique_ptr<platform::KeyValueStore> kept = nullptr)
+        : GameTestWorld(std::move(kept)) {
         game::RegisterFoundationComponents(world->registry());
         game::RegisterDataManagerComponents(world->registry());
         game::RegisterUiPageComponents(world->registry());
@@ -62,9 +63,15 @@ struct BoardWorld : test_support::GameTestWorld {
         return {s.x, s.y};
     }
     // A tower is picked at its body, a cell at its top, the trash at its middle.
-    engine::Vec2 TowerPoint(int index) { return Screen(P(index).transform().position() + engine::Vec3{0, 0.6f, 0}); }
-    engine::Vec2 CellPoint(int index) { return Screen(P(index).transform().position() + engine::Vec3{0, 0.2f, 0}); }
-    engine::Vec2 TrashPoint() { return Screen(game::Trash::Instance()->transform().position() + engine::Vec3{0, 0.8f, 0}); }
+    engine::Vec2 TowerPoint(int index) {
+        return Screen(P(index).transform().position() + engine::Vec3{0, 0.6f, 0});
+    }
+    engine::Vec2 CellPoint(int index) {
+        return Screen(P(index).transform().position() + engine::Vec3{0, 0.2f, 0});
+    }
+    engine::Vec2 TrashPoint() {
+        return Screen(game::Trash::Instance()->transform().position() + engine::Vec3{0, 0.8f, 0});
+    }
 
     void Push(engine::PlatformEventKind kind, engine::Vec2 at) {
         engine::PlatformEvent e;

@@ -18,8 +18,8 @@ TEST(BoardStore, PackedValueOfATower) {
 TEST(BoardStore, RestoresTowersAndLeavesBadCellsEmpty) {
     board_test::BoardWorld w;
     w.store->SetInt("Platform0", 5 * 65536 + 7);
-    w.store->SetInt("Platform1", (99 << 16) | 3);                          // no such tower type
-    w.store->SetInt("Platform2", Platform::Pack(TOWER_TYPE::BingNv, 0));   // level 0
+    w.store->SetInt("Platform1", (99 << 16) | 3);                         // no such tower type
+    w.store->SetInt("Platform2", Platform::Pack(TOWER_TYPE::BingNv, 0));  // level 0
     w.Store(15, TOWER_TYPE::BingNv, 2);
     platform::LogCapture log;
     w.LoadBoard();

@@ -29,7 +29,9 @@ struct BulletWorld : CombatWorld {
     }
 };
 
-bool Hurt(const EnemyBase& e) { return !(e.hp == e.maxhp); }
+bool Hurt(const EnemyBase& e) {
+    return !(e.hp == e.maxhp);
+}
 
 }  // namespace
 
@@ -39,10 +41,10 @@ TEST(Projectiles, EveryKindLandsItsDamageAtItsMoment) {
         const char* kind;
     };
     const Case cases[] = {
-        {TOWER_TYPE::HuoQiangShou, "BezierBullet"},      {TOWER_TYPE::SiLingFaShi, "DisperseBullet"},
-        {TOWER_TYPE::XiaoY, "SacredSanctionBullet"},     {TOWER_TYPE::XiaoPao, "SatelliteBullet"},
-        {TOWER_TYPE::BingNv, "EffectBullet"},            {TOWER_TYPE::HuoNv, "EffectLastBullet"},
-        {TOWER_TYPE::ZhouSi, "ElectronicBullet"},        {TOWER_TYPE::GuangFa, "LineRenderBullet"},
+        {TOWER_TYPE::HuoQiangShou, "BezierBullet"},  {TOWER_TYPE::SiLingFaShi, "DisperseBullet"},
+        {TOWER_TYPE::XiaoY, "SacredSanctionBullet"}, {TOWER_TYPE::XiaoPao, "SatelliteBullet"},
+        {TOWER_TYPE::BingNv, "EffectBullet"},        {TOWER_TYPE::HuoNv, "EffectLastBullet"},
+        {TOWER_TYPE::ZhouSi, "ElectronicBullet"},    {TOWER_TYPE::GuangFa, "LineRenderBullet"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

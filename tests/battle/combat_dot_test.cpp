@@ -9,12 +9,18 @@ using combat_test::kFrame;
 
 namespace {
 
-std::shared_ptr<HugeFloat> Big(double v) { return std::make_shared<HugeFloat>(v, 0); }
+std::shared_ptr<HugeFloat> Big(double v) {
+    return std::make_shared<HugeFloat>(v, 0);
+}
 
-double ValueOf(const HugeFloat& h) { return h.theDecimal * std::pow(10.0, h.thePow); }
+double ValueOf(const HugeFloat& h) {
+    return h.theDecimal * std::pow(10.0, h.thePow);
+}
 
 // A tick resets its countdown to the interval, so each tick may come up to a frame late.
-double TickSlack(size_t tick) { return static_cast<double>(tick + 1) * kFrame + 1e-4; }
+double TickSlack(size_t tick) {
+    return static_cast<double>(tick + 1) * kFrame + 1e-4;
+}
 
 std::unique_ptr<TowerDot> Slow(float duration, float factor) {
     return TowerDot::GetDot(DotType::Slow, TOWER_TYPE::MeiDuSha, duration, 0.5f, false, Big(factor));
@@ -22,8 +28,8 @@ std::unique_ptr<TowerDot> Slow(float duration, float factor) {
 std::unique_ptr<TowerDot> Freeze(float duration, float factor) {
     return TowerDot::GetDot(DotType::Freeze, TOWER_TYPE::BingNv, duration, Big(factor));
 }
-std::unique_ptr<TowerDot> Ticking(DotType type, float duration, float interval, double normal, double critical,
-                                  float chance) {
+std::unique_ptr<TowerDot> Ticking(DotType type, float duration, float interval, double normal,
+                                  double critical, float chance) {
     auto dot = TowerDot::GetDot(type, TOWER_TYPE::LianJinDaShi, duration, interval, true, Big(normal));
     dot->UserData2(Big(critical)).UserData3(chance);
     return dot;
@@ -36,7 +42,9 @@ struct DotWorld : CombatWorld {
         enemy->freezeDefense = 0;
     }
     // Seconds until the effect of that type is gone.
-    float Lasts(DotType type) { return StepUntil([&] { return !enemy->GetRunningDot(type); }, 20); }
+    float Lasts(DotType type) {
+        return StepUntil([&] { return !enemy->GetRunningDot(type); }, 20);
+    }
     EnemyBase* enemy = nullptr;
 };
 
@@ -57,9 +65,10 @@ TEST(StatusEffects, EachTypeLastsItsDurationAndChangesTheRunSpeed) {
         SCOPED_TRACE(EnumName(c.type));
         DotWorld w;
         const float normal = w.enemy->normalSpeed;
-        auto dot = c.type == DotType::Paralysis ? TowerDot::GetDot(DotType::Paralysis, TOWER_TYPE::NiuTou, c.duration, nullptr)
-                                                : TowerDot::GetDot(c.type, TOWER_TYPE::BingNv, c.duration, 0, false,
-                                                                   Big(c.speedFactor));
+        auto dot =
+            c.type == DotType::Paralysis
+                ? TowerDot::GetDot(DotType::Paralysis, TOWER_TYPE::NiuTou, c.duration, nullptr)
+                : TowerDot::GetDot(c.type, TOWER_TYPE::BingNv, c.duration, 0, false, Big(c.speedFactor));
         w.enemy->OnGotDot(std::move(dot));
         EXPECT_FLOAT_EQ(w.enemy->speed, normal * c.speedFactor);
         EXPECT_FLOAT_EQ(w.enemy->RunClipSpeed(), c.speedFactor);
@@ -77,7 +86,8 @@ TEST(StatusEffects, FreezeDefenceShortensFreezeAndParalysis) {
     w.enemy->OnGotDot(TowerDot::GetDot(DotType::Paralysis, TOWER_TYPE::NiuTou, 3, nullptr));
     ASSERT_NE(w.enemy->GetRunningDot(DotType::Paralysis), nullptr);
     w.Step();
-    EXPECT_EQ(w.enemy->GetRunningDot(DotType::Paralysis), nullptr) << "full defence ends it on the next frame";
+    EXPECT_EQ(w.enemy->GetRunningDot(DotType::Paralysis), nullptr)
+        << "full defence ends it on the next frame";
     // A non-ticking effect of no duration also ends on its first frame.
     w.enemy->OnGotDot(Slow(0, 0.5f));
     w.Step();
@@ -159,7 +169,8 @@ TEST(StatusEffects, OnePerTypeWithItsParticleAndNoneForTheDead) {
     w.enemy->OnGotDot(Slow(2, 0.3f));
     EXPECT_EQ(w.enemy->dotEvnts.size(), 1u);
     EXPECT_EQ(w.enemy->slowEffect, marker);
-    EXPECT_FLOAT_EQ(w.enemy->GetRunningDot(DotType::Slow)->UserDataFloat(), 0.3f) << "renewed with the new factor";
+    EXPECT_FLOAT_EQ(w.enemy->GetRunningDot(DotType::Slow)->UserDataFloat(), 0.3f)
+        << "renewed with the new factor";
 
     w.enemy->OnGotDot(Freeze(0.5f, 0.1f));
     ASSERT_NE(w.enemy->freezeEffectN, nullptr);

@@ -10,13 +10,16 @@ using combat_test::CombatWorld;
 
 namespace {
 
-double ValueOf(const HugeFloat& h) { return h.theDecimal * std::pow(10.0, h.thePow); }
+double ValueOf(const HugeFloat& h) {
+    return h.theDecimal * std::pow(10.0, h.thePow);
+}
 
 int ActiveCopies(const Pool* pool) {
     int n = 0;
     if (!pool) return 0;
     for (size_t i = 0; i < pool->objectList().size(); ++i)
-        if (pool->objectList()[i] && !pool->isPooled()[i] && pool->objectList()[i]->gameObject().activeSelf()) ++n;
+        if (pool->objectList()[i] && !pool->isPooled()[i] && pool->objectList()[i]->gameObject().activeSelf())
+            ++n;
     return n;
 }
 
@@ -32,11 +35,11 @@ TEST(EnemyHitPoints, GrowthFormulaMatchesHandComputedBigNumbers) {
         int power;
     };
     const Case cases[] = {
-        {30, 1, 0, 3.0, 1},                      // L = 1: the record itself
-        {30, 5, 0, 2.6315789473684212, 1},       // fifth of a group: 1.14^-1
-        {30, 6, 0, 4.83153, 1},                  // next group: 1.1^5
-        {30, 12, 0, 8.870599213542008, 1},       // 1.1^10 x 1.14
-        {30, 1000, 0, 4.035878987672791, 42},    // far beyond a double's integers
+        {30, 1, 0, 3.0, 1},                    // L = 1: the record itself
+        {30, 5, 0, 2.6315789473684212, 1},     // fifth of a group: 1.14^-1
+        {30, 6, 0, 4.83153, 1},                // next group: 1.1^5
+        {30, 12, 0, 8.870599213542008, 1},     // 1.1^10 x 1.14
+        {30, 1000, 0, 4.035878987672791, 42},  // far beyond a double's integers
         {700, 1955, 0.2f, 2.5528143602264217, 83},
         {1600, 3000, 0.5f, 6.5656417877582145, 126},
     };
@@ -180,10 +183,12 @@ TEST(EnemyDeath, BodyStaysOrGoesByTheKillingHit) {
     EXPECT_EQ(ActiveCopies(effects->thunderEffectPool.get()), thunderBefore + 1);
 
     EnemyBase& frozen = w.Spawn(EnemyType::Normal1);
-    frozen.OnGotDot(TowerDot::GetDot(DotType::Freeze, TOWER_TYPE::BingNv, 5, std::make_shared<HugeFloat>(0.1, 0)));
+    frozen.OnGotDot(
+        TowerDot::GetDot(DotType::Freeze, TOWER_TYPE::BingNv, 5, std::make_shared<HugeFloat>(0.1, 0)));
     frozen.OnHit(frozen.hp, TowerDamageType::Normal, TOWER_TYPE::BingNv, false);
     EXPECT_FALSE(frozen.gameObject().activeSelf());
-    EXPECT_EQ(ActiveCopies(effects->thunderEffectPool.get()), thunderBefore + 1) << "no lightning for a frozen kill";
+    EXPECT_EQ(ActiveCopies(effects->thunderEffectPool.get()), thunderBefore + 1)
+        << "no lightning for a frozen kill";
 }
 
 // The dead clip squashes and fades the body; a copy taken again from the pool walks in its

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/ActionController.h"
 #include "battle/BattleComponents.h"
 #include "battle/CombatComponents.h"
 #include "battle/EnemyBase.h"
@@ -17,10 +18,9 @@
 #include "battle/PlatformMgr.h"
 #include "battle/ScenePaths.h"
 #include "battle/ShootController.h"
-#include "battle/ActionController.h"
+#include "battle/Tower.h"
 #include "battle/TowerBullet.h"
 #include "battle/TowerDot.h"
-#include "battle/Tower.h"
 #include "battle/TowerFactory.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/SceneManager.h"
@@ -91,7 +91,9 @@ struct CombatWorld {
     float Gold() { return game::CurrencyDataManage::Instance()->GetCount(game::CurrencyType::Coin); }
     game::EnemyGenerator& generator() { return *game::EnemyGenerator::Instance(); }
     game::Path& path(int id) { return *game::combat_hooks::GetPath(*world, id); }
-    const game::EnemyData& record(game::EnemyType type) { return *game::ConfigMgr::Instance()->FindEnemy(type); }
+    const game::EnemyData& record(game::EnemyType type) {
+        return *game::ConfigMgr::Instance()->FindEnemy(type);
+    }
 
     // An enemy of `type` spawned on path `id` through the generator, as a spawn line does.
     game::EnemyBase& Spawn(game::EnemyType type, int pathId = 0) {

@@ -28,7 +28,8 @@ struct ScriptedBoard : CombatWorld {
         StepUntil([&] { return wins + losses > before; }, seconds);
     }
     float StoredGold() {
-        return PlayerSaveTool::LoadData<CurrencySaveData>(CurrencyAttr::kSaveKey, ToInt(CurrencyType::Coin)).count;
+        return PlayerSaveTool::LoadData<CurrencySaveData>(CurrencyAttr::kSaveKey, ToInt(CurrencyType::Coin))
+            .count;
     }
 };
 

@@ -39,8 +39,8 @@ const game::TOWER_TYPE kTowers[] = {
     game::TOWER_TYPE::TongKuNvWang,
 };
 
-bool Shoot(render::SdlBackend& backend, const std::string& dir, const std::string& scene, int level, float seconds,
-           int towerLevel) {
+bool Shoot(render::SdlBackend& backend, const std::string& dir, const std::string& scene, int level,
+           float seconds, int towerLevel) {
     auto store = platform::MakeMemoryStore();
     platform::FixedClock clock({2024, 5, 1, 12, 0, 0});
     engine::WorldConfig cfg;

@@ -10,7 +10,9 @@ using combat_test::CombatWorld;
 
 namespace {
 
-double ValueOf(const HugeFloat& h) { return h.theDecimal * std::pow(10.0, h.thePow); }
+double ValueOf(const HugeFloat& h) {
+    return h.theDecimal * std::pow(10.0, h.thePow);
+}
 
 constexpr int kBattle = 15;  // a battle platform of YongChi_1 at (-0.6, 0, 2.3)
 
@@ -40,7 +42,8 @@ TEST(TowerTargeting, PicksByAirPathIndexAndDistance) {
         {"same index: nearer its next point", {{G, 1, 2, 5}, {G, 1, 2, 3}}, 1},
         {"exactly at the range is inside", {{G, 3.5f, 0, 1}}, 0},
         {"just beyond the range is outside", {{G, 3.51f, 0, 1}}, -1},
-        {"hidden and dead are skipped", {{G, 1, 4, 1, EnemyState::Hide}, {A, 1, 4, 1, EnemyState::Dead}, {G, 1, 0, 1}},
+        {"hidden and dead are skipped",
+         {{G, 1, 4, 1, EnemyState::Hide}, {A, 1, 4, 1, EnemyState::Dead}, {G, 1, 0, 1}},
          2},
     };
     CombatWorld w;
@@ -53,12 +56,14 @@ TEST(TowerTargeting, PicksByAirPathIndexAndDistance) {
         w.generator().RemoveAll();
         std::vector<EnemyBase*> made;
         for (const Spec& s : c.enemies) {
-            EnemyBase& e = w.Hold(s.type, at + engine::Vec3{s.dx, s.type == A ? 1.6f : 0, 0}, s.pathIndex, s.toNext);
+            EnemyBase& e =
+                w.Hold(s.type, at + engine::Vec3{s.dx, s.type == A ? 1.6f : 0, 0}, s.pathIndex, s.toNext);
             e.state = s.state;
             e.RefreshSearchPosition();
             made.push_back(&e);
         }
-        EXPECT_EQ(t.shootController->SeekTargetEnemy(), c.expected < 0 ? nullptr : made[static_cast<size_t>(c.expected)]);
+        EXPECT_EQ(t.shootController->SeekTargetEnemy(),
+                  c.expected < 0 ? nullptr : made[static_cast<size_t>(c.expected)]);
     }
 }
 
@@ -78,8 +83,9 @@ TEST(TowerTargeting, PackedRanksPickWhatTheRulePicks) {
         for (int i = 0; i < 24; ++i) {
             const bool air = random.RandomInt(0, 4) == 0;
             const engine::Vec3 offset{random.RandomFloat(-5, 5), air ? 1.6f : 0, random.RandomFloat(-5, 5)};
-            EnemyBase& e = w.Hold(air ? EnemyType::Normal3 : EnemyType::Normal1, at + offset, random.RandomInt(0, 4),
-                                  static_cast<float>(random.RandomInt(0, 3)));  // few values: ties
+            EnemyBase& e =
+                w.Hold(air ? EnemyType::Normal3 : EnemyType::Normal1, at + offset, random.RandomInt(0, 4),
+                       static_cast<float>(random.RandomInt(0, 3)));  // few values: ties
             e.state = states[random.RandomInt(0, 4)];
             e.RefreshSearchPosition();
         }
@@ -93,7 +99,8 @@ TEST(TowerTargeting, PackedRanksPickWhatTheRulePicks) {
             if (d.x * d.x + d.y * d.y > range * range) continue;
             const int b = expected ? expected->PathIndex() : -1;
             const float a = expected ? expected->DisToNextPoint() : INFINITY;
-            if ((expected && !bestAir && air) || b < e->PathIndex() || (b == e->PathIndex() && e->DisToNextPoint() < a))
+            if ((expected && !bestAir && air) || b < e->PathIndex() ||
+                (b == e->PathIndex() && e->DisToNextPoint() < a))
                 expected = e;
         }
         EXPECT_EQ(t.shootController->SeekTargetEnemy(), expected);
@@ -176,7 +183,8 @@ TEST(TowerAttributes, DamageGrowsWithLevelStarTechnologyAndUnlockedExtras) {
     const float tech = TechnologyDataManage::Instance()->GetTechnology(Technology::Damage);
     const float techRange = TechnologyDataManage::Instance()->GetTechnology(Technology::TowerRange);
     Tower& t = w.Bench(TOWER_TYPE::XiaoHei, {0, 0, -8}, 3);
-    // XiaoHei: damage 9, +18 % a star, extras Crit +0.062 at star 3, Range +12.5 % at 7, Damage +31.2 % at 11.
+    // XiaoHei: damage 9, +18 % a star, extras Crit +0.062 at star 3, Range +12.5 % at 7, Damage +31.2 %
+    // at 11.
     t.star = 2;
     t.CaculateAttr();
     EXPECT_NEAR(ValueOf(t.damage), 9 * 2.25 * 1.18 * (1 + tech), 1e-3);
@@ -187,7 +195,10 @@ TEST(TowerAttributes, DamageGrowsWithLevelStarTechnologyAndUnlockedExtras) {
     EXPECT_NEAR(ValueOf(t.damage), expected, expected * 1e-5);
     EXPECT_NEAR(ValueOf(t.damageCritical), expected * t.criticalPercent, expected * 1e-4);
     EXPECT_NEAR(t.range, (4.0f + techRange) * 1.125f, 1e-5);
-    EXPECT_NEAR(t.criticalProb, 0.15f + 0.062f + TechnologyDataManage::Instance()->GetTechnology(Technology::CriticalProbability), 1e-6);
+    EXPECT_NEAR(
+        t.criticalProb,
+        0.15f + 0.062f + TechnologyDataManage::Instance()->GetTechnology(Technology::CriticalProbability),
+        1e-6);
 }
 
 // The drag circle shows the recomputed range: targeting must use it too, and the running

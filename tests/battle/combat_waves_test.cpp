@@ -22,7 +22,9 @@ GameLevelData Waves(int levelID, std::vector<float> delay, std::vector<int> num,
     return d;
 }
 
-void Kill(EnemyBase& e) { e.OnHit(e.hp, TowerDamageType::Normal, TOWER_TYPE::None, false); }
+void Kill(EnemyBase& e) {
+    e.OnHit(e.hp, TowerDamageType::Normal, TOWER_TYPE::None, false);
+}
 
 }  // namespace
 
@@ -80,8 +82,8 @@ TEST(LevelWaves, ChallengeIsWonByTheSpecialEnemyAlone) {
     w.LoadScene();
     w.CountResults();
     CheckPointDataManager::Instance()->SetNowLevelTpye(LEVEL_TYPE::CHALLENGE);
-    w.generator().GenerateEnemy(Waves(1, {0.1f, 0.1f, 9}, {2, 1, 3}, {0.2f, 1, 1}, {0, 1, 0},
-                                      {"Normal1", "Special1", "Normal2"}));
+    w.generator().GenerateEnemy(
+        Waves(1, {0.1f, 0.1f, 9}, {2, 1, 3}, {0.2f, 1, 1}, {0, 1, 0}, {"Normal1", "Special1", "Normal2"}));
     w.Seconds(1);
     EnemyBase* special = nullptr;
     for (EnemyBase* e : w.generator().Enemies())

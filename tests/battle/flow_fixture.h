@@ -29,13 +29,16 @@ struct RecordingGenerator final : game::IEnemyGenerator {
     int removeAll = 0;
     std::vector<float> skillHurts;
 
-    void GenerateEnemy(game::LEVEL_TYPE levelType, int level) override { generated.emplace_back(levelType, level); }
+    void GenerateEnemy(game::LEVEL_TYPE levelType, int level) override {
+        generated.emplace_back(levelType, level);
+    }
     void RemoveAll() override { ++removeAll; }
     void DoSkillHurt(float bossDamage) override { skillHurts.push_back(bossDamage); }
 };
 
 struct FlowWorld : test_support::GameTestWorld {
-    explicit FlowWorld(std::unique_ptr<platform::KeyValueStore> kept = nullptr) : GameTestWorld(std::move(kept)) {
+    explicit FlowWorld(std::unique_ptr<platform::KeyValueStore> kept = nullptr)
+        : GameTestWorld(std::move(kept)) {
         game::RegisterFoundationComponents(world->registry());
         game::RegisterDataManagerComponents(world->registry());
         game::RegisterUiPageComponents(world->registry());

@@ -21,13 +21,17 @@ using flow_test::FlowWorld;
 constexpr int kTowerLevel = 3;
 const std::string kZeroDate = "0001-01-01 00:00:00";
 
-float Gold() { return game::CurrencyDataManage::Instance()->GetCount(game::CurrencyType::Coin); }
+float Gold() {
+    return game::CurrencyDataManage::Instance()->GetCount(game::CurrencyType::Coin);
+}
 
 void SetTowerLevel(int level) {
     game::ToolCardDataManage::Instance()->GetData(game::ToolCardType::LevelUpTool)->saveData.level = level;
 }
 
-std::string Stored(const FlowWorld& f) { return f.store->GetString(game::DataRecoderKey::OfflineTime_Key); }
+std::string Stored(const FlowWorld& f) {
+    return f.store->GetString(game::DataRecoderKey::OfflineTime_Key);
+}
 
 struct AwayCase {
     std::int64_t seconds;
@@ -62,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Absences, FlowOffline,
                          ::testing::Values(AwayCase{9 * 60 + 59, 0}, AwayCase{10 * 60, 10 * kTowerLevel},
                                            AwayCase{20 * 60, 20 * kTowerLevel},
                                            AwayCase{30 * 3600, 720 * kTowerLevel},
-                                           AwayCase{2 * 24 * 3600, 720 * kTowerLevel},
-                                           AwayCase{-3600, 0}));
+                                           AwayCase{2 * 24 * 3600, 720 * kTowerLevel}, AwayCase{-3600, 0}));
 
 TEST(FlowOfflineHooks, TheLatestDepartureCountsAndAQuitPaysAtTheNextStart) {
     auto store = platform::MakeMemoryStore();

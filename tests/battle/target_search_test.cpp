@@ -38,7 +38,8 @@ struct Field {
 Field RandomField(std::mt19937& rng, std::size_t n) {
     std::uniform_real_distribution<float> coord(-4.0f, 4.0f);
     std::uniform_int_distribution<int> rankPick(0, 5);
-    const std::uint64_t choices[] = {0, 5, 5ull << 32, 7ull << 32 | 9, 1ull << 63 | 3, 1ull << 63 | 3ull << 32};
+    const std::uint64_t choices[] = {
+        0, 5, 5ull << 32, 7ull << 32 | 9, 1ull << 63 | 3, 1ull << 63 | 3ull << 32};
     Field f;
     for (std::size_t i = 0; i < n; ++i) {
         f.positions.push_back({coord(rng), coord(rng)});

@@ -22,7 +22,7 @@ using engine::Vec2;
 // Submits its commands far to near so the frame's sort has to move every one; each side
 // entry carries its command's order so a mismatch after the sort shows.
 class Drawer : public engine::Component {
-public:
+  public:
     bool IsDrawable() const override { return true; }
     void Draw(DrawList& list) override {
         for (int i = count; i > 0; --i) {
@@ -30,12 +30,16 @@ public:
             cmd.order = static_cast<float>(i);
             const float f = static_cast<float>(i);
             switch (i % 4) {
-                case 0: list.AddText(cmd, prefix + std::to_string(i), {.fontSize = i}); break;
+                case 0:
+                    list.AddText(cmd, prefix + std::to_string(i), {.fontSize = i});
+                    break;
                 case 1:
                     cmd.kind = DrawKind::Quad;
                     list.AddPoints(cmd, engine::PointList{{f, 0}, {f, 1}, {f, 2}, {f, 3}});
                     break;
-                case 2: list.AddFilled(cmd, {.kind = engine::FillKind::Vertical, .amount = f / 100}); break;
+                case 2:
+                    list.AddFilled(cmd, {.kind = engine::FillKind::Vertical, .amount = f / 100});
+                    break;
                 default:
                     cmd.kind = DrawKind::Strip;
                     list.AddPoints(cmd, std::vector<Vec2>(static_cast<std::size_t>(i), Vec2{f, f}));
@@ -62,7 +66,8 @@ void ExpectSideEntriesMatchOrders(const DrawList& list, const std::string& prefi
                 break;
             case DrawKind::Quad:
                 ASSERT_EQ(list.PointsOf(c).size(), 4u);
-                for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(list.PointsOf(c)[k], (Vec2{f, static_cast<float>(k)}));
+                for (std::size_t k = 0; k < 4; ++k)
+                    EXPECT_EQ(list.PointsOf(c)[k], (Vec2{f, static_cast<float>(k)}));
                 break;
             case DrawKind::Sprite:
                 EXPECT_EQ(list.FillOf(c).kind, engine::FillKind::Vertical);
@@ -72,7 +77,9 @@ void ExpectSideEntriesMatchOrders(const DrawList& list, const std::string& prefi
                 ASSERT_EQ(list.PointsOf(c).size(), static_cast<std::size_t>(i));
                 for (Vec2 p : list.PointsOf(c)) EXPECT_EQ(p, (Vec2{f, f}));
                 break;
-            default: ADD_FAILURE() << "unexpected kind"; break;
+            default:
+                ADD_FAILURE() << "unexpected kind";
+                break;
         }
     }
 }
@@ -96,7 +103,7 @@ TEST(DrawList, SideEntriesFollowTheirCommandsThroughTheSortAcrossFrames) {
 
 // Submits commands with the given group and order, tagged by their place in the submission.
 class KeyedDrawer : public engine::Component {
-public:
+  public:
     bool IsDrawable() const override { return true; }
     void Draw(DrawList& list) override {
         for (std::size_t i = 0; i < keys.size(); ++i) {

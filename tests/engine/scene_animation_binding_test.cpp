@@ -56,11 +56,13 @@ TEST(AnimationTime, WrapEqualsFmodOverLongRunsBothWaysAndJumps) {
         float speed;
     };
     const Case cases[] = {
-        {WrapMode::Loop, 0.6f, 1},       {WrapMode::Loop, 1.0f / 3.0f, -1.5f}, {WrapMode::PingPong, 0.8f, 1},
-        {WrapMode::PingPong, 0.3f, -2},  {WrapMode::Loop, 2.5f, 7},           {WrapMode::ClampForever, 1, -1},
+        {WrapMode::Loop, 0.6f, 1},     {WrapMode::Loop, 1.0f / 3.0f, -1.5f},
+        {WrapMode::PingPong, 0.8f, 1}, {WrapMode::PingPong, 0.3f, -2},
+        {WrapMode::Loop, 2.5f, 7},     {WrapMode::ClampForever, 1, -1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.mode) << " length " << c.length << " speed " << c.speed);
+        SCOPED_TRACE(::testing::Message()
+                     << static_cast<int>(c.mode) << " length " << c.length << " speed " << c.speed);
         AnimationClip clip;
         clip.length = c.length;
         engine::ClipBinding binding;
@@ -121,31 +123,41 @@ TEST(AnimationPose, EqualsAFreshSampleForEveryKindOfClip) {
         float speed;
     };
     const Case cases[] = {
-        {"position of a child", R"({"path": "Body", "property": "localPosition", "keys": [{"time": 0, "value": [0, 0, 0]},
-            {"time": 0.3, "value": [0, 0.05, 0]}, {"time": 0.6, "value": [0, 0, 0]}]})", WrapMode::Loop, 1},
-        {"x of the object itself, backwards", R"({"property": "localPosition.x", "keys": [{"time": 0.1, "value": 2},
-            {"time": 0.5, "value": -1}]})", WrapMode::PingPong, -1.5f},
-        {"held scale keys through ./", R"({"path": "./Body", "property": "localScale.y", "step": true, "keys": [
+        {"position of a child",
+         R"({"path": "Body", "property": "localPosition", "keys": [{"time": 0, "value": [0, 0, 0]},
+            {"time": 0.3, "value": [0, 0.05, 0]}, {"time": 0.6, "value": [0, 0, 0]}]})",
+         WrapMode::Loop, 1},
+        {"x of the object itself, backwards",
+         R"({"property": "localPosition.x", "keys": [{"time": 0.1, "value": 2},
+            {"time": 0.5, "value": -1}]})",
+         WrapMode::PingPong, -1.5f},
+        {"held scale keys through ./",
+         R"({"path": "./Body", "property": "localScale.y", "step": true, "keys": [
             {"time": 0, "value": 1}, {"time": 0.2, "value": 2}, {"time": 0.2, "value": 3}, {"time": 0.5, "value": 4}]})",
          WrapMode::Loop, 2},
-        {"whole and partial turns on two children", R"({"path": "Body", "property": "localEulerAngles", "keys": [
+        {"whole and partial turns on two children",
+         R"({"path": "Body", "property": "localEulerAngles", "keys": [
             {"time": 0, "value": [0, 0, 0]}, {"time": 0.6, "value": [10, 20, 90]}]},
             {"path": "Shadow", "property": "localEulerAngles.z", "keys": [{"time": 0, "value": 0}, {"time": 0.6, "value": 45}]})",
          WrapMode::ClampForever, 0.5f},
-        {"three curves", R"({"path": "Body", "property": "localPosition.x", "keys": [{"time": 0, "value": 0}, {"time": 0.6, "value": 1}]},
+        {"three curves",
+         R"({"path": "Body", "property": "localPosition.x", "keys": [{"time": 0, "value": 0}, {"time": 0.6, "value": 1}]},
             {"path": "Body", "property": "localPosition.y", "keys": [{"time": 0, "value": 0}, {"time": 0.6, "value": 2}]},
             {"path": "Shadow", "property": "localScale", "keys": [{"time": 0, "value": [1, 1, 1]}, {"time": 0.6, "value": [2, 2, 2]}]})",
          WrapMode::Loop, 1},
-        {"many keys", R"({"path": "Body", "property": "localPosition.z", "keys": [{"time": 0, "value": 0}, {"time": 0.1, "value": 3},
+        {"many keys",
+         R"({"path": "Body", "property": "localPosition.z", "keys": [{"time": 0, "value": 0}, {"time": 0.1, "value": 3},
             {"time": 0.2, "value": 1}, {"time": 0.3, "value": 4}, {"time": 0.4, "value": 1}, {"time": 0.6, "value": 5}]})",
          WrapMode::PingPong, 1},
-        {"a grandchild", R"({"path": "Body/Hat", "property": "localPosition.x", "keys": [{"time": 0, "value": 0}, {"time": 0.6, "value": 1}]})",
+        {"a grandchild",
+         R"({"path": "Body/Hat", "property": "localPosition.x", "keys": [{"time": 0, "value": 0}, {"time": 0.6, "value": 1}]})",
          WrapMode::Loop, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         scene_test::SceneWorld w;
-        auto clip = Clip((std::string(R"({"name": "c", "length": 0.6, "curves": [)") + c.curves + "]}").c_str());
+        auto clip =
+            Clip((std::string(R"({"name": "c", "length": 0.6, "curves": [)") + c.curves + "]}").c_str());
         ASSERT_TRUE(clip);
         const auto enemy = [&](const char* name) {
             GameObject& root = w.world->CreateObject(name);
@@ -166,8 +178,8 @@ TEST(AnimationPose, EqualsAFreshSampleForEveryKindOfClip) {
         const auto pose = [](const GameObject& root) {
             std::vector<float> out;
             const engine::Transform& at = root.transform();
-            for (const Transform* t : std::initializer_list<const Transform*>{&at, at.Find("Shadow"), at.Find("Body"),
-                                                                              at.Find("Body/Hat")}) {
+            for (const Transform* t : std::initializer_list<const Transform*>{
+                     &at, at.Find("Shadow"), at.Find("Body"), at.Find("Body/Hat")}) {
                 const engine::Vec3 p = t->localPosition();
                 const engine::Vec3 s = t->localScale();
                 const engine::Quat r = t->localRotation();
@@ -203,7 +215,7 @@ TEST(AnimationPose, OneBindingPosesWhicheverObjectItIsGiven) {
 // An enemy-like object: root with "Shadow", "Body" and "HpBar/Fill"; the clip moves Body and
 // Fill along x at 1 unit per second.
 class Bound : public ::testing::Test {
-public:  // the table's changes below reach in
+  public:  // the table's changes below reach in
     void SetUp() override {
         root = &w.world->CreateObject("Enemy");
         Child("Shadow", *root);
@@ -217,7 +229,9 @@ public:  // the table's changes below reach in
         anim->Play("run");
         w.Step();
     }
-    GameObject& Child(const char* name, GameObject& parent) { return w.world->CreateObject(name, &parent.transform()); }
+    GameObject& Child(const char* name, GameObject& parent) {
+        return w.world->CreateObject(name, &parent.transform());
+    }
     float Time() const { return anim->GetState("run")->time; }
     static float X(const GameObject& go) { return go.transform().localPosition().x; }
     GameObject* Found(const char* path) const {
@@ -239,28 +253,33 @@ struct TreeChange {
 
 std::vector<TreeChange> TreeChanges() {
     return {
-        {"body destroyed, a new one made", [](Bound& b) {
+        {"body destroyed, a new one made",
+         [](Bound& b) {
              b.w.world->Destroy(*b.body);
              b.w.Step();
              b.body = &b.Child("Body", *b.root);
          }},
-        {"a second Body put first", [](Bound& b) {
+        {"a second Body put first",
+         [](Bound& b) {
              GameObject& front = b.Child("Body", *b.root);
              front.transform().SetAsFirstSibling();
              b.body = &front;
          }},
         {"the first Body moved last", [](Bound& b) { b.Found("Body")->transform().SetAsLastSibling(); }},
-        {"Fill moved under a new HpBar put first", [](Bound& b) {
+        {"Fill moved under a new HpBar put first",
+         [](Bound& b) {
              GameObject& bar = b.Child("HpBar", *b.root);
              bar.transform().SetAsFirstSibling();
              b.fill->transform().SetParent(&bar.transform());
          }},
         {"Shadow destroyed", [](Bound& b) { b.w.world->Destroy(*b.Found("Shadow")); }},
-        {"a new Fill put before the old", [](Bound& b) {
+        {"a new Fill put before the old",
+         [](Bound& b) {
              GameObject& fresh = b.Child("Fill", *b.Found("HpBar"));
              fresh.transform().SetSiblingIndex(0);
          }},
-        {"Body moved away under HpBar", [](Bound& b) {
+        {"Body moved away under HpBar",
+         [](Bound& b) {
              b.Found("Body")->transform().SetParent(&b.Found("HpBar")->transform());
              b.body = &b.Child("Body", *b.root);
          }},
@@ -300,7 +319,8 @@ TEST_F(Bound, DirectChildrenAndTheObjectItselfFollowTheSameChanges) {
     for (const TreeChange& c : TreeChanges()) {
         SCOPED_TRACE(c.what);
         std::vector<std::pair<engine::ObjectId, float>> before;
-        for (const Transform* t : root->transform().children()) before.emplace_back(t->gameObject().id(), X(t->gameObject()));
+        for (const Transform* t : root->transform().children())
+            before.emplace_back(t->gameObject().id(), X(t->gameObject()));
         c.change(*this);
         w.Step(3);
         ASSERT_NE(Found("Body"), nullptr);
@@ -389,9 +409,11 @@ TEST(AnimationStates, ManyPlayingAtOnceEachKeepTheirOwnPoseAndTime) {
     const char* const names[] = {"A", "B", "C", "D"};
     for (const char* name : names) {
         w.world->CreateObject(name, &root.transform());
-        anim.AddClip(Clip((std::string(R"({"name": ")") + name + R"(", "length": 10, "wrapMode": "Loop", "curves": [{"path": ")" +
-                           name + R"(", "property": "localPosition.x", "keys": [{"time": 0, "value": 0}, {"time": 10, "value": 10}]}]})")
-                              .c_str()));
+        anim.AddClip(Clip(
+            (std::string(R"({"name": ")") + name +
+             R"(", "length": 10, "wrapMode": "Loop", "curves": [{"path": ")" + name +
+             R"(", "property": "localPosition.x", "keys": [{"time": 0, "value": 0}, {"time": 10, "value": 10}]}]})")
+                .c_str()));
     }
     ASSERT_EQ(anim.stateCount(), 4u);
     for (size_t i = 0; i < 4; ++i) {
@@ -431,7 +453,8 @@ struct Adder : engine::Component {
         ++calls;
         for (int i = 0; i < 8; ++i)
             anim->AddClip(Clip(R"({"name": "x", "length": 1, "curves": [{"property": "localScale.y", "keys": [
-                {"time": 0, "value": 3}, {"time": 1, "value": 3}]}]})"), "extra" + std::to_string(calls * 8 + i));
+                {"time": 0, "value": 3}, {"time": 1, "value": 3}]}]})"),
+                          "extra" + std::to_string(calls * 8 + i));
         anim->Play("extra" + std::to_string(calls * 8));
         return true;
     }

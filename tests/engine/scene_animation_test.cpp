@@ -40,10 +40,12 @@ struct HitCounter : engine::Component {
 };
 
 // Angles as the nearest equivalent in -180..180.
-float Signed(float degrees) { return std::remainder(degrees, 360.0f); }
+float Signed(float degrees) {
+    return std::remainder(degrees, 360.0f);
+}
 
 class Animated : public ::testing::Test {
-protected:
+  protected:
     void Seconds(float s) { w.Step(static_cast<int>(std::lround(s / scene_test::kFrame))); }
     float X() const { return go->transform().localPosition().x; }
 
@@ -127,7 +129,7 @@ TEST_F(Animated, SpeedAndUnscaledTime) {
 // The trash lid: one clip "open", its speed multiplied by "PlaySpeed"; opening and closing
 // restart it from the current normalised time, clamped to 0..1.
 class TrashLid : public Animated {
-protected:
+  protected:
     void SetUp() override {
         animator = &go->AddComponent<Animator>();
         animator->AddParameter("PlaySpeed", engine::AnimatorParameterType::Float, 1);

@@ -10,7 +10,7 @@ namespace {
 
 // Voices that play until stopped or "finished" by the test.
 class FakeAudio final : public engine::AudioBackend {
-public:
+  public:
     int LoadClip(std::string_view path) override { return path == "Sounds/missing.wav" ? -1 : 1; }
     int Play(int, float volume, bool, float) override {
         volumes[next] = volume;

@@ -16,7 +16,7 @@ using engine::Vec2;
 
 // Writes every pointer hook it gets into a shared log.
 class Recorder : public engine::Component {
-public:
+  public:
     Recorder(std::vector<std::string>& log, bool ui = false) : log_(log), ui_(ui) {}
     void OnPointerDown(const PointerEvent& e) override { Add("down", e); }
     void OnPointerDrag(const PointerEvent& e) override {
@@ -28,14 +28,14 @@ public:
     [[nodiscard]] bool WantsPointerEvents() const override { return ui_; }
     Vec2 lastDelta;
 
-private:
+  private:
     void Add(const char* what, const PointerEvent&) { log_.push_back(gameObject().name() + ":" + what); }
     std::vector<std::string>& log_;
     bool ui_;
 };
 
 class PointerDispatch : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         cam = &w.AddCamera();
         tower = &w.world->CreateObject("tower");
@@ -167,9 +167,10 @@ TEST_F(PointerDispatch, ButtonAndKeyEdgesLastOneFrame) {
         std::vector<std::string>* out = nullptr;
         void Update() override {
             const engine::Input& in = world().input();
-            out->push_back(std::string(in.GetMouseButtonDown(0) ? "down " : "") + (in.GetMouseButton(0) ? "held " : "") +
-                           (in.GetKeyDown(engine::Key::Back) ? "back " : "") + (in.GetKey(engine::Key::Back) ? "key " : "") +
-                           in.typedText());
+            out->push_back(std::string(in.GetMouseButtonDown(0) ? "down " : "") +
+                           (in.GetMouseButton(0) ? "held " : "") +
+                           (in.GetKeyDown(engine::Key::Back) ? "back " : "") +
+                           (in.GetKey(engine::Key::Back) ? "key " : "") + in.typedText());
         }
     };
     std::vector<std::string> seen;

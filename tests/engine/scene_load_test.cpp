@@ -47,7 +47,9 @@ TEST(SceneLoad, ComponentsReadTheirFieldsAndReportBadOnes) {
     platform::LogCapture log;
     engine::GameObject* root = w.world->resources().Instantiate(source);
     ASSERT_TRUE(root);
-    auto find = [&](const char* name) -> engine::GameObject& { return root->transform().Find(name)->gameObject(); };
+    auto find = [&](const char* name) -> engine::GameObject& {
+        return root->transform().Find(name)->gameObject();
+    };
 
     engine::Camera* cam = w.world->mainCamera();
     ASSERT_TRUE(cam);
@@ -91,7 +93,8 @@ TEST(SceneLoad, ComponentsReadTheirFieldsAndReportBadOnes) {
     // The loaded scene works as a whole: the camera ray finds the platform on its layer.
     const engine::Vec3 s = cam->WorldToScreenPoint({2, 0.1f, 0});
     engine::RaycastHit hit;
-    ASSERT_TRUE(w.world->physics().Raycast(cam->ScreenPointToRay({s.x, s.y}), hit, 100, engine::LayerMask(9)));
+    ASSERT_TRUE(
+        w.world->physics().Raycast(cam->ScreenPointToRay({s.x, s.y}), hit, 100, engine::LayerMask(9)));
     EXPECT_EQ(hit.gameObject()->name(), "Platform");
     w.Step();
     EXPECT_FALSE(w.world->lastDrawList().Commands().empty());

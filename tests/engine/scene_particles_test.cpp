@@ -27,7 +27,7 @@ void ExpectUniform(const std::vector<float>& values, float tolerance) {
 }
 
 class Particles : public ::testing::Test {
-protected:
+  protected:
     // Bursts only, so counts are exact.
     ParticleSystem& Make(engine::GameObject& go) {
         auto& ps = go.AddComponent<ParticleSystem>();
@@ -117,7 +117,8 @@ TEST_F(Particles, BetweenEventsASystemSleepsYetReadersAndControlsSeeItsTrueClock
             EXPECT_NEAR(ages[i], static_cast<float>(frames[i]) * scene_test::kFrame, 1e-4f) << i;
     };
     const auto drawn = [this] {
-        return std::count_if(w.world->lastDrawList().Commands().begin(), w.world->lastDrawList().Commands().end(),
+        return std::count_if(w.world->lastDrawList().Commands().begin(),
+                             w.world->lastDrawList().Commands().end(),
                              [](const engine::DrawCommand& c) { return c.kind == engine::DrawKind::Circle; });
     };
 
@@ -167,7 +168,8 @@ TEST_F(Particles, SameSeedSameParticlesAndTheyDraw) {
     ASSERT_GT(a->particleCount(), 5);
     ASSERT_EQ(a->particleCount(), b->particleCount());
     for (int i = 0; i < a->particleCount(); ++i)
-        EXPECT_EQ(a->particles()[static_cast<size_t>(i)].position, b->particles()[static_cast<size_t>(i)].position);
+        EXPECT_EQ(a->particles()[static_cast<size_t>(i)].position,
+                  b->particles()[static_cast<size_t>(i)].position);
 
     int circles = 0;
     for (const auto& cmd : w.world->lastDrawList().Commands())
@@ -192,7 +194,8 @@ TEST_F(Particles, MixedLifetimesDieOnTimeAndSurvivorsKeepTheirOwnState) {
         ps.Simulate(dt);
         float age = 0;
         for (int i = 0; i < step; ++i) age += dt;  // the same sum the particles make
-        const auto alive = std::count_if(lifetimes.begin(), lifetimes.end(), [age](float l) { return age < l; });
+        const auto alive =
+            std::count_if(lifetimes.begin(), lifetimes.end(), [age](float l) { return age < l; });
         ASSERT_EQ(ps.particleCount(), alive) << "step " << step;
         for (const engine::Particle& p : ps.particles()) {
             ASSERT_EQ(p.age, age) << "step " << step;
@@ -296,7 +299,8 @@ TEST_F(Particles, ShapesSpreadUniformly) {
                 }
                 case engine::ParticleShape::Cone: {
                     ASSERT_EQ(p.position.z, 0);
-                    const float r2 = (p.position.x * p.position.x + p.position.y * p.position.y) / (c.radius * c.radius);
+                    const float r2 =
+                        (p.position.x * p.position.x + p.position.y * p.position.y) / (c.radius * c.radius);
                     ASSERT_LE(r2, 1 + 1e-5f);
                     spread += r2;
                     radii.push_back(r2);
@@ -467,24 +471,30 @@ TEST_F(Particles, DrawsWhereTheTransformPutsThemSizedAndTintedByAge) {
         const engine::Transform& t = ps->transform();
         for (const engine::Particle& p : ps->particles()) {
             ++expected;
-            const engine::Vec3 at =
-                ps->simulationSpace == engine::SimulationSpace::World ? p.position : t.TransformPoint(p.position);
+            const engine::Vec3 at = ps->simulationSpace == engine::SimulationSpace::World
+                                        ? p.position
+                                        : t.TransformPoint(p.position);
             const engine::Vec3 sp = cam.WorldToScreenPoint(at);
             const float life = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
             const float size = p.size * engine::Lerp(1.0f, 0.25f, life) * 2 * cam.PixelsPerUnitAt(sp.z);
-            const engine::Color tint = p.color * engine::Lerp(ps->colorOverLifetimeStart, ps->colorOverLifetimeEnd, life);
-            auto near = [](float a, float b) { return std::fabs(a - b) <= 1e-4f * std::max(1.0f, std::fabs(b)); };
+            const engine::Color tint =
+                p.color * engine::Lerp(ps->colorOverLifetimeStart, ps->colorOverLifetimeEnd, life);
+            auto near = [](float a, float b) {
+                return std::fabs(a - b) <= 1e-4f * std::max(1.0f, std::fabs(b));
+            };
             bool found = false;
             for (std::size_t i = 0; i < commands.size() && !found; ++i) {
                 const engine::DrawCommand& cmd = commands[i];
                 found = !used[i] && cmd.kind == engine::DrawKind::Circle && cmd.group == 0 &&
                         near(cmd.order, engine::WorldDrawOrder(sp.z, ps->sortingOrder)) &&
-                        near(cmd.rect.x + cmd.rect.w * 0.5f, sp.x) && near(cmd.rect.y + cmd.rect.h * 0.5f, sp.y) &&
-                        near(cmd.rect.w, size) && near(cmd.rect.h, size) && near(cmd.color.r, tint.r) &&
-                        near(cmd.color.g, tint.g) && near(cmd.color.b, tint.b) && near(cmd.color.a, tint.a);
+                        near(cmd.rect.x + cmd.rect.w * 0.5f, sp.x) &&
+                        near(cmd.rect.y + cmd.rect.h * 0.5f, sp.y) && near(cmd.rect.w, size) &&
+                        near(cmd.rect.h, size) && near(cmd.color.r, tint.r) && near(cmd.color.g, tint.g) &&
+                        near(cmd.color.b, tint.b) && near(cmd.color.a, tint.a);
                 if (found) used[i] = true;
             }
-            EXPECT_TRUE(found) << ps->gameObject().name() << " particle at " << at.x << ", " << at.y << ", " << at.z;
+            EXPECT_TRUE(found) << ps->gameObject().name() << " particle at " << at.x << ", " << at.y << ", "
+                               << at.z;
         }
     }
     EXPECT_EQ(expected, 24);

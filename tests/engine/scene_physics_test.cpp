@@ -19,7 +19,7 @@ constexpr int kTrash = 10;
 constexpr int kPlane = 12;
 
 class PhysicsQueries : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Sphere("platform", {0, 0, 5}, 0.5f, kPlatform);
         Box("trash", {0, 0, 10}, {1, 1, 1}, kTrash);
@@ -73,7 +73,14 @@ TEST_F(PhysicsQueries, CastsFilterByLayerDistanceAndShape) {
     const CastCase cases[] = {
         {"nearest on any layer", {0, 0, 0}, z, 0, 100, engine::kAllLayers, "platform", 4.5f},
         {"mask skips the nearer layer", {0, 0, 0}, z, 0, 100, LayerMask(kTrash), "trash", 9.5f},
-        {"two layers in one mask", {0, 0, 0}, z, 0, 100, LayerMask(kTrash) | LayerMask(kPlane), "trash", 9.5f},
+        {"two layers in one mask",
+         {0, 0, 0},
+         z,
+         0,
+         100,
+         LayerMask(kTrash) | LayerMask(kPlane),
+         "trash",
+         9.5f},
         {"beyond max distance", {0, 0, 0}, z, 0, 4, engine::kAllLayers, nullptr, 0},
         {"thin ray passes under", {0, 0, 0}, z, 0, 100, LayerMask(kPlane), nullptr, 0},
         {"sphere cast touches it", {0, 0, 0}, z, 0.1f, 100, LayerMask(kPlane), "plane", 19.7602f},
@@ -89,8 +96,9 @@ TEST_F(PhysicsQueries, CastsFilterByLayerDistanceAndShape) {
         SCOPED_TRACE(c.what);
         RaycastHit hit;
         const Ray ray{c.origin, c.direction};
-        const bool found = c.radius > 0 ? w.world->physics().SphereCast(ray, c.radius, hit, c.maxDistance, c.mask)
-                                        : w.world->physics().Raycast(ray, hit, c.maxDistance, c.mask);
+        const bool found = c.radius > 0
+                               ? w.world->physics().SphereCast(ray, c.radius, hit, c.maxDistance, c.mask)
+                               : w.world->physics().Raycast(ray, hit, c.maxDistance, c.mask);
         ASSERT_EQ(found, c.expected != nullptr);
         if (!found) continue;
         EXPECT_EQ(hit.gameObject()->name(), c.expected);

@@ -16,7 +16,7 @@ using engine::Vec2;
 
 // Hands out one texture handle per path and draws nothing.
 class FakeRenderer final : public engine::RenderBackend {
-public:
+  public:
     int LoadTexture(std::string_view path) override {
         for (size_t i = 0; i < paths.size(); ++i)
             if (paths[i] == path) return static_cast<int>(i);
@@ -32,7 +32,7 @@ public:
 };
 
 class WorldDrawing : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { cam = &w.AddCamera(); }
 
     std::vector<DrawCommand> Frame() {
@@ -75,11 +75,13 @@ TEST_F(WorldDrawing, BeamTextureScrollsThroughTheUv) {
     // Width across the beam at its middle, in pixels for 0.5 world units.
     const auto cmds = Frame();
     const DrawCommand& mid = cmds[2];
-    EXPECT_NEAR((PointsOf(mid)[3] - PointsOf(mid)[0]).Length(), 0.5f * cam->PixelsPerUnitAt(std::sqrt(200.0f)), 0.5f);
+    EXPECT_NEAR((PointsOf(mid)[3] - PointsOf(mid)[0]).Length(),
+                0.5f * cam->PixelsPerUnitAt(std::sqrt(200.0f)), 0.5f);
 }
 
 TEST_F(WorldDrawing, SpritesSortFarToNearAboveGroundDecals) {
-    auto add = [&](const char* name, engine::Vec3 at, engine::SpriteMode mode, int sorting) -> engine::SpriteRenderer& {
+    auto add = [&](const char* name, engine::Vec3 at, engine::SpriteMode mode,
+                   int sorting) -> engine::SpriteRenderer& {
         engine::GameObject& go = w.world->CreateObject(name);
         go.transform().SetPosition(at);
         auto& s = go.AddComponent<engine::SpriteRenderer>();
@@ -95,7 +97,8 @@ TEST_F(WorldDrawing, SpritesSortFarToNearAboveGroundDecals) {
     add("badge", {0, 0, -3}, engine::SpriteMode::Billboard, 1);  // same spot as "near", drawn over it
     std::vector<std::string> order;
     for (const DrawCommand& c : Frame()) order.push_back(renderer.paths[static_cast<size_t>(c.texture)]);
-    EXPECT_EQ(order, (std::vector<std::string>{"Art/marker.png", "Art/far.png", "Art/near.png", "Art/badge.png"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"Art/marker.png", "Art/far.png", "Art/near.png", "Art/badge.png"}));
 }
 
 TEST_F(WorldDrawing, BillboardPivotSizeFlipAndYaw) {

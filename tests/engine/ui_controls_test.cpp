@@ -55,10 +55,16 @@ const ClickCase kClickCases[] = {
     {"not interactable", [](ButtonScene& s) { s.button->SetInteractable(false); }, {150, 120}, {150, 120}, 0},
     {"group not interactable",
      [](ButtonScene& s) { s.canvas->gameObject().AddComponent<engine::CanvasGroup>().interactable = false; },
-     {150, 120}, {150, 120}, 0},
+     {150, 120},
+     {150, 120},
+     0},
     {"group lets presses through",
-     [](ButtonScene& s) { s.canvas->gameObject().AddComponent<engine::CanvasGroup>().blocksRaycasts = false; },
-     {150, 120}, {150, 120}, 0},
+     [](ButtonScene& s) {
+         s.canvas->gameObject().AddComponent<engine::CanvasGroup>().blocksRaycasts = false;
+     },
+     {150, 120},
+     {150, 120},
+     0},
     {"canvas disabled", [](ButtonScene& s) { s.canvas->SetEnabled(false); }, {150, 120}, {150, 120}, 0},
 };
 
@@ -183,7 +189,8 @@ TEST(UiToggle, GroupKeepsOneOnUnlessSwitchOffIsAllowed) {
         rt.gameObject().AddComponent<Image>();
         auto& t = rt.gameObject().AddComponent<engine::Toggle>();
         t.SetGroup(&group);
-        t.onValueChanged.AddListener([&log, i](bool on) { log.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        t.onValueChanged.AddListener(
+            [&log, i](bool on) { log.push_back(std::to_string(i) + (on ? "+" : "-")); });
         toggles.push_back(&t);
     }
     ui.Step();
@@ -269,14 +276,10 @@ struct AppendCase {
 TEST(UiInputField, AppendFiltersByContentTypeAndCountsCodePoints) {
     using T = engine::InputContentType;
     const AppendCase cases[] = {
-        {T::Standard, 0, "", "Hello 世界", "Hello 世界"},
-        {T::Standard, 3, "", "中文abc", "中文a"},
-        {T::Standard, 0, "a", "b\n\tc", "abc"},
-        {T::IntegerNumber, 0, "", "-12-3.4", "-1234"},
-        {T::IntegerNumber, 0, "5", "-6", "56"},
-        {T::DecimalNumber, 0, "", "1.2.3", "1.23"},
-        {T::Alphanumeric, 0, "", "ab-C_9 中", "abC9"},
-        {T::Standard, 2, "xy", "z", "xy"},
+        {T::Standard, 0, "", "Hello 世界", "Hello 世界"}, {T::Standard, 3, "", "中文abc", "中文a"},
+        {T::Standard, 0, "a", "b\n\tc", "abc"},           {T::IntegerNumber, 0, "", "-12-3.4", "-1234"},
+        {T::IntegerNumber, 0, "5", "-6", "56"},           {T::DecimalNumber, 0, "", "1.2.3", "1.23"},
+        {T::Alphanumeric, 0, "", "ab-C_9 中", "abC9"},    {T::Standard, 2, "xy", "z", "xy"},
         {T::Standard, 0, "", "a\xff\xc3", "a"},  // broken UTF-8 is dropped
     };
     for (const AppendCase& c : cases) {

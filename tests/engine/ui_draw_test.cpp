@@ -59,7 +59,8 @@ TEST(UiDraw, ImagesDrawInTheirCanvasGroupInHierarchyOrderWithTheirFill) {
     EXPECT_LT(frontAt, barAt);  // the pop-up layer over the main one
 
     // A plain image draws unfilled.
-    EXPECT_EQ(engine::FillKind::None, ui.world->lastDrawList().FillOf(cmds[static_cast<size_t>(backAt)]).kind);
+    EXPECT_EQ(engine::FillKind::None,
+              ui.world->lastDrawList().FillOf(cmds[static_cast<size_t>(backAt)]).kind);
 }
 
 TEST(UiDraw, MaskClipsExactlyItsSubtree) {
@@ -87,7 +88,8 @@ TEST(UiDraw, MaskClipsExactlyItsSubtree) {
     EXPECT_LT(viewAt, itemAt);
     EXPECT_LT(itemAt, pop);
     EXPECT_EQ(pop + 1, after);  // the clip ends right after the subtree
-    EXPECT_EQ(1, std::count_if(cmds.begin(), cmds.end(), [](const DrawCommand& c) { return c.kind == DrawKind::PopClip; }));
+    EXPECT_EQ(1, std::count_if(cmds.begin(), cmds.end(),
+                               [](const DrawCommand& c) { return c.kind == DrawKind::PopClip; }));
 
     // Raycasts are clipped too: the part of the item outside the view is not hit.
     EXPECT_EQ(&item.gameObject(), engine::RaycastUi(*ui.world, {250, 170}));
@@ -106,8 +108,8 @@ TEST(UiDraw, NestedMasksCloseInOrderAndALastMaskClosesAtTheEnd) {
     const auto& cmds = ui.world->lastDrawList().Commands();
     std::vector<DrawKind> kinds;
     for (const DrawCommand& c : cmds) kinds.push_back(c.kind);
-    EXPECT_EQ((std::vector<DrawKind>{DrawKind::PushClip, DrawKind::PushClip, DrawKind::Sprite, DrawKind::PopClip,
-                                     DrawKind::PopClip}),
+    EXPECT_EQ((std::vector<DrawKind>{DrawKind::PushClip, DrawKind::PushClip, DrawKind::Sprite,
+                                     DrawKind::PopClip, DrawKind::PopClip}),
               kinds);
     // The inner clip is limited to the outer one.
     EXPECT_EQ((engine::Rect{200, 200, 200, 200}), cmds[1].rect);
@@ -171,7 +173,8 @@ TEST(UiLayout, VerticalGroupStacksActiveChildrenFromTheTop) {
     group.childControlWidth = true;
     group.childForceExpandHeight = false;
     std::vector<engine::RectTransform*> rows;
-    for (int i = 0; i < 3; ++i) rows.push_back(&ui.AddRect("Row" + std::to_string(i), list.transform(), {0, 0, 50, 40}));
+    for (int i = 0; i < 3; ++i)
+        rows.push_back(&ui.AddRect("Row" + std::to_string(i), list.transform(), {0, 0, 50, 40}));
     rows[1]->gameObject().SetActive(false);
     ui.Step();
     // Top of the list at y = 600; rows are 280 wide (width controlled), 40 high (their own).
@@ -190,9 +193,11 @@ TEST(UiLayout, GridWithAFitterGrowsToItsRows) {
     auto& grid = content.gameObject().AddComponent<engine::GridLayoutGroup>();
     grid.cellSize = {100, 50};
     grid.spacing = {10, 10};
-    content.gameObject().AddComponent<engine::ContentSizeFitter>().verticalFit = engine::FitMode::PreferredSize;
+    content.gameObject().AddComponent<engine::ContentSizeFitter>().verticalFit =
+        engine::FitMode::PreferredSize;
     std::vector<engine::RectTransform*> cells;
-    for (int i = 0; i < 7; ++i) cells.push_back(&ui.AddRect("Cell" + std::to_string(i), content.transform(), {}));
+    for (int i = 0; i < 7; ++i)
+        cells.push_back(&ui.AddRect("Cell" + std::to_string(i), content.transform(), {}));
     ui.Step();
     // Three columns fit in 330; seven cells make three rows.
     EXPECT_NEAR(170, content.size().y, 1e-3f);

@@ -72,7 +72,8 @@ TEST(UiLoad, ATemplateWiresItsControlsAndReportsBadValues) {
     EXPECT_EQ(28, label->fontSize);
 
     auto* slider = page->transform().Find("Volume")->gameObject().GetComponent<engine::Slider>();
-    ASSERT_EQ(page->transform().Find("Volume/Fill")->gameObject().GetComponent<engine::RectTransform>(), slider->fillRect);
+    ASSERT_EQ(page->transform().Find("Volume/Fill")->gameObject().GetComponent<engine::RectTransform>(),
+              slider->fillRect);
     EXPECT_EQ(0.5f, slider->value());
     ui.Tap({400, 620});
     EXPECT_NEAR(0.75f, slider->value(), 1e-5f);

@@ -34,11 +34,43 @@ const RectCase kRectCases[] = {
     {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, 1, 1, {250, 475, 100, 50}},
     {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {10, -20}, {80, 40}, 1, 1, {110, 740, 80, 40}},
     {"bottom-right pivot", {1, 0}, {1, 0}, {1, 0}, {-5, 5}, {60, 30}, 1, 1, {435, 205, 60, 30}},
-    {"full stretch with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-10, -10}, {-40, -60}, 1, 1, {110, 220, 360, 540}},
+    {"full stretch with margins",
+     {0, 0},
+     {1, 1},
+     {0.5f, 0.5f},
+     {-10, -10},
+     {-40, -60},
+     1,
+     1,
+     {110, 220, 360, 540}},
     {"bottom strip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 5}, {-20, 50}, 1, 1, {110, 205, 380, 50}},
-    {"scaled about centre pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, 2, 1, {200, 450, 200, 100}},
-    {"scaled about corner pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 50}, 0.5f, 1, {300, 500, 50, 25}},
-    {"parent scaled", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, 1, 2, {400, 750, 200, 100}},
+    {"scaled about centre pivot",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0, 0},
+     {100, 50},
+     2,
+     1,
+     {200, 450, 200, 100}},
+    {"scaled about corner pivot",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0, 0},
+     {0, 0},
+     {100, 50},
+     0.5f,
+     1,
+     {300, 500, 50, 25}},
+    {"parent scaled",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0, 0},
+     {100, 50},
+     1,
+     2,
+     {400, 750, 200, 100}},
 };
 
 class RectCases : public ::testing::TestWithParam<RectCase> {};
@@ -49,7 +81,8 @@ TEST_P(RectCases, WorldRectFollowsAnchorsPivotAndScale) {
     auto& canvas = ui.AddCanvas("Canvas");
     RectTransform& parent = ui.AddRect("Parent", canvas.transform(), {100, 200, 400, 600});
     parent.transform().SetLocalScale({c.parentScale, c.parentScale, 1});
-    RectTransform& child = engine::EnsureRectTransform(engine::CreateUiObject(*ui.world, "Child", &parent.transform()));
+    RectTransform& child =
+        engine::EnsureRectTransform(engine::CreateUiObject(*ui.world, "Child", &parent.transform()));
     child.SetAnchors(c.anchorMin, c.anchorMax);
     child.SetPivot(c.pivot);
     child.SetSizeDelta(c.sizeDelta);
@@ -85,7 +118,8 @@ TEST(UiRect, OffsetsSetTheEdgesOfAStretchedRect) {
     ui_test::UiWorld ui;
     auto& canvas = ui.AddCanvas("Canvas");
     RectTransform& parent = ui.AddRect("Parent", canvas.transform(), {100, 200, 400, 600});
-    auto& child = engine::EnsureRectTransform(engine::CreateUiObject(*ui.world, "Child", &parent.transform()));
+    auto& child =
+        engine::EnsureRectTransform(engine::CreateUiObject(*ui.world, "Child", &parent.transform()));
     child.Stretch();
     child.SetOffsetMin({10, 20});
     child.SetOffsetMax({-30, -40});
@@ -98,7 +132,8 @@ TEST(UiRect, MovingTheTransformMovesTheRectAndKeepsItsAnchorWhenTheParentResizes
     ui_test::UiWorld ui;
     auto& canvas = ui.AddCanvas("Canvas");
     RectTransform& parent = ui.AddRect("Parent", canvas.transform(), {100, 200, 400, 600});
-    auto& child = engine::EnsureRectTransform(engine::CreateUiObject(*ui.world, "Child", &parent.transform()));
+    auto& child =
+        engine::EnsureRectTransform(engine::CreateUiObject(*ui.world, "Child", &parent.transform()));
     child.SetAnchors({0, 1}, {0, 1});
     child.SetPivot({0, 1});
     child.SetSizeDelta({50, 50});

@@ -15,11 +15,12 @@ namespace {
 
 // Glyphs half an em wide and one em high; every texture is 200 x 100.
 class FakeRenderer final : public engine::RenderBackend {
-public:
+  public:
     int LoadTexture(std::string_view) override { return 7; }
     [[nodiscard]] engine::TextureInfo GetTextureInfo(int) const override { return {200, 100}; }
     [[nodiscard]] engine::Vec2 MeasureText(std::string_view text, int fontSize, bool) override {
-        return {0.5f * static_cast<float>(fontSize) * static_cast<float>(text.size()), static_cast<float>(fontSize)};
+        return {0.5f * static_cast<float>(fontSize) * static_cast<float>(text.size()),
+                static_cast<float>(fontSize)};
     }
     void PollEvents(std::vector<engine::PlatformEvent>&) override {}
     void Present(const engine::DrawList&) override {}

@@ -78,7 +78,8 @@ TEST(ParseConfig, KeysThatAreNotTheDecimalIdHideTheirRecords) {
 
 TEST(ParseConfig, ConstantsAreKeyedByTheirTextId) {
     auto constants = ParseConfig<CfgConstant>(
-        R"({"mDataMap": {"StartGold": {"id": "StartGold", "intValue": 100, "strValue": null}}})", "CfgConstant");
+        R"({"mDataMap": {"StartGold": {"id": "StartGold", "intValue": 100, "strValue": null}}})",
+        "CfgConstant");
     ASSERT_TRUE(constants);
     const ConstantData* gold = constants->mDataMap.Find("StartGold");
     ASSERT_NE(gold, nullptr);
@@ -100,21 +101,23 @@ TEST(ParseConfig, ListTableReadsRecordsInOrderWithInheritedFields) {
     EXPECT_EQ(first.batch, 2);
     EXPECT_EQ(first.delay, (std::vector<float>{0.0f, 1.5f}));
     EXPECT_EQ(first.eType, (std::vector<std::string>{"Normal1", "Special1"}));
-    EXPECT_EQ(first.eTypeValue, (std::vector<std::optional<EnemyType>>{EnemyType::Normal1, EnemyType::Special1}));
+    EXPECT_EQ(first.eTypeValue,
+              (std::vector<std::optional<EnemyType>>{EnemyType::Normal1, EnemyType::Special1}));
     EXPECT_EQ(batches->mDataList[1].batch, 3);
 }
 
 TEST(ParseConfig, UnknownEnumNameIsLoggedButTheTableLoads) {
     platform::LogCapture log;
-    auto levels = ParseConfig<CfgGameLevel>(R"({"mDataList": [{"levelID": 7, "eType": ["Normal1", "normal2", ""]}]})",
-                                            "CfgGameSpecialLevel");
+    auto levels = ParseConfig<CfgGameLevel>(
+        R"({"mDataList": [{"levelID": 7, "eType": ["Normal1", "normal2", ""]}]})", "CfgGameSpecialLevel");
     ASSERT_TRUE(levels);
     const auto& values = levels->mDataList[0].eTypeValue;
     ASSERT_EQ(values.size(), 3u);
     EXPECT_EQ(values[0], EnemyType::Normal1);
     EXPECT_EQ(values[1], std::nullopt);
     EXPECT_EQ(values[2], std::nullopt);
-    EXPECT_TRUE(log.Contains("\"normal2\" is not a member of EnemyType (CfgGameSpecialLevel mDataList[0].eType[1])"));
+    EXPECT_TRUE(
+        log.Contains("\"normal2\" is not a member of EnemyType (CfgGameSpecialLevel mDataList[0].eType[1])"));
     // An empty name is an unset field, not a fault.
     EXPECT_FALSE(log.Contains("\"\" is not a member"));
 }
@@ -126,7 +129,8 @@ TEST(ParseConfig, AWrongFieldTypeFailsTheWholeTableNamingTheField) {
         std::string_view fragment;
     };
     const Case cases[] = {
-        {"text in an int field", R"({"mDataMap": {"4096": {"id": 4096}, "4097": {"id": 4097, "damage": "12"}}})",
+        {"text in an int field",
+         R"({"mDataMap": {"4096": {"id": 4096}, "4097": {"id": 4097, "damage": "12"}}})",
          R"(mDataMap["4097"].damage: expected int, found string "12")"},
         {"fraction in an int field", R"({"mDataMap": {"4096": {"id": 4096, "maxStar": 3.5}}})",
          R"(mDataMap["4096"].maxStar: expected int, found number 3.5)"},
@@ -140,7 +144,8 @@ TEST(ParseConfig, AWrongFieldTypeFailsTheWholeTableNamingTheField) {
          R"(mDataMap["4096"].tType: expected string, found number 0)"},
         {"null for a number", R"({"mDataMap": {"4096": {"id": null}}})",
          R"(mDataMap["4096"].id: expected int, found null)"},
-        {"record not an object", R"({"mDataMap": {"4096": [1, 2]}})", R"(mDataMap["4096"]: expected record object)"},
+        {"record not an object", R"({"mDataMap": {"4096": [1, 2]}})",
+         R"(mDataMap["4096"]: expected record object)"},
         {"list wrapper in a map file", R"({"mDataList": []})", R"(missing member "mDataMap")"},
         {"wrapper of the wrong kind", R"({"mDataMap": []})", "mDataMap: expected object, found array"},
         {"file not an object", R"([{"id": 4096}])", "file: expected an object"},
@@ -157,11 +162,13 @@ TEST(ParseConfig, AWrongFieldTypeFailsTheWholeTableNamingTheField) {
 
 TEST(ParseConfig, BoolFieldsAreStrict) {
     std::string error;
-    auto ok = ParseConfig<CfgEnemy>(R"({"mDataList": [{"eType": "Normal1", "isBoss": true, "hp": 20}]})", "CfgEnemy");
+    auto ok = ParseConfig<CfgEnemy>(R"({"mDataList": [{"eType": "Normal1", "isBoss": true, "hp": 20}]})",
+                                    "CfgEnemy");
     ASSERT_TRUE(ok);
     EXPECT_TRUE(ok->mDataList[0].isBoss);
     EXPECT_FLOAT_EQ(ok->mDataList[0].hp, 20.0f);
-    EXPECT_FALSE(ParseConfig<CfgEnemy>(R"({"mDataList": [{"eType": "Normal1", "isBoss": 1}]})", "CfgEnemy", &error));
+    EXPECT_FALSE(
+        ParseConfig<CfgEnemy>(R"({"mDataList": [{"eType": "Normal1", "isBoss": 1}]})", "CfgEnemy", &error));
     EXPECT_NE(error.find("mDataList[0].isBoss: expected bool, found number 1"), std::string::npos) << error;
 }
 

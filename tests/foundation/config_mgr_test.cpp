@@ -104,13 +104,15 @@ TEST(ConfigMgr, MalformedTowerTableIsLoggedAndTheOthersStillLoad) {
 
 TEST(ConfigMgr, AWrongFieldTypeOrAMissingFileDropsOnlyThatTable) {
     const std::string data = CopyOfFixture("wrong_type");
-    Overwrite(data, "CfgEnemy", R"({"mDataList": [{"eType": "Normal1", "hp": 20}, {"eType": "Normal2", "hp": "lots"}]})");
+    Overwrite(data, "CfgEnemy",
+              R"({"mDataList": [{"eType": "Normal1", "hp": 20}, {"eType": "Normal2", "hp": "lots"}]})");
     fs::remove(data + "/Configs/CfgGameCardLevel.json");
     platform::LogCapture log;
     TestWorld t(data);
     ConfigMgr* cfg = ConfigMgr::Instance();
 
-    EXPECT_TRUE(log.Contains("Load json error: CfgEnemy\nmDataList[1].hp: expected float, found string \"lots\""));
+    EXPECT_TRUE(
+        log.Contains("Load json error: CfgEnemy\nmDataList[1].hp: expected float, found string \"lots\""));
     // The card levels are read with the level table's wrapper, so the error names that type.
     EXPECT_TRUE(log.Contains("Load json error: CfgGameLevel\ntext resource \"Configs/CfgGameCardLevel\""));
     EXPECT_EQ(cfg->failedTables(), (std::vector<std::string>{"CfgGameCardLevel", "CfgEnemy"}));
@@ -136,7 +138,8 @@ TEST(ConfigMgr, ResolvingTwiceLoadsOnce) {
     EXPECT_EQ(ConfigMgr::Instance(), first);
 
     int errors = 0;
-    for (const std::string& line : log.Lines()) errors += line.find("Load json error: CfgTower") != std::string::npos;
+    for (const std::string& line : log.Lines())
+        errors += line.find("Load json error: CfgTower") != std::string::npos;
     EXPECT_EQ(errors, 1);
     EXPECT_TRUE(second->towers.mDataMap.empty());
 }

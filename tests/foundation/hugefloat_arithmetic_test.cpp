@@ -83,8 +83,9 @@ TEST(HugeFloatNormalize, OversizedAndBrokenMantissas) {
     ExpectValue(HugeFloat(-3e300, 10), -3e310L, 310, "-3e310");
     ExpectValue(HugeFloat(5e29, 0) * HugeFloat(4e29, 0), 2e59L, 59, "product of large mantissas");
 
-    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                             -std::numeric_limits<double>::infinity()}) {
+    for (const double bad :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity()}) {
         platform::LogCapture log;
         const HugeFloat v(bad, 7);
         EXPECT_EQ(v, HugeFloat()) << bad;
@@ -222,7 +223,7 @@ TEST(HugeFloatPow10, BuildsTenToAFloatExponent) {
         long double value;
     };
     const Case cases[] = {
-        {2.5f, 2, 316.227766L}, {-0.5f, -1, 0.316227766L}, {3.0f, 3, 1000.0L},
+        {2.5f, 2, 316.227766L}, {-0.5f, -1, 0.316227766L},    {3.0f, 3, 1000.0L},
         {0.0f, 0, 1.0L},        {-2.25f, -3, 0.00562341325L}, {41.75f, 41, 5.62341325e41L},
     };
     for (const Case& c : cases) {
@@ -233,7 +234,8 @@ TEST(HugeFloatPow10, BuildsTenToAFloatExponent) {
         const auto mantissa = static_cast<float>(std::pow(10.0, static_cast<double>(std::fmod(c.x, 1.0f))));
         EXPECT_EQ(v, HugeFloat(mantissa, static_cast<int>(std::trunc(c.x)))) << c.x;
     }
-    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 3e9f}) {
+    for (const float bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 3e9f}) {
         platform::LogCapture log;
         EXPECT_EQ(HugeFloat::Pow10(bad), HugeFloat()) << bad;
         EXPECT_TRUE(log.Contains("exponent")) << bad;

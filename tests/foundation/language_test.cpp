@@ -145,10 +145,12 @@ TEST(UIText, FormatCases) {
         bool ok;
         const char* out;
     } cases[] = {
-        {"{0}%", true, "7%"},     {"no slot", true, "no slot"}, {"{0}{0}", true, "77"},
-        {"{{0}}", true, "{0}"},   {"{0,3}|", true, "  7|"},     {"{0,-3}|", true, "7  |"},
-        {"{0:D2}", true, "7"},    {"{1}", false, ""},           {"{0", false, ""},
-        {"}", false, ""},         {"{}", false, ""},            {"{x}", false, ""},
+        {"{0}%", true, "7%"},     {"no slot", true, "no slot"},
+        {"{0}{0}", true, "77"},   {"{{0}}", true, "{0}"},
+        {"{0,3}|", true, "  7|"}, {"{0,-3}|", true, "7  |"},
+        {"{0:D2}", true, "7"},    {"{1}", false, ""},
+        {"{0", false, ""},        {"}", false, ""},
+        {"{}", false, ""},        {"{x}", false, ""},
     };
     for (const auto& c : cases) {
         std::string out;

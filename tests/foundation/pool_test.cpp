@@ -33,7 +33,8 @@ struct PoolWorld : foundation_test::TestWorld {
         world.registry().Register<Shell>("Shell");
         world.registry().Register<Spark>("Spark");
         std::string error;
-        shell = engine::ParseObjectSource(R"({"name": "Shell", "components": [{"type": "Shell"}]})", "test", error);
+        shell = engine::ParseObjectSource(R"({"name": "Shell", "components": [{"type": "Shell"}]})", "test",
+                                          error);
         parent.transform().SetPosition({1, 2, 3});
     }
     std::shared_ptr<const engine::ObjectSource> shell;
@@ -130,8 +131,8 @@ TEST(Pool, DestroyedCopiesAreReleasedAndNeverHandedOut) {
     PoolWorld t;
     Pool pool(t.world, t.shell, &t.parent.transform(), 3);
     pool.Init();
-    PoolObject* taken = pool.GetObject();  // 0
-    t.world.Destroy(taken->gameObject());  // its user destroys it instead of returning it
+    PoolObject* taken = pool.GetObject();                 // 0
+    t.world.Destroy(taken->gameObject());                 // its user destroys it instead of returning it
     t.world.Destroy(pool.objectList()[1]->gameObject());  // a free copy dies with, say, its scene
     t.Step(1);
     EXPECT_EQ(pool.objectList()[0], nullptr);

@@ -27,7 +27,8 @@ using SaveWorld = foundation_test::TestWorld;
 
 BoxCounterGrid Counting() {
     BoxCounterGrid grid{};
-    for (int i = 0; i < 16; ++i) grid[static_cast<std::size_t>(i / 4)][static_cast<std::size_t>(i % 4)] = i * 3 - 2;
+    for (int i = 0; i < 16; ++i)
+        grid[static_cast<std::size_t>(i / 4)][static_cast<std::size_t>(i % 4)] = i * 3 - 2;
     return grid;
 }
 
@@ -46,9 +47,12 @@ TEST(BoxCounters, GridIsSixteenIntsRowByRow) {
 
 TEST(BoxCounters, AnythingButSixteenIntsIsTheKeysDataError) {
     const std::string fifteen = "0|0|0|0|0|0|0|0|0|0|0|0|0|0|0";
-    const char* bad[] = {"0|0|0|0|0|0|0|0|0|0|0|0|0|0|0",       "0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0",
-                         "0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|x",     "0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|",
-                         "0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|1.5",   "0|0|0|0|0|0|0|0|0|0|0|0|0|0|0| 1",
+    const char* bad[] = {"0|0|0|0|0|0|0|0|0|0|0|0|0|0|0",
+                         "0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0",
+                         "0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|x",
+                         "0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|",
+                         "0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|1.5",
+                         "0|0|0|0|0|0|0|0|0|0|0|0|0|0|0| 1",
                          "0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|99999999999"};
     for (const char* text : bad) {
         const BoxCounterResult r = ParseBoxCounterText("NormalBox", text);
@@ -60,7 +64,7 @@ TEST(BoxCounters, AnythingButSixteenIntsIsTheKeysDataError) {
 
 TEST(BoxCounters, KeysOfTheBoxKinds) {
     const std::pair<BoxType, std::string_view> keys[] = {
-        {BoxType::ADS, "ADBox"},         {BoxType::Normal, "NormalBox"}, {BoxType::Super, "SuperBox"},
+        {BoxType::ADS, "ADBox"},          {BoxType::Normal, "NormalBox"}, {BoxType::Super, "SuperBox"},
         {BoxType::Chapter, "ChapterBox"}, {BoxType::Boss, "BossBox"},     {BoxType::CardLevel, "ChallgeBox"}};
     for (const auto& [type, key] : keys) EXPECT_EQ(BoxRecorderKey(type).key, key);
     const BoxKeyResult none = BoxRecorderKey(static_cast<BoxType>(7));

@@ -21,8 +21,10 @@ using SaveWorld = foundation_test::TestWorld;
 
 TEST(PlayerSaveTool, RecordIsStoredAsFlatJsonInDeclarationOrderUnderKeyAndId) {
     SaveWorld t;
-    PlayerSaveTool::SaveData("TOWER_DATA_KEY", 4097, TowerSaveData{.star = 1, .debrisNum = 0, .isNew = false, .isAttack = true});
-    EXPECT_EQ(t.store->GetString("TOWER_DATA_KEY4097"), R"({"star":1,"debrisNum":0,"isNew":false,"isAttack":true})");
+    PlayerSaveTool::SaveData("TOWER_DATA_KEY", 4097,
+                             TowerSaveData{.star = 1, .debrisNum = 0, .isNew = false, .isAttack = true});
+    EXPECT_EQ(t.store->GetString("TOWER_DATA_KEY4097"),
+              R"({"star":1,"debrisNum":0,"isNew":false,"isAttack":true})");
 
     const auto back = PlayerSaveTool::LoadData<TowerSaveData>("TOWER_DATA_KEY", 4097);
     EXPECT_EQ(back, (TowerSaveData{1, 0, false, true}));
@@ -37,7 +39,8 @@ TEST(PlayerSaveTool, EveryFieldKindRoundTrips) {
     // Enums are stored as their int values; floats keep their short text.
     PlayerSaveTool::SaveData("ACHIEVEMENT_DATA_KEY", 7, AchievementSaveData{5, 2, AchieveState::Recieved});
     EXPECT_EQ(t.store->GetString("ACHIEVEMENT_DATA_KEY7"), R"({"curnum":5,"list":2,"state":2})");
-    EXPECT_EQ(PlayerSaveTool::LoadData<AchievementSaveData>("ACHIEVEMENT_DATA_KEY", 7).state, AchieveState::Recieved);
+    EXPECT_EQ(PlayerSaveTool::LoadData<AchievementSaveData>("ACHIEVEMENT_DATA_KEY", 7).state,
+              AchieveState::Recieved);
 
     PlayerSaveTool::SaveData("CURRENCY_DATA_KEY", 8192, CurrencySaveData{0.1f});
     EXPECT_EQ(t.store->GetString("CURRENCY_DATA_KEY8192"), R"({"count":0.1})");
@@ -78,7 +81,8 @@ TEST(PlayerSaveTool, SavingNoRecordRewritesWhatIsStored) {
 TEST(PlayerSaveTool, ListsAreJoinedByHashWithNothingAfterTheLast) {
     SaveWorld t;
     using T = TechnologySaveData;
-    const std::vector<T> three{{Technology::Damage, 1, 0}, {Technology::TowerRange, 2, 3}, {Technology::ShootSpeed, 3, -1}};
+    const std::vector<T> three{
+        {Technology::Damage, 1, 0}, {Technology::TowerRange, 2, 3}, {Technology::ShootSpeed, 3, -1}};
     PlayerSaveTool::SaveListData("Technology_DATA_KEY", three);
     const std::string text = t.store->GetString("Technology_DATA_KEY");
     EXPECT_EQ(std::count(text.begin(), text.end(), '#'), 2);
@@ -97,8 +101,9 @@ TEST(PlayerSaveTool, ListsAreJoinedByHashWithNothingAfterTheLast) {
 
 TEST(PlayerSaveTool, DamagedListPieceIsSkippedAndTheRestKeptInOrder) {
     SaveWorld t;
-    t.store->SetString("Technology_DATA_KEY",
-                       R"({"technology":3,"level":1,"equipPosID":0}#{"technology":oops}#7#{"technology":5,"level":2,"equipPosID":1})");
+    t.store->SetString(
+        "Technology_DATA_KEY",
+        R"({"technology":3,"level":1,"equipPosID":0}#{"technology":oops}#7#{"technology":5,"level":2,"equipPosID":1})");
     platform::LogCapture log;
     const auto list = PlayerSaveTool::LoadListData<TechnologySaveData>("Technology_DATA_KEY");
     ASSERT_EQ(list.size(), 2u);

@@ -45,7 +45,9 @@ struct BareMgr : Singleton<BareMgr> {
 
 struct DataMgr : DataManagerBase<DataMgr> {
     // Data managers read the store when they are made.
-    DataMgr() : serial(CurrentWorld()->store().GetInt("serial") + 1) { CurrentWorld()->store().SetInt("serial", serial); }
+    DataMgr() : serial(CurrentWorld()->store().GetInt("serial") + 1) {
+        CurrentWorld()->store().SetInt("serial", serial);
+    }
     int serial;
 };
 

@@ -100,10 +100,10 @@ TEST(TimeManager, DayRollOverComparesWholeDates) {
     } cases[] = {
         {nullptr, {2024, 3, 1, 12, 0, 0}, true},
         {"2024-03-01 08:00:00", {2024, 3, 1, 23, 59, 59}, false},
-        {"2024-03-01 23:59:59", {2024, 3, 2, 0, 0, 0}, true},   // across midnight
-        {"2024-01-31 10:00:00", {2024, 2, 1, 9, 0, 0}, true},   // month change
-        {"2023-12-31 22:00:00", {2024, 1, 1, 1, 0, 0}, true},   // year change
-        {"2023-06-15 10:00:00", {2024, 3, 1, 10, 0, 0}, true},  // later year, smaller day and month
+        {"2024-03-01 23:59:59", {2024, 3, 2, 0, 0, 0}, true},     // across midnight
+        {"2024-01-31 10:00:00", {2024, 2, 1, 9, 0, 0}, true},     // month change
+        {"2023-12-31 22:00:00", {2024, 1, 1, 1, 0, 0}, true},     // year change
+        {"2023-06-15 10:00:00", {2024, 3, 1, 10, 0, 0}, true},    // later year, smaller day and month
         {"2024-03-05 10:00:00", {2024, 2, 10, 10, 0, 0}, false},  // clock set back: no new day
         {"2024-03-05 10:00:00", {2024, 3, 1, 10, 0, 0}, false},
         {"garbage", {2024, 3, 1, 10, 0, 0}, true},  // unreadable: as if absent
@@ -136,9 +136,15 @@ TEST(TimeManager, SecondToTimeTexts) {
         bool showDay;
         const char* text;
     } cases[] = {
-        {-1, true, "00:00"},           {-1, false, "00:00"},         {0, true, "00:00:00"},
-        {59, true, "00:00:59"},        {3661, true, "01:01:01"},     {90061, true, "01:01:01:01"},
-        {90061, false, "25:01:01"},    {59.9, true, "00:00:59"},     {3600.0 * 150, false, "150:00:00"},
+        {-1, true, "00:00"},
+        {-1, false, "00:00"},
+        {0, true, "00:00:00"},
+        {59, true, "00:00:59"},
+        {3661, true, "01:01:01"},
+        {90061, true, "01:01:01:01"},
+        {90061, false, "25:01:01"},
+        {59.9, true, "00:00:59"},
+        {3600.0 * 150, false, "150:00:00"},
         {86400.0 * 123, true, "123:00:00:00"},
     };
     for (const auto& c : cases) {

@@ -19,8 +19,9 @@ TEST(Json, KeepsMemberOrderThroughParseAndDump) {
 
 TEST(Json, BadTextIsAnErrorNotAThrow) {
     const std::vector<std::string> bad = {
-        "", "{", "[1,]", R"({"a":1}garbage)", R"({"a":})", "nul", R"({"a" 1})", "\"unterminated",
-        std::string(100000, '['),  // would exhaust the stack when destroyed
+        "",    "{",          "[1,]",           R"({"a":1}garbage)",      R"({"a":})",
+        "nul", R"({"a" 1})", "\"unterminated", std::string(100000, '['),  // would exhaust the stack when
+                                                                          // destroyed
     };
     for (const std::string& text : bad) {
         std::string error;
@@ -42,9 +43,9 @@ TEST(Json, TypedGettersAcceptWhatFitsAndReportWhatDoesNot) {
         bool reported;
     };
     const std::vector<IntCase> ints = {
-        {"int", 3, false}, {"intFloat", 3, false}, {"neg", -2, false}, {"missing", -1, false},
-        {"half", -1, true}, {"text", -1, true},    {"big", -1, true},  {"flag", -1, true},
-        {"nothing", -1, true},
+        {"int", 3, false},      {"intFloat", 3, false}, {"neg", -2, false},
+        {"missing", -1, false}, {"half", -1, true},     {"text", -1, true},
+        {"big", -1, true},      {"flag", -1, true},     {"nothing", -1, true},
     };
     for (const IntCase& c : ints) {
         std::string error;

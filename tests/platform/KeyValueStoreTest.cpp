@@ -54,9 +54,12 @@ void WriteCase(KeyValueStore& store, const Case& c) {
     std::visit(
         [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, int>) store.SetInt(c.key, v);
-            else if constexpr (std::is_same_v<T, float>) store.SetFloat(c.key, v);
-            else store.SetString(c.key, v);
+            if constexpr (std::is_same_v<T, int>)
+                store.SetInt(c.key, v);
+            else if constexpr (std::is_same_v<T, float>)
+                store.SetFloat(c.key, v);
+            else
+                store.SetString(c.key, v);
         },
         c.value);
 }
@@ -95,7 +98,7 @@ enum class Backend { Memory, Sqlite, SqliteReopened };
 // Runs the same behaviour against every store: written, then read back (after a reopen for
 // the last one, which proves what was committed reached the file).
 class StoreContract : public ::testing::TestWithParam<Backend> {
-protected:
+  protected:
     void SetUp() override { store_ = Make(); }
 
     std::unique_ptr<KeyValueStore> Make() {
@@ -129,7 +132,8 @@ TEST_P(StoreContract, AbsentKeysReadAsTheirDefaults) {
     EXPECT_FALSE(store_->HasKey("CHECKPOINT_CUR_KEY"));
     EXPECT_EQ(store_->GetInt("CHECKPOINT_CUR_KEY", 1), 1);
     EXPECT_EQ(store_->GetFloat("SOUND_VOLUM_KEY", 1.0f), 1.0f);
-    EXPECT_EQ(store_->GetString("OVERWORLDPERSON_NEXTCHECKTIME", "9999-12-31 23:59:59"), "9999-12-31 23:59:59");
+    EXPECT_EQ(store_->GetString("OVERWORLDPERSON_NEXTCHECKTIME", "9999-12-31 23:59:59"),
+              "9999-12-31 23:59:59");
 }
 
 TEST_P(StoreContract, RewritingAKeyWithAnotherKindReplacesTheOldValue) {
@@ -166,17 +170,22 @@ INSTANTIATE_TEST_SUITE_P(Stores, StoreContract,
                          ::testing::Values(Backend::Memory, Backend::Sqlite, Backend::SqliteReopened),
                          [](const auto& info) {
                              switch (info.param) {
-                                 case Backend::Memory: return std::string("Memory");
-                                 case Backend::Sqlite: return std::string("Sqlite");
-                                 case Backend::SqliteReopened: return std::string("SqliteReopened");
+                                 case Backend::Memory:
+                                     return std::string("Memory");
+                                 case Backend::Sqlite:
+                                     return std::string("Sqlite");
+                                 case Backend::SqliteReopened:
+                                     return std::string("SqliteReopened");
                              }
                              return std::string();
                          });
 
 // A second connection to the file: what another process would find there right now.
 class RawDb {
-public:
-    explicit RawDb(const std::string& path) { sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr); }
+  public:
+    explicit RawDb(const std::string& path) {
+        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    }
     ~RawDb() { sqlite3_close_v2(db_); }
     RawDb(const RawDb&) = delete;
     RawDb& operator=(const RawDb&) = delete;
@@ -196,9 +205,11 @@ public:
         sqlite3_finalize(stmt);
         return out;
     }
-    bool Exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool Exec(const std::string& sql) {
+        return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
 };
 
@@ -268,7 +279,8 @@ TEST(SqliteStore, JournalIsCheckpointedByFlushBySavePastItsBoundAndByFramesPastA
         writeFrames(1);
         largest = std::max(largest, fs::file_size(wal));
     }
-    EXPECT_LT(largest, options.frameCheckpointJournalBytes + 64 * 1024) << "frames alone never let it grow unbounded";
+    EXPECT_LT(largest, options.frameCheckpointJournalBytes + 64 * 1024)
+        << "frames alone never let it grow unbounded";
 
     writeFrames(2);
     EXPECT_GT(fs::file_size(wal), 0u);
@@ -314,9 +326,13 @@ struct DamageCase {
     void (*damage)(const std::string& path);
 };
 
-void WritePlainText(const std::string& path) { WriteFile(path, "LANGUAGE_KEY=1\nVersion=0\n"); }
+void WritePlainText(const std::string& path) {
+    WriteFile(path, "LANGUAGE_KEY=1\nVersion=0\n");
+}
 
-void WriteTruncatedHeader(const std::string& path) { WriteFile(path, std::string("SQLite format 3\0\x10", 18)); }
+void WriteTruncatedHeader(const std::string& path) {
+    WriteFile(path, std::string("SQLite format 3\0\x10", 18));
+}
 
 void WriteForeignDatabase(const std::string& path) {
     RawDb db(path);
@@ -394,8 +410,9 @@ TEST(SqliteStore, DamagedValuesReadAsAbsentAndTheRestLoads) {
     }
     {
         RawDb db(path);
-        ASSERT_TRUE(db.Exec("INSERT INTO kv VALUES ('int as text', 1, 'twelve'), ('unknown kind', 9, 1),"
-                            " ('too big', 1, 9000000000), ('string as blob', 3, x'00ff')"));
+        ASSERT_TRUE(
+            db.Exec("INSERT INTO kv VALUES ('int as text', 1, 'twelve'), ('unknown kind', 9, 1),"
+                    " ('too big', 1, 9000000000), ('string as blob', 3, x'00ff')"));
     }
     LogCapture log;
     auto store = OpenSqliteStore(path);

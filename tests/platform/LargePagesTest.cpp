@@ -34,7 +34,8 @@ std::string HeapFlagsAt(const void* p) {
 
 // Growth seen by the follower is flagged for large pages, and what lived there is intact.
 TEST(LargePages, HeapGrownSinceTheLastCallIsFlaggedAndKeepsItsContents) {
-    if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled")) GTEST_SKIP() << "no large pages in this kernel";
+    if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"))
+        GTEST_SKIP() << "no large pages in this kernel";
     platform::FollowHeapWithLargePages();
     std::vector<std::unique_ptr<std::uint64_t[]>> blocks;
     for (std::uint64_t i = 0; i < 4096; ++i) {

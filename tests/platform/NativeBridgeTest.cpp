@@ -18,15 +18,16 @@ TEST(NativeBridge, UnregisteredCallsAreLoggedAndAnswerNothing) {
     MainThreadQueue queue;
     NativeBridge bridge(queue);
     LogCapture log;
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(bridge.CallStatic(kAdApi, "ShowAd", {-1, std::string("{}")})));
+    EXPECT_TRUE(
+        std::holds_alternative<std::monostate>(bridge.CallStatic(kAdApi, "ShowAd", {-1, std::string("{}")})));
     EXPECT_TRUE(log.Contains("[ERROR]"));
     EXPECT_TRUE(log.Contains("com.games.gp.sdks.AdAPIV2"));
     EXPECT_TRUE(log.Contains("ShowAd"));
     EXPECT_FALSE(bridge.HasClass(kAdApi));
 
     log.Clear();
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(bridge.GetStaticField("com.unity3d.player.UnityPlayer",
-                                                                             "currentActivity")));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(
+        bridge.GetStaticField("com.unity3d.player.UnityPlayer", "currentActivity")));
     EXPECT_TRUE(log.Contains("currentActivity"));
 }
 
@@ -34,12 +35,14 @@ TEST(NativeBridge, RegisteredMethodsGetTheArgumentsAndAnswer) {
     MainThreadQueue queue;
     NativeBridge bridge(queue);
     std::vector<NativeValue> seen;
-    bridge.RegisterDeviceMethod(kAdApi, "hasAdType", [&](const std::vector<NativeValue>& args) -> NativeValue {
-        seen = args;
-        return true;
-    });
+    bridge.RegisterDeviceMethod(kAdApi, "hasAdType",
+                                [&](const std::vector<NativeValue>& args) -> NativeValue {
+                                    seen = args;
+                                    return true;
+                                });
     bridge.RegisterDeviceMethod(kAdApi, "getBannerHeight", [](const auto&) -> NativeValue { return 150; });
-    bridge.RegisterDeviceMethod(kAdApi, "log", [](const auto&) -> NativeValue { throw std::runtime_error("jni"); });
+    bridge.RegisterDeviceMethod(kAdApi, "log",
+                                [](const auto&) -> NativeValue { throw std::runtime_error("jni"); });
     bridge.SetStaticField("com.unity3d.player.UnityPlayer", "currentActivity", std::string("activity"));
 
     EXPECT_EQ(NativeAsBool(bridge.CallStatic(kAdApi, "hasAdType", {std::string("admob"), 2})), true);
@@ -68,7 +71,8 @@ TEST(NativeBridge, MessagesFromAnyThreadArriveThroughTheQueueOnTheMainThread) {
     bridge.SetMessageDispatcher([&](const std::string& r, const std::string& m, const std::string& t) {
         delivered.push_back({r, m, t, std::this_thread::get_id()});
     });
-    std::thread device([&] { bridge.SendMessage("__dynamic_event__", "OnAdEvent", R"({"event":"loaded"})"); });
+    std::thread device(
+        [&] { bridge.SendMessage("__dynamic_event__", "OnAdEvent", R"({"event":"loaded"})"); });
     device.join();
     bridge.SendMessage("JavaCallback11", "OnResult", "广告");
     EXPECT_TRUE(delivered.empty()) << "nothing is delivered outside the frame loop";

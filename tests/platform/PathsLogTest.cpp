@@ -17,20 +17,24 @@ namespace fs = std::filesystem;
 
 // Sets (or clears, with nullptr) an environment variable for one scope.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value != nullptr) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -74,7 +78,8 @@ TEST(Paths, SaveDirComesFromFlagThenXdgThenHomeAndIsCreated) {
     }
     {
         ScopedEnv xdg("XDG_DATA_HOME", "relative/ignored");
-        EXPECT_EQ(ResolveSaveDir(std::nullopt), (root / "home" / ".local" / "share" / "merge-defense").string());
+        EXPECT_EQ(ResolveSaveDir(std::nullopt),
+                  (root / "home" / ".local" / "share" / "merge-defense").string());
     }
     EXPECT_TRUE(fs::is_directory(root / "home" / ".local" / "share" / "merge-defense"));
 
@@ -157,8 +162,8 @@ TEST(Log, CaptureSeesEveryLevelInTheLineFormat) {
             EXPECT_EQ(inner.Lines(), std::vector<std::string>{"[WARNING] 广告加载失败"});
         }
         LogError("after inner");
-        EXPECT_EQ(outer.Lines(),
-                  (std::vector<std::string>{"[DEBUG] debug line", "[WARNING] 广告加载失败", "[ERROR] after inner"}));
+        EXPECT_EQ(outer.Lines(), (std::vector<std::string>{"[DEBUG] debug line", "[WARNING] 广告加载失败",
+                                                           "[ERROR] after inner"}));
     }
     SetStderrLevel(LogLevel::Info);
 }

@@ -17,7 +17,9 @@ namespace {
 
 constexpr int kIntKeys = 6;
 
-std::string IntKey(int i) { return "Platform" + std::to_string(i); }
+std::string IntKey(int i) {
+    return "Platform" + std::to_string(i);
+}
 
 // Reads exactly one int from the pipe; false at end of file or error.
 bool ReadInt(int fd, int& value) {
@@ -32,7 +34,9 @@ bool ReadInt(int fd, int& value) {
     return true;
 }
 
-bool WriteInt(int fd, int value) { return write(fd, &value, sizeof value) == static_cast<ssize_t>(sizeof value); }
+bool WriteInt(int fd, int value) {
+    return write(fd, &value, sizeof value) == static_cast<ssize_t>(sizeof value);
+}
 
 struct Child {
     pid_t pid = -1;

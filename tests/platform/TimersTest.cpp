@@ -106,7 +106,7 @@ TEST(WorkerTimers, BadArgumentsAreSafe) {
     EXPECT_EQ(timers.Start(1.0, nullptr), 0u);
     EXPECT_TRUE(log.Contains("[ERROR]"));
     int ran = 0;
-    timers.Start(-5.0, [&] { ++ran; });                                 // due now
+    timers.Start(-5.0, [&] { ++ran; });                                      // due now
     timers.Start(std::numeric_limits<double>::quiet_NaN(), [&] { ++ran; });  // due now
     const TimerId far = timers.Start(1e300, [&] { ++ran; });
     ASSERT_TRUE(queue.WaitForSize(2, kPatience));

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "progression_fixture.h"
 #include "platform/Log.h"
 #include "progression/CheckPointDataManager.h"
 #include "progression/PlayerDataManage.h"
+#include "progression_fixture.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "foundation/config/ConfigMgr.h"
-#include "progression_fixture.h"
 #include "platform/Log.h"
 #include "progression/CheckPointDataManager.h"
+#include "progression_fixture.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "foundation/Conversion.h"
-#include "progression_fixture.h"
 #include "platform/Log.h"
 #include "progression/CurrencyDataManage.h"
 #include "progression/DataManager.h"
+#include "progression_fixture.h"
 
 namespace {
 

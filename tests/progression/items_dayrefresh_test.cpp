@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "progression_fixture.h"
 #include "platform/Log.h"
 #include "progression/DataManager.h"
+#include "progression_fixture.h"
 
 namespace {
 

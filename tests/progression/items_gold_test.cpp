@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "progression_fixture.h"
 #include "progression/CheckPointDataManager.h"
 #include "progression/CurrencyDataManage.h"
 #include "progression/DataManager.h"
 #include "progression/PlayerDataManage.h"
 #include "progression/SkillDataManage.h"
+#include "progression_fixture.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "foundation/config/ConfigMgr.h"
-#include "progression_fixture.h"
 #include "platform/Log.h"
 #include "progression/CurrencyDataManage.h"
 #include "progression/DataManager.h"
@@ -16,6 +15,7 @@
 #include "progression/TechnologyDataManage.h"
 #include "progression/ToolCardDataManage.h"
 #include "progression/TowerDataManage.h"
+#include "progression_fixture.h"
 
 namespace {
 

@@ -80,10 +80,16 @@ class StoreTest : public ::testing::Test {
     std::unique_ptr<platform::KeyValueStore> store = platform::MakeMemoryStore();
 };
 
-inline game::CheckPointDataManager& Checkpoints() { return *game::CheckPointDataManager::Instance(); }
-inline void SetPlayerLevel(int level) { Checkpoints().CurLevel = level; }
+inline game::CheckPointDataManager& Checkpoints() {
+    return *game::CheckPointDataManager::Instance();
+}
+inline void SetPlayerLevel(int level) {
+    Checkpoints().CurLevel = level;
+}
 
-inline float PartCoins() { return game::CurrencyDataManage::Instance()->GetCount(game::CurrencyType::PartCoin); }
+inline float PartCoins() {
+    return game::CurrencyDataManage::Instance()->GetCount(game::CurrencyType::PartCoin);
+}
 inline void SetPartCoins(float n) {
     game::CurrencyDataManage::Instance()->GetData(game::CurrencyType::PartCoin)->SetCount(n);
 }

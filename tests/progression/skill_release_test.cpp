@@ -6,10 +6,10 @@
 #include "foundation/config/ConfigMgr.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "progression_fixture.h"
 #include "progression/CheckPointDataManager.h"
 #include "progression/SkillDataManage.h"
 #include "progression/TechnologyDataManage.h"
+#include "progression_fixture.h"
 
 namespace {
 

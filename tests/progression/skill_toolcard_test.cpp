@@ -4,9 +4,9 @@
 
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "progression_fixture.h"
 #include "progression/CurrencyDataManage.h"
 #include "progression/ToolCardDataManage.h"
+#include "progression_fixture.h"
 
 namespace {
 
@@ -15,7 +15,9 @@ using progression_test::Game;
 using progression_test::PartCoins;
 using progression_test::SetPartCoins;
 
-ToolCardAttr& Tool(ToolCardType type) { return *ToolCardDataManage::Instance()->GetData(type); }
+ToolCardAttr& Tool(ToolCardType type) {
+    return *ToolCardDataManage::Instance()->GetData(type);
+}
 
 class ToolCardTest : public progression_test::StoreTest {};
 
@@ -47,14 +49,15 @@ TEST_F(ToolCardTest, UpgradeTakesCopiesAndPartsOrNothing) {
         const int copies = c.upgraded ? c.copies - 1 : c.copies;
         EXPECT_EQ(tool.Level(), level);
         EXPECT_FLOAT_EQ(PartCoins(), c.upgraded ? c.parts - 500 : c.parts);
-        EXPECT_EQ(caseStore->GetString("TOOL_CARD_KEY24576"),
-                  R"({"level":)" + std::to_string(level) + R"(,"curCardNum":)" + std::to_string(copies) + "}");
+        EXPECT_EQ(
+            caseStore->GetString("TOOL_CARD_KEY24576"),
+            R"({"level":)" + std::to_string(level) + R"(,"curCardNum":)" + std::to_string(copies) + "}");
     }
 }
 
 TEST_F(ToolCardTest, OnlyABoundedToolStopsAtItsMaxLevel) {
     Game game(*store);
-    ToolCardAttr& slot = Tool(ToolCardType::SlotPosTool);  // maxLevel 5
+    ToolCardAttr& slot = Tool(ToolCardType::SlotPosTool);   // maxLevel 5
     ToolCardAttr& level = Tool(ToolCardType::LevelUpTool);  // maxLevel -1
     slot.saveData.level = 5;
     level.saveData.level = 500;

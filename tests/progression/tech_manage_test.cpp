@@ -7,10 +7,10 @@
 #include "foundation/config/ConfigMgr.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "progression_fixture.h"
 #include "progression/CheckPointDataManager.h"
 #include "progression/CurrencyDataManage.h"
 #include "progression/TechnologyDataManage.h"
+#include "progression_fixture.h"
 
 namespace {
 
@@ -19,8 +19,12 @@ using progression_test::Game;
 using progression_test::SetPlayerLevel;
 using progression_test::SetTechRecordValue;
 
-float Debris() { return CurrencyDataManage::Instance()->GetCount(CurrencyType::TechDebirs); }
-void AddDebris(int n) { CurrencyDataManage::Instance()->GetData(CurrencyType::TechDebirs)->GetReward(n); }
+float Debris() {
+    return CurrencyDataManage::Instance()->GetCount(CurrencyType::TechDebirs);
+}
+void AddDebris(int n) {
+    CurrencyDataManage::Instance()->GetData(CurrencyType::TechDebirs)->GetReward(n);
+}
 
 TechnologyData* Grant(int recordId) {
     TechnologyDataManage* tech = TechnologyDataManage::Instance();
@@ -113,8 +117,8 @@ TEST_F(TechTest, TotalsSumPlacedCoresOnlyAndTellListeners) {
     tech->Regsiter(Callback::Bind(this, "count", [&] { ++refreshes; }));  // no duplicate
 
     TechnologyData* first = tech->technologyDatas().front().get();  // Damage 0.1
-    TechnologyData* second = Grant(17);                              // Damage 0.2
-    TechnologyData* range = Grant(11);                               // TowerRange 0.1
+    TechnologyData* second = Grant(17);                             // Damage 0.2
+    TechnologyData* range = Grant(11);                              // TowerRange 0.1
     EXPECT_EQ(tech->GetTechnology(Technology::Damage), 0.0f);
 
     ASSERT_TRUE(tech->PlaceInSlot(*range, 2));
@@ -163,7 +167,7 @@ TEST_F(TechTest, DismantlePaysPerClassAndLevelAndTakesTheNewestCores) {
     Game game(*store);
     SetPlayerLevel(60);
     TechnologyDataManage* tech = TechnologyDataManage::Instance();
-    std::vector<TechnologyData*> attack = {Grant(7), Grant(7), Grant(7)};  // CriticalDamage level 2
+    std::vector<TechnologyData*> attack = {Grant(7), Grant(7), Grant(7)};    // CriticalDamage level 2
     std::vector<TechnologyData*> elite = {Grant(17), Grant(17), Grant(17)};  // Damage level 2
     const TechnologySaveData* oldestAttack = attack[0]->saveData;
     ASSERT_TRUE(tech->PlaceInSlot(*attack[2], 2));
@@ -211,8 +215,9 @@ TEST_F(TechTest, UpgradeCostsTheRecordsDebrisAndStopsAtTheTop) {
 
 TEST_F(TechTest, StoredCoresAreCheckedAtLoad) {
     store->SetInt("Technology_DATA_KEYFirst", 1);
-    store->SetString("Technology_DATA_KEY",
-                     R"({"technology":3,"level":2,"equipPosID":77}#not json#{"technology":3,"level":9,"equipPosID":1})");
+    store->SetString(
+        "Technology_DATA_KEY",
+        R"({"technology":3,"level":2,"equipPosID":77}#not json#{"technology":3,"level":9,"equipPosID":1})");
     platform::LogCapture log;
     Game game(*store);
     TechnologyDataManage* tech = TechnologyDataManage::Instance();

@@ -6,11 +6,11 @@
 
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "progression_fixture.h"
 #include "platform/Random.h"
 #include "progression/CurrencyDataManage.h"
 #include "progression/ToolCardDataManage.h"
 #include "progression/TowerDataManage.h"
+#include "progression_fixture.h"
 
 namespace {
 
@@ -19,7 +19,9 @@ using progression_test::Game;
 using progression_test::PartCoins;
 using progression_test::SetPartCoins;
 
-TowerAttr& Card(int id) { return *TowerDataManage::Instance()->GetData(id); }
+TowerAttr& Card(int id) {
+    return *TowerDataManage::Instance()->GetData(id);
+}
 
 class TowerTest : public progression_test::StoreTest {};
 
@@ -27,12 +29,13 @@ TEST_F(TowerTest, FirstStartUnlocksAndEquipsTheFirstCardOnce) {
     {
         Game game(*store);
         TowerDataManage* towers = TowerDataManage::Instance();
-        EXPECT_EQ(store->GetString("TOWER_DATA_KEY4096"), R"({"star":1,"debrisNum":0,"isNew":true,"isAttack":true})");
+        EXPECT_EQ(store->GetString("TOWER_DATA_KEY4096"),
+                  R"({"star":1,"debrisNum":0,"isNew":true,"isAttack":true})");
         EXPECT_EQ(store->GetInt("TOWER_DATA_KEYFirst"), 1);
         EXPECT_EQ(store->GetInt("Chapter_Tower_Level_Key"), 1);
         EXPECT_FALSE(store->HasKey("TOWER_DATA_KEY4097"));
-        EXPECT_EQ(towers->GetAttackTower(), (std::array{TOWER_TYPE::HuoQiangShou, TOWER_TYPE::None, TOWER_TYPE::None,
-                                                        TOWER_TYPE::None}));
+        EXPECT_EQ(towers->GetAttackTower(), (std::array{TOWER_TYPE::HuoQiangShou, TOWER_TYPE::None,
+                                                        TOWER_TYPE::None, TOWER_TYPE::None}));
         EXPECT_EQ(towers->GetTowerStar(TOWER_TYPE::HuoQiangShou), 1);
         EXPECT_EQ(towers->GetTowerStar(TOWER_TYPE::XiaoHei), 0);  // has a card, still locked
         EXPECT_FALSE(towers->HasUpgrade());
@@ -47,8 +50,10 @@ TEST_F(TowerTest, FirstDebrisUnlocksAndEquipsOnlyWhereTheClassHasNone) {
     Card(4352).GetReward(5);  // Mage, none equipped
     Card(4097).GetReward(5);  // Hunter, HuoQiangShou equipped
 
-    EXPECT_EQ(store->GetString("TOWER_DATA_KEY4352"), R"({"star":1,"debrisNum":5,"isNew":true,"isAttack":true})");
-    EXPECT_EQ(store->GetString("TOWER_DATA_KEY4097"), R"({"star":1,"debrisNum":5,"isNew":true,"isAttack":false})");
+    EXPECT_EQ(store->GetString("TOWER_DATA_KEY4352"),
+              R"({"star":1,"debrisNum":5,"isNew":true,"isAttack":true})");
+    EXPECT_EQ(store->GetString("TOWER_DATA_KEY4097"),
+              R"({"star":1,"debrisNum":5,"isNew":true,"isAttack":false})");
     Card(4352).GetReward(3);
     EXPECT_EQ(Card(4352).saveData.star, 1);
     EXPECT_EQ(Card(4352).saveData.debrisNum, 8);
@@ -62,7 +67,8 @@ TEST_F(TowerTest, EquippingMovesWithinTheClassOnly) {
 
     EXPECT_FALSE(Card(4096).saveData.isAttack);
     EXPECT_TRUE(Card(4352).saveData.isAttack);
-    EXPECT_EQ(store->GetString("TOWER_DATA_KEY4096"), R"({"star":1,"debrisNum":0,"isNew":true,"isAttack":false})");
+    EXPECT_EQ(store->GetString("TOWER_DATA_KEY4096"),
+              R"({"star":1,"debrisNum":0,"isNew":true,"isAttack":false})");
     EXPECT_EQ(TowerDataManage::Instance()->GetAttackTower(),
               (std::array{TOWER_TYPE::XiaoHei, TOWER_TYPE::GuangFa, TOWER_TYPE::None, TOWER_TYPE::None}));
 }
@@ -121,7 +127,8 @@ TEST_F(TowerTest, TheHighestStarTakesNoMore) {
     EXPECT_FALSE(card.StarUp());
     EXPECT_EQ(card.saveData.debrisNum, 1000);
     EXPECT_FLOAT_EQ(card.GetUpStarValue(0, false, true), card.cfg->attackDamgeArr.back());
-    EXPECT_FLOAT_EQ(card.GetUpStarValue(0, true, false), card.cfg->attackDamgeArr.back());  // star 11, cut to the list
+    EXPECT_FLOAT_EQ(card.GetUpStarValue(0, true, false),
+                    card.cfg->attackDamgeArr.back());  // star 11, cut to the list
     EXPECT_EQ(card.GetUpStarValue(7, false, false), 1.0f);
 }
 

@@ -47,9 +47,9 @@ TEST(NullRenderer, MeasureTextCountsWideCharactersAsFullEm) {
         {"Merge", 5 * 0.55f},
         {"合成塔防", 4.0f},
         {"Lv 12 合成", 6 * 0.55f + 2.0f},
-        {"１２", 2.0f},             // full-width digits
-        {"é", 0.55f},               // two-byte Latin stays narrow
-        {"\xE5\x90", 2 * 0.55f},    // truncated sequence: one replacement per byte, no overrun
+        {"１２", 2.0f},           // full-width digits
+        {"é", 0.55f},             // two-byte Latin stays narrow
+        {"\xE5\x90", 2 * 0.55f},  // truncated sequence: one replacement per byte, no overrun
         {"", 0.0f},
     };
     for (const Case& c : cases) {

@@ -35,7 +35,7 @@ constexpr int kWindowW = 400;
 constexpr int kWindowH = 640;
 
 class SdlBackendTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::filesystem::create_directories(dir_.path() / "Art");
         Open(false);
@@ -48,7 +48,8 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         render::SdlOptions options;
         options.dataDir = dir_.path().string();
-        options.iconSetPath = std::string(MD_SOURCE_DIR) + "/node_modules/@iconify-json/fluent-emoji-flat/icons.json";
+        options.iconSetPath =
+            std::string(MD_SOURCE_DIR) + "/node_modules/@iconify-json/fluent-emoji-flat/icons.json";
         options.windowWidth = kWindowW;
         options.windowHeight = kWindowH;
         options.hidden = true;
@@ -75,7 +76,12 @@ protected:
         backend_->Present(list);
         const std::string png = dir_.File("shot.png");
         ASSERT_TRUE(backend_->SaveScreenshot(png));
-        if (const char* keep = std::getenv("MD_KEEP_SHOTS")) std::filesystem::copy_file(png, std::string(keep) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png", std::filesystem::copy_options::overwrite_existing);
+        if (const char* keep = std::getenv("MD_KEEP_SHOTS"))
+            std::filesystem::copy_file(png,
+                                       std::string(keep) + "/" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                           ".png",
+                                       std::filesystem::copy_options::overwrite_existing);
         if (shot_) SDL_FreeSurface(shot_);
         SDL_Surface* loaded = IMG_Load(png.c_str());
         ASSERT_NE(loaded, nullptr);
@@ -114,11 +120,11 @@ protected:
     SDL_Surface* shot_ = nullptr;
 };
 
-#define EXPECT_RGB(px, R, G, B)                                                                    \
-    do {                                                                                           \
-        const Rgb p_ = (px);                                                                       \
+#define EXPECT_RGB(px, R, G, B)                                                                          \
+    do {                                                                                                 \
+        const Rgb p_ = (px);                                                                             \
         EXPECT_TRUE(std::abs(p_.r - (R)) < 24 && std::abs(p_.g - (G)) < 24 && std::abs(p_.b - (B)) < 24) \
-            << #px << " is " << p_.r << "," << p_.g << "," << p_.b;                                \
+            << #px << " is " << p_.r << "," << p_.g << "," << p_.b;                                      \
     } while (0)
 
 TEST_F(SdlBackendTest, ShapesLandWhereTheCanvasSaysWithBarsAndClip) {
@@ -149,21 +155,21 @@ TEST_F(SdlBackendTest, ShapesLandWhereTheCanvasSaysWithBarsAndClip) {
     list.MutableCommands().insert(list.MutableCommands().begin(), top);
     Shoot(list);
 
-    EXPECT_RGB(WindowAt(5, 320), 0, 0, 0);            // left bar
+    EXPECT_RGB(WindowAt(5, 320), 0, 0, 0);             // left bar
     EXPECT_RGB(WindowAt(kWindowW - 5, 320), 0, 0, 0);  // right bar
-    EXPECT_RGB(At(50, 50), 0, 0, 128);                  // clear colour
-    EXPECT_RGB(At(200, 250), 255, 0, 0);                // y up: lower part of the canvas
-    EXPECT_RGB(At(200, 1280 - 250), 0, 0, 128);         // not mirrored
-    EXPECT_RGB(At(160, 160), 0, 0, 0);                  // group 100 on top
-    EXPECT_RGB(At(405, 1000), 255, 255, 0);             // outline edge
-    EXPECT_RGB(At(500, 1000), 0, 0, 128);               // outline centre
-    EXPECT_RGB(At(200, 700), 0, 255, 0);                // circle centre
-    EXPECT_RGB(At(110, 610), 0, 0, 128);                // circle's bounding corner
-    EXPECT_RGB(At(450, 150), 255, 255, 255);            // inside the clip
-    EXPECT_RGB(At(600, 300), 0, 0, 128);                // clipped away
-    EXPECT_RGB(At(350, 595), 255, 0, 255);              // diamond's top tip region
-    EXPECT_RGB(At(305, 595), 0, 0, 128);                // unrotated corner is empty
-    EXPECT_RGB(At(600 + 69, 510 + 40), 0, 255, 255);    // turned bar, right end up
+    EXPECT_RGB(At(50, 50), 0, 0, 128);                 // clear colour
+    EXPECT_RGB(At(200, 250), 255, 0, 0);               // y up: lower part of the canvas
+    EXPECT_RGB(At(200, 1280 - 250), 0, 0, 128);        // not mirrored
+    EXPECT_RGB(At(160, 160), 0, 0, 0);                 // group 100 on top
+    EXPECT_RGB(At(405, 1000), 255, 255, 0);            // outline edge
+    EXPECT_RGB(At(500, 1000), 0, 0, 128);              // outline centre
+    EXPECT_RGB(At(200, 700), 0, 255, 0);               // circle centre
+    EXPECT_RGB(At(110, 610), 0, 0, 128);               // circle's bounding corner
+    EXPECT_RGB(At(450, 150), 255, 255, 255);           // inside the clip
+    EXPECT_RGB(At(600, 300), 0, 0, 128);               // clipped away
+    EXPECT_RGB(At(350, 595), 255, 0, 255);             // diamond's top tip region
+    EXPECT_RGB(At(305, 595), 0, 0, 128);               // unrotated corner is empty
+    EXPECT_RGB(At(600 + 69, 510 + 40), 0, 255, 255);   // turned bar, right end up
     EXPECT_RGB(At(600 + 69, 510 - 40), 0, 0, 128);
 }
 
@@ -206,11 +212,13 @@ TEST_F(SdlBackendTest, SpriteUvFlipsAndRepeatsPastTheEdge) {
 
 TEST_F(SdlBackendTest, ImageFillsCoverTheirShare) {
     engine::DrawList list;
-    list.AddFilled(Shape(DrawKind::Sprite, {100, 100, 400, 100}, Color(1, 1, 1)), {.kind = FillKind::Horizontal, .amount = 0.5f});
+    list.AddFilled(Shape(DrawKind::Sprite, {100, 100, 400, 100}, Color(1, 1, 1)),
+                   {.kind = FillKind::Horizontal, .amount = 0.5f});
     list.AddFilled(Shape(DrawKind::Sprite, {100, 300, 100, 400}, Color(1, 1, 1)),
                    {.kind = FillKind::Vertical, .amount = 0.25f, .origin = 1});  // from the top
     // A quarter clockwise from the bottom covers the lower-left quadrant only.
-    list.AddFilled(Shape(DrawKind::Sprite, {300, 800, 300, 300}, Color(1, 1, 1)), {.kind = FillKind::Radial360, .amount = 0.25f});
+    list.AddFilled(Shape(DrawKind::Sprite, {300, 800, 300, 300}, Color(1, 1, 1)),
+                   {.kind = FillKind::Radial360, .amount = 0.25f});
     Shoot(list);
 
     EXPECT_RGB(At(150, 150), 255, 255, 255);
@@ -253,7 +261,8 @@ TEST_F(SdlBackendTest, TextWrapsInsideItsBox) {
     // At 400 x 640 the canvas is half size, so 40-unit text is 20 px and a 200-unit box 100 px.
     engine::DrawList list;
     list.clearColor = Color::Black();
-    list.AddText(Shape(DrawKind::Text, {0, 400, 200, 400}, Color(1, 1, 1)), "merge merge merge merge 合成塔防合成塔防",
+    list.AddText(Shape(DrawKind::Text, {0, 400, 200, 400}, Color(1, 1, 1)),
+                 "merge merge merge merge 合成塔防合成塔防",
                  {.fontSize = 40, .alignH = engine::TextAlignH::Left, .alignV = engine::TextAlignV::Top});
     Shoot(list);
     int right = 0, rows = 0;
@@ -267,7 +276,7 @@ TEST_F(SdlBackendTest, TextWrapsInsideItsBox) {
         rows += any;
     }
     EXPECT_LE(right, 20 + 100);  // nothing past the box
-    EXPECT_GT(rows, 3 * 14);      // several lines
+    EXPECT_GT(rows, 3 * 14);     // several lines
 }
 
 TEST_F(SdlBackendTest, MissingTexturesAreLoggedOnceAndDrawPlain) {
@@ -289,9 +298,10 @@ TEST_F(SdlBackendTest, MissingTexturesAreLoggedOnceAndDrawPlain) {
 }
 
 TEST_F(SdlBackendTest, SvgFilesRasteriseAtTheirAspect) {
-    platform::test::WriteFile(dir_.File("Art/wide.svg"),
-                              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"32\" viewBox=\"0 0 64 32\">"
-                              "<rect width=\"64\" height=\"32\" fill=\"#ff0000\"/></svg>");
+    platform::test::WriteFile(
+        dir_.File("Art/wide.svg"),
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"32\" viewBox=\"0 0 64 32\">"
+        "<rect width=\"64\" height=\"32\" fill=\"#ff0000\"/></svg>");
     platform::test::WriteFile(dir_.File("Art/broken.svg"), "<svg");
     const int wide = backend_->LoadTexture("Art/wide.svg");
     ASSERT_GE(wide, 0);
@@ -303,7 +313,8 @@ TEST_F(SdlBackendTest, SvgFilesRasteriseAtTheirAspect) {
 }
 
 TEST_F(SdlBackendTest, IconsComeFromTheEmojiSet) {
-    const std::string set = std::string(MD_SOURCE_DIR) + "/node_modules/@iconify-json/fluent-emoji-flat/icons.json";
+    const std::string set =
+        std::string(MD_SOURCE_DIR) + "/node_modules/@iconify-json/fluent-emoji-flat/icons.json";
     if (!std::filesystem::exists(set)) GTEST_SKIP() << "icon set not installed";
     const int apple = backend_->LoadTexture("icon:red-apple");
     ASSERT_GE(apple, 0);
@@ -342,7 +353,7 @@ TEST_F(SdlBackendTest, PointerEventsMapThroughTheLetterbox) {
     backend_->PollEvents(events);  // drop the window's own start-up events
     events.clear();
 
-    push(SDL_MOUSEBUTTONDOWN, 5, 100);   // on the bar: nothing
+    push(SDL_MOUSEBUTTONDOWN, 5, 100);  // on the bar: nothing
     push(SDL_MOUSEBUTTONUP, 5, 100);
     push(SDL_MOUSEBUTTONDOWN, 120, 540);  // canvas (200, 200)
     push(SDL_MOUSEMOTION, 2, 540);        // dragged onto the bar: held at the edge
@@ -359,9 +370,9 @@ TEST_F(SdlBackendTest, PointerEventsMapThroughTheLetterbox) {
 
     std::vector<PlatformEventKind> kinds;
     for (const PlatformEvent& e : events) kinds.push_back(e.kind);
-    const std::vector<PlatformEventKind> expected{PlatformEventKind::PointerDown, PlatformEventKind::PointerMove,
-                                                  PlatformEventKind::PointerUp, PlatformEventKind::KeyDown,
-                                                  PlatformEventKind::Quit};
+    const std::vector<PlatformEventKind> expected{
+        PlatformEventKind::PointerDown, PlatformEventKind::PointerMove, PlatformEventKind::PointerUp,
+        PlatformEventKind::KeyDown, PlatformEventKind::Quit};
     ASSERT_EQ(kinds, expected);
     EXPECT_NEAR(events[0].position.x, 200, 1);
     EXPECT_NEAR(events[0].position.y, 200, 1);
@@ -408,10 +419,10 @@ TEST(RadialFillRing, SweepsThroughTheCornersInItsDirection) {
         std::vector<SDL_FPoint> ring;
     };
     const Case cases[] = {
-        {0.25f, 0, true, {{0.5f, 0}, {0, 0}, {0, 0.5f}}},                 // bottom, clockwise: to the left
-        {0.25f, 0, false, {{0.5f, 0}, {1, 0}, {1, 0.5f}}},                // bottom, counter: to the right
-        {0.5f, 2, true, {{0.5f, 1}, {1, 1}, {1, 0}, {0.5f, 0}}},           // top half turn
-        {0.125f, 1, false, {{1, 0.5f}, {1, 1}}},                          // right, ends on a corner
+        {0.25f, 0, true, {{0.5f, 0}, {0, 0}, {0, 0.5f}}},         // bottom, clockwise: to the left
+        {0.25f, 0, false, {{0.5f, 0}, {1, 0}, {1, 0.5f}}},        // bottom, counter: to the right
+        {0.5f, 2, true, {{0.5f, 1}, {1, 1}, {1, 0}, {0.5f, 0}}},  // top half turn
+        {0.125f, 1, false, {{1, 0.5f}, {1, 1}}},                  // right, ends on a corner
         {0, 0, true, {}},
     };
     for (const Case& c : cases) {

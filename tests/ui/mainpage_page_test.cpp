@@ -59,7 +59,8 @@ TEST(MainPageBuy, ShortGoldOffersDoubleRewardUnlessItRuns) {
 std::multiset<int> ShownLevels(const game::LevelBarControl& bar) {
     std::multiset<int> levels;
     for (const game::LevelBarItem* item : bar.itemList)
-        if (item->gameObject().activeSelf() && !item->gameObject().IsDestroyed()) levels.insert(item->curLevel);
+        if (item->gameObject().activeSelf() && !item->gameObject().IsDestroyed())
+            levels.insert(item->curLevel);
     return levels;
 }
 

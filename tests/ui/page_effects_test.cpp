@@ -50,7 +50,8 @@ TEST(UiEffects, DamageNumberLivesOneAndAHalfSecondsOfGameTime) {
 TEST(UiEffects, CoinsFlyToTheirTargetOnRealTime) {
     PageWorld w;
     game::UIManager& ui = w.ui();
-    engine::GameObject& target = engine::CreateUiObject(*w.world, "BuyButton", ui.LayerRoot(game::PageType::Main));
+    engine::GameObject& target =
+        engine::CreateUiObject(*w.world, "BuyButton", ui.LayerRoot(game::PageType::Main));
     target.transform().SetPosition({600, 100, 0});
     w.world->SetTimeScale(0);
     ui.SetEnemyDieMoney({0, 0, 0}, 3, &target.transform());

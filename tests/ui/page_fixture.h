@@ -25,7 +25,7 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 
 // A page that counts what the manager asks of it.
 class CountingPage : public game::BaseUIForm {
-public:
+  public:
     int inits = 0;
     int refreshes = 0;
     int shows = 0;

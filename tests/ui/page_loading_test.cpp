@@ -85,8 +85,8 @@ TEST(LoadingPage, LoadsTheChapterThenFadesInToTheNewBattle) {
     EXPECT_TRUE(page->IsVisible());
     t.RunLoad(*page, [&] { return !t.calls.empty() && t.calls.back() == "start"; });
 
-    EXPECT_EQ((std::vector<std::string>{"clear", "refresh off", "prepare", "init", "main", "refresh on", "first",
-                                        "start"}),
+    EXPECT_EQ((std::vector<std::string>{"clear", "refresh off", "prepare", "init", "main", "refresh on",
+                                        "first", "start"}),
               t.calls);
     EXPECT_FLOAT_EQ(100, page->loadPrecent);
     EXPECT_TRUE(t.sawLoadProgress);  // the bar followed the load before counting on
@@ -136,8 +136,8 @@ TEST(LoadingPageBattle, DoorsCloseLoadOpenAndThePageLeavesOnRealTime) {
     EXPECT_TRUE(page->loadingBar->gameObject().activeSelf());
 
     t.RunLoad(*page, [&] { return !t.calls.empty() && t.calls.back() == "unlock"; });
-    EXPECT_EQ((std::vector<std::string>{"lock", "clear", "refresh off", "prepare", "init", "main", "refresh on",
-                                        "first", "start", "unlock"}),
+    EXPECT_EQ((std::vector<std::string>{"lock", "clear", "refresh off", "prepare", "init", "main",
+                                        "refresh on", "first", "start", "unlock"}),
               t.calls);
     EXPECT_TRUE(log.Contains(std::string("场景跳转") + kChapter));
     EXPECT_NE(nullptr, t.w.world->scenes().GetSceneByName(kChapter));

@@ -123,7 +123,8 @@ TEST(PageManager, ReservedStripModeIsStoredAndAppliedAtEveryStart) {
         ui.SetIsOtherUI(true);
         EXPECT_EQ(1, store->GetInt("isOtherUI", -1));
         EXPECT_FLOAT_EQ(0.94f, ui.cameraRect().h);
-        const engine::Rect r = ui.LayerRoot(PageType::Popup)->gameObject().GetComponent<engine::RectTransform>()->GetWorldRect();
+        const engine::Rect r =
+            ui.LayerRoot(PageType::Popup)->gameObject().GetComponent<engine::RectTransform>()->GetWorldRect();
         EXPECT_FLOAT_EQ(0, r.y);
         EXPECT_FLOAT_EQ(1280 * 0.94f, r.h);
         w.Step();
@@ -132,8 +133,11 @@ TEST(PageManager, ReservedStripModeIsStoredAndAppliedAtEveryStart) {
         PageWorld w(store.get());
         EXPECT_TRUE(w.ui().isOtherUI);
         EXPECT_FLOAT_EQ(0.94f, w.ui().cameraRect().h);
-        const engine::Rect r =
-            w.ui().LayerRoot(PageType::Main)->gameObject().GetComponent<engine::RectTransform>()->GetWorldRect();
+        const engine::Rect r = w.ui()
+                                   .LayerRoot(PageType::Main)
+                                   ->gameObject()
+                                   .GetComponent<engine::RectTransform>()
+                                   ->GetWorldRect();
         EXPECT_FLOAT_EQ(1280 * 0.94f, r.h);
         w.ui().SetIsOtherUI(false);
         EXPECT_EQ(0, store->GetInt("isOtherUI", -1));
@@ -154,8 +158,8 @@ TEST(PageManager, FontsFallBackToTheFirstEntry) {
         int index;
         game::UiFont font;
     };
-    for (const Case& c : {Case{0, {28, false}}, Case{1, {22, false}}, Case{2, {28, false}}, Case{3, {34, true}},
-                          Case{4, {28, false}}, Case{-1, {28, false}}})
+    for (const Case& c : {Case{0, {28, false}}, Case{1, {22, false}}, Case{2, {28, false}},
+                          Case{3, {34, true}}, Case{4, {28, false}}, Case{-1, {28, false}}})
         EXPECT_EQ(c.font, ui.GetFont(c.index)) << "index " << c.index;
     EXPECT_EQ((game::UiFont{34, true}), ui.GetFont(game::FontSize::Bold));
 }

@@ -97,7 +97,8 @@ TEST(BlackPage, FadesInStaysAndFadesOutOnRealTimeWhilePaused) {
     int fadedIn = 0;
     int fadedOut = 0;
 
-    ui.ShowBlackPanel(true, [&] { ++fadedIn; }, 3.0f);  // the time applies to fading out only
+    ui.ShowBlackPanel(
+        true, [&] { ++fadedIn; }, 3.0f);  // the time applies to fading out only
     game::BlackPage* black = ui.GetPage<game::BlackPage>();
     ASSERT_NE(nullptr, black);
     EXPECT_EQ(BlackState::FadingIn, black->state());
@@ -113,7 +114,8 @@ TEST(BlackPage, FadesInStaysAndFadesOutOnRealTimeWhilePaused) {
     EXPECT_EQ(BlackState::Opaque, black->state());  // stays opaque
     EXPECT_TRUE(black->IsVisible());
 
-    ui.ShowBlackPanel(false, [&] { ++fadedOut; }, 0.2f);
+    ui.ShowBlackPanel(
+        false, [&] { ++fadedOut; }, 0.2f);
     EXPECT_EQ(BlackState::FadingOut, black->state());
     EXPECT_FLOAT_EQ(1.0f, black->alpha());
     w.StepSeconds(0.1f);
@@ -125,7 +127,8 @@ TEST(BlackPage, FadesInStaysAndFadesOutOnRealTimeWhilePaused) {
     EXPECT_EQ(1, fadedIn);
 
     // A zero time takes the page's own fade-out time.
-    ui.ShowBlackPanel(false, [&] { ++fadedOut; }, 0);
+    ui.ShowBlackPanel(
+        false, [&] { ++fadedOut; }, 0);
     w.StepSeconds(0.4f);
     EXPECT_EQ(BlackState::FadingOut, black->state());
     w.StepSeconds(0.15f);

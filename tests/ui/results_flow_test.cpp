@@ -29,7 +29,8 @@ using mainpage_test::GameWorld;
 TEST(Announcements, RunTheirActionOverTheRunningBattle) {
     GameWorld g(12);
     int started = 0;
-    auto* pop = g.ui().ShowPage<game::StartGamePop>([&](game::StartGamePop& p) { p.SetAction([&] { ++started; }); });
+    auto* pop =
+        g.ui().ShowPage<game::StartGamePop>([&](game::StartGamePop& p) { p.SetAction([&] { ++started; }); });
     ASSERT_NE(pop, nullptr);
     EXPECT_EQ(pop->titlePop->TransText(), "Level 12") << "formatted with the level";
     EXPECT_EQ(g.world->time().timeScale, 1.0f) << "the announcement does not pause the battle";
@@ -39,7 +40,8 @@ TEST(Announcements, RunTheirActionOverTheRunningBattle) {
     EXPECT_EQ(started, 1);
     EXPECT_FALSE(pop->IsVisible());
 
-    auto* boss = g.ui().ShowPage<game::BossComingPop>([&](game::BossComingPop& p) { p.callback = [&] { ++started; }; });
+    auto* boss = g.ui().ShowPage<game::BossComingPop>(
+        [&](game::BossComingPop& p) { p.callback = [&] { ++started; }; });
     g.StepSeconds(1.9f);
     EXPECT_EQ(started, 1);
     g.StepSeconds(0.2f);
@@ -61,7 +63,9 @@ TEST(Results, AWinMovesOnAndStartsTheNextLevelWithTheRightBox) {
         game::BoxType type;
     };
     // 12: no box; 10: a boss box; 50: the last level of chapter 1, a chapter box.
-    const Case cases[] = {{12, false, game::BoxType::Boss}, {10, true, game::BoxType::Boss}, {50, true, game::BoxType::Chapter}};
+    const Case cases[] = {{12, false, game::BoxType::Boss},
+                          {10, true, game::BoxType::Boss},
+                          {50, true, game::BoxType::Chapter}};
     for (const Case& c : cases) {
         GameWorld g(c.level);
         EndLevel(g, true);
@@ -83,7 +87,8 @@ TEST(Results, AWinMovesOnAndStartsTheNextLevelWithTheRightBox) {
         EXPECT_TRUE(game::DataManager::Instance()->canJump);
         const bool chapterChange = c.type == game::BoxType::Chapter;
         EXPECT_EQ(g.starts, chapterChange ? 0 : 1) << c.level;
-        EXPECT_EQ(g.ui().PageExist<game::LoadingPageBattle>() && g.ui().GetPage<game::LoadingPageBattle>()->IsVisible(),
+        EXPECT_EQ(g.ui().PageExist<game::LoadingPageBattle>() &&
+                      g.ui().GetPage<game::LoadingPageBattle>()->IsVisible(),
                   chapterChange)
             << c.level;
     }
@@ -95,7 +100,8 @@ TEST(Results, TheFirstLossAsksAndLaterOnesOnlyTell) {
     auto* first = g.ui().GetPage<game::GameFailedPop>();
     ASSERT_TRUE(first->IsVisible());
     EXPECT_EQ(g.world->time().timeScale, 0.0f) << "the detailed page pauses the battle";
-    EXPECT_EQ(first->condition3Text->TransText(), "Unlocks at level 50") << "technology is offered above level 50 only";
+    EXPECT_EQ(first->condition3Text->TransText(), "Unlocks at level 50")
+        << "technology is offered above level 50 only";
     g.Tap(*first->closeBtn);
     EXPECT_FALSE(first->IsVisible());
     EXPECT_EQ(g.checkpoints().CurLevel, 14) << "a lost boss rolls back";
