@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "battle/Platform.h"
-#include "battle/PlatformMgr.h"
-#include "battle/Tower.h"
+#include "battle/board/Platform.h"
+#include "battle/board/PlatformMgr.h"
+#include "battle/towers/Tower.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -13,12 +13,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/Conversion.h"
-#include "progression/CurrencyDataManage.h"
-#include "progression/DataManager.h"
-#include "ui/GameSuccessPop.h"
-#include "ui/LevelBarControl.h"
-#include "ui/MainPage.h"
-#include "ui/UIManager.h"
+#include "progression/items/CurrencyDataManage.h"
+#include "progression/items/DataManager.h"
+#include "ui/core/UIManager.h"
+#include "ui/main/LevelBarControl.h"
+#include "ui/main/MainPage.h"
+#include "ui/prompts/GameSuccessPop.h"
 
 namespace app {
 

@@ -5,19 +5,19 @@
 
 #include "app/DemoController.h"
 #include "app/PathWalker.h"
-#include "battle/BattleScene.h"
 #include "battle/CombatComponents.h"
-#include "battle/EnemyGenerator.h"
+#include "battle/flow/BattleScene.h"
+#include "battle/waves/EnemyGenerator.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "foundation/GameComponents.h"
 #include "platform/Log.h"
-#include "progression/CheckPointDataManager.h"
+#include "progression/levels/CheckPointDataManager.h"
 #include "services/EconomyWiring.h"
-#include "ui/LoadingPageBattle.h"
-#include "ui/UIManager.h"
-#include "ui/UiHooks.h"
+#include "ui/core/LoadingPageBattle.h"
+#include "ui/core/UIManager.h"
+#include "ui/core/UiHooks.h"
 
 namespace app {
 

@@ -1,14 +1,14 @@
 #include "battle/BattleComponents.h"
 
-#include "battle/EffectsManager.h"
-#include "battle/Path.h"
-#include "battle/PathPoint.h"
-#include "battle/Platform.h"
-#include "battle/PlatformMgr.h"
-#include "battle/ScenePaths.h"
-#include "battle/ScenePlatforms.h"
-#include "battle/Tower.h"
-#include "battle/Trash.h"
+#include "battle/board/Platform.h"
+#include "battle/board/PlatformMgr.h"
+#include "battle/board/ScenePlatforms.h"
+#include "battle/board/Trash.h"
+#include "battle/effects/EffectsManager.h"
+#include "battle/towers/Tower.h"
+#include "battle/waves/Path.h"
+#include "battle/waves/PathPoint.h"
+#include "battle/waves/ScenePaths.h"
 #include "engine/ComponentRegistry.h"
 
 namespace game {

@@ -16,14 +16,14 @@
 
 #include "battle/BattleComponents.h"
 #include "battle/CombatComponents.h"
-#include "battle/EnemyBase.h"
-#include "battle/EnemyGenerator.h"
-#include "battle/Path.h"
-#include "battle/Platform.h"
-#include "battle/PlatformMgr.h"
-#include "battle/ShootController.h"
-#include "battle/Tower.h"
-#include "battle/TowerFactory.h"
+#include "battle/board/Platform.h"
+#include "battle/board/PlatformMgr.h"
+#include "battle/enemies/EnemyBase.h"
+#include "battle/towers/ShootController.h"
+#include "battle/towers/Tower.h"
+#include "battle/towers/TowerFactory.h"
+#include "battle/waves/EnemyGenerator.h"
+#include "battle/waves/Path.h"
 #include "engine/Component.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/ParticleSystem.h"
@@ -37,8 +37,8 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "progression/DataManager.h"
-#include "ui/UiPageComponents.h"
+#include "progression/items/DataManager.h"
+#include "ui/core/UiPageComponents.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "foundation/GameComponents.h"
 
 #include "battle/BattleComponents.h"
-#include "battle/BattleScene.h"
 #include "battle/CombatComponents.h"
+#include "battle/flow/BattleScene.h"
 #include "foundation/FoundationComponents.h"
 #include "foundation/UIStart.h"
-#include "progression/DataManager.h"
+#include "progression/items/DataManager.h"
 #include "services/EconomyWiring.h"
-#include "ui/MainPage.h"
-#include "ui/UiPageComponents.h"
+#include "ui/core/UiPageComponents.h"
+#include "ui/main/MainPage.h"
 
 namespace game {
 

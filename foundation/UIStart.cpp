@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "battle/PlatformMgr.h"
+#include "battle/board/PlatformMgr.h"
 #include "engine/ComponentReader.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
@@ -13,13 +13,13 @@
 #include "engine/ui/Slider.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "progression/BoxDataManager.h"
-#include "progression/CheckPointDataManager.h"
-#include "progression/DataManager.h"
-#include "progression/PlayerDataManage.h"
+#include "progression/boxes/BoxDataManager.h"
+#include "progression/items/DataManager.h"
+#include "progression/items/PlayerDataManage.h"
+#include "progression/levels/CheckPointDataManager.h"
 #include "services/SDKManager.h"
-#include "ui/UIManager.h"
-#include "ui/UiHooks.h"
+#include "ui/core/UIManager.h"
+#include "ui/core/UiHooks.h"
 
 namespace game {
 

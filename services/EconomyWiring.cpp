@@ -3,12 +3,12 @@
 #include "engine/World.h"
 #include "foundation/Singleton.h"
 #include "platform/Log.h"
-#include "progression/AchievementReports.h"
-#include "progression/ActivityDataManager.h"
-#include "progression/BoxDataManager.h"
-#include "progression/DailyAwardSystem.h"
-#include "progression/DailyTaskManage.h"
-#include "progression/TimeItemManage.h"
+#include "progression/boosts/TimeItemManage.h"
+#include "progression/boxes/BoxDataManager.h"
+#include "progression/tasks/AchievementReports.h"
+#include "progression/tasks/ActivityDataManager.h"
+#include "progression/tasks/DailyAwardSystem.h"
+#include "progression/tasks/DailyTaskManage.h"
 #include "services/SDKManager.h"
 
 namespace game {

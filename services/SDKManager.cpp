@@ -8,14 +8,14 @@
 #include "engine/World.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "progression/AchievementDataManage.h"
-#include "progression/CurrencyDataManage.h"
-#include "progression/DailyTaskManage.h"
-#include "progression/DataManager.h"
+#include "progression/items/CurrencyDataManage.h"
+#include "progression/items/DataManager.h"
+#include "progression/tasks/AchievementDataManage.h"
+#include "progression/tasks/DailyTaskManage.h"
 #include "sdk/KorvoSDK.h"
 #include "sdk/QavPayConfig.h"
 #include "services/SDKManagerImp.h"
-#include "ui/UiHooks.h"
+#include "ui/core/UiHooks.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "services/SDKManagerImp.h"
 
-#include "progression/PlayerDataManage.h"
+#include "progression/items/PlayerDataManage.h"
 
 namespace game {
 

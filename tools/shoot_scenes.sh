@@ -20,18 +20,18 @@ cat > "$work/shoot.cpp" <<'CPP'
 #include <string>
 
 #include "battle/BattleComponents.h"
-#include "battle/Platform.h"
-#include "battle/PlatformMgr.h"
+#include "battle/board/Platform.h"
+#include "battle/board/PlatformMgr.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "foundation/FoundationComponents.h"
 #include "foundation/Singleton.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
-#include "progression/DataManager.h"
+#include "progression/items/DataManager.h"
 #include "render/sdl/SdlBackend.h"
 #include "services/SDKManager.h"
-#include "ui/UiPageComponents.h"
+#include "ui/core/UiPageComponents.h"
 
 int main(int argc, char** argv) {
     if (argc < 4) return 2;

@@ -52,11 +52,12 @@ template <ConfigTable T>
 }
 
 // Every table type, once: ParseConfig is instantiated for each in ConfigLoader.cpp.
-#define MD_FOR_EACH_CONFIG_TABLE(X)                                                                          \
-    X(CfgConstant)                                                                                           \
-    X(CfgLanguage) X(CfgCheckPoint) X(CfgGameLevel) X(CfgGameLevelBatch) X(CfgBox) X(CfgBoxCard) X(CfgSkill) \
-        X(CfgTower) X(CfgTimeItem) X(CfgNumberOfItem) X(CfgToolCard) X(CfgCurrency) X(CfgTechnologyStatic)   \
-            X(CfgStore) X(CfgEnemy) X(CfgTechnologySlot) X(CfgActivity) X(CfgDailyTask) X(CfgDailyAward)     \
+#define MD_FOR_EACH_CONFIG_TABLE(X)                                                                        \
+    X(CfgConstant)                                                                                         \
+    X(CfgLanguage)                                                                                         \
+    X(CfgCheckPoint) X(CfgGameLevel) X(CfgGameLevelBatch) X(CfgBox) X(CfgBoxCard) X(CfgSkill) X(CfgTower)  \
+        X(CfgTimeItem) X(CfgNumberOfItem) X(CfgToolCard) X(CfgCurrency) X(CfgTechnologyStatic) X(CfgStore) \
+            X(CfgEnemy) X(CfgTechnologySlot) X(CfgActivity) X(CfgDailyTask) X(CfgDailyAward)               \
                 X(CfgAchievement)
 
 #define MD_EXTERN_CONFIG(T) \

@@ -12,12 +12,12 @@
 #include "foundation/GameComponents.h"
 #include "foundation/UIStart.h"
 #include "platform/KeyValueStore.h"
-#include "progression/DataManager.h"
+#include "progression/items/DataManager.h"
 #include "services/EconomyWiring.h"
 #include "tests/support/GameTestWorld.h"
-#include "ui/MainPage.h"
-#include "ui/UIManager.h"
-#include "ui/UiHooks.h"
+#include "ui/core/UIManager.h"
+#include "ui/core/UiHooks.h"
+#include "ui/main/MainPage.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include "platform/Clock.h"
 #include "platform/Json.h"
 #include "platform/KeyValueStore.h"
-#include "progression/CheckPointDataManager.h"
-#include "progression/CurrencyDataManage.h"
-#include "progression/DataManager.h"
-#include "progression/TechnologyDataManage.h"
-#include "progression/TowerDataManage.h"
+#include "progression/cards/TowerDataManage.h"
+#include "progression/items/CurrencyDataManage.h"
+#include "progression/items/DataManager.h"
+#include "progression/levels/CheckPointDataManager.h"
+#include "progression/technology/TechnologyDataManage.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "battle/BattleScene.h"
-#include "battle/ImageManager.h"
+#include "battle/effects/ImageManager.h"
+#include "battle/flow/BattleScene.h"
 #include "engine/ObjectSource.h"
 #include "engine/Resources.h"
 #include "engine/World.h"

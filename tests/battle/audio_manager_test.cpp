@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleScene.h"
-#include "battle/FightingManager.h"
-#include "battle/GameAudioManager.h"
-#include "battle/UISoundPlay.h"
+#include "battle/effects/GameAudioManager.h"
+#include "battle/effects/UISoundPlay.h"
+#include "battle/flow/BattleScene.h"
+#include "battle/flow/FightingManager.h"
 #include "engine/AudioSource.h"
 #include "engine/Backend.h"
 #include "engine/ComponentRegistry.h"
@@ -23,8 +23,8 @@
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "progression/DataManager.h"
-#include "ui/UiPageComponents.h"
+#include "progression/items/DataManager.h"
+#include "ui/core/UiPageComponents.h"
 
 namespace {
 

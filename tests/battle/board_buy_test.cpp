@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "progression/CheckPointDataManager.h"
-#include "progression/CurrencyAttr.h"
-#include "progression/TowerDataManage.h"
+#include "progression/cards/TowerDataManage.h"
+#include "progression/items/CurrencyAttr.h"
+#include "progression/levels/CheckPointDataManager.h"
 #include "tests/battle/board_fixture.h"
-#include "ui/MessagePop.h"
-#include "ui/UIManager.h"
+#include "ui/core/MessagePop.h"
+#include "ui/core/UIManager.h"
 
 using game::PlatformState;
 using game::TOWER_TYPE;

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "battle/BattleComponents.h"
-#include "battle/EffectsManager.h"
-#include "battle/Platform.h"
-#include "battle/PlatformMgr.h"
-#include "battle/Tower.h"
-#include "battle/Trash.h"
+#include "battle/board/Platform.h"
+#include "battle/board/PlatformMgr.h"
+#include "battle/board/Trash.h"
+#include "battle/effects/EffectsManager.h"
+#include "battle/towers/Tower.h"
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/ParticleSystem.h"
@@ -19,10 +19,10 @@
 #include "engine/World.h"
 #include "foundation/FoundationComponents.h"
 #include "platform/KeyValueStore.h"
-#include "progression/CurrencyDataManage.h"
-#include "progression/DataManager.h"
+#include "progression/items/CurrencyDataManage.h"
+#include "progression/items/DataManager.h"
 #include "tests/support/GameTestWorld.h"
-#include "ui/UiPageComponents.h"
+#include "ui/core/UiPageComponents.h"
 
 namespace board_test {
 

@@ -1,10 +1,10 @@
 #include <vector>
 
-#include "battle/BezierBullet.h"
-#include "battle/BulletBezier.h"
-#include "battle/EffectBullet.h"
-#include "battle/EffectsManager.h"
-#include "battle/SatelliteBullet.h"
+#include "battle/effects/EffectsManager.h"
+#include "battle/projectiles/BezierBullet.h"
+#include "battle/projectiles/BulletBezier.h"
+#include "battle/projectiles/EffectBullet.h"
+#include "battle/projectiles/SatelliteBullet.h"
 #include "tests/battle/combat_fixture.h"
 
 using namespace game;

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "battle/EffectsManager.h"
+#include "battle/effects/EffectsManager.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "tests/battle/combat_fixture.h"

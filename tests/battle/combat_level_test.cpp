@@ -1,8 +1,8 @@
 #include "foundation/save/PlayerSaveTool.h"
 #include "foundation/save/SaveRecords.h"
-#include "progression/CurrencyAttr.h"
+#include "progression/items/CurrencyAttr.h"
 #include "tests/battle/combat_fixture.h"
-#include "ui/UiHooks.h"
+#include "ui/core/UiHooks.h"
 
 using namespace game;
 using combat_test::CombatWorld;

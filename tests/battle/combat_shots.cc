@@ -10,11 +10,11 @@
 
 #include "battle/BattleComponents.h"
 #include "battle/CombatComponents.h"
-#include "battle/EnemyGenerator.h"
-#include "battle/Platform.h"
-#include "battle/PlatformMgr.h"
-#include "battle/Tower.h"
-#include "battle/TowerFactory.h"
+#include "battle/waves/EnemyGenerator.h"
+#include "battle/board/Platform.h"
+#include "battle/board/PlatformMgr.h"
+#include "battle/towers/Tower.h"
+#include "battle/towers/TowerFactory.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -22,11 +22,11 @@
 #include "foundation/Singleton.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
-#include "progression/CheckPointDataManager.h"
-#include "progression/DataManager.h"
+#include "progression/levels/CheckPointDataManager.h"
+#include "progression/items/DataManager.h"
 #include "render/sdl/SdlBackend.h"
 #include "tests/support/ShotBackend.h"
-#include "ui/UiPageComponents.h"
+#include "ui/core/UiPageComponents.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/Random.h"
-#include "progression/TechnologyDataManage.h"
+#include "progression/technology/TechnologyDataManage.h"
 #include "tests/battle/combat_fixture.h"
 
 using namespace game;

@@ -2,7 +2,7 @@
 
 #include "platform/Log.h"
 #include "tests/battle/combat_fixture.h"
-#include "ui/UiHooks.h"
+#include "ui/core/UiHooks.h"
 
 using namespace game;
 using combat_test::CombatWorld;

@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "battle/BattleComponents.h"
-#include "battle/BattleScene.h"
-#include "battle/FightingManager.h"
-#include "battle/PlatformMgr.h"
+#include "battle/board/PlatformMgr.h"
+#include "battle/flow/BattleScene.h"
+#include "battle/flow/FightingManager.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "foundation/FoundationComponents.h"
 #include "platform/KeyValueStore.h"
-#include "progression/DataManager.h"
+#include "progression/items/DataManager.h"
 #include "tests/support/GameTestWorld.h"
-#include "ui/UiHooks.h"
-#include "ui/UiPageComponents.h"
+#include "ui/core/UiHooks.h"
+#include "ui/core/UiPageComponents.h"
 
 namespace flow_test {
 

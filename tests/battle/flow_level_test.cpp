@@ -6,13 +6,13 @@
 #include <functional>
 #include <optional>
 
-#include "battle/Path.h"
-#include "battle/ScenePaths.h"
+#include "battle/waves/Path.h"
+#include "battle/waves/ScenePaths.h"
 #include "flow_fixture.h"
 #include "platform/Log.h"
-#include "progression/CheckPointDataManager.h"
-#include "ui/MainPage.h"
-#include "ui/UiHooks.h"
+#include "progression/levels/CheckPointDataManager.h"
+#include "ui/core/UiHooks.h"
+#include "ui/main/MainPage.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "flow_fixture.h"
 #include "foundation/save/RecorderKey.h"
 #include "platform/Log.h"
-#include "progression/CurrencyDataManage.h"
-#include "progression/ToolCardAttr.h"
-#include "progression/ToolCardDataManage.h"
+#include "progression/cards/ToolCardAttr.h"
+#include "progression/cards/ToolCardDataManage.h"
+#include "progression/items/CurrencyDataManage.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <set>
 #include <vector>
 
-#include "battle/Platform.h"
+#include "battle/board/Platform.h"
 #include "flow_fixture.h"
 #include "foundation/config/ConfigRecords.h"
-#include "progression/CheckPointDataManager.h"
-#include "progression/ToolCardAttr.h"
-#include "progression/ToolCardDataManage.h"
+#include "progression/cards/ToolCardAttr.h"
+#include "progression/cards/ToolCardDataManage.h"
+#include "progression/levels/CheckPointDataManager.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "battle/TargetSearch.h"
+#include "battle/towers/TargetSearch.h"
 
 using namespace game;
 

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "battle/BattleComponents.h"
-#include "battle/BattleScene.h"
 #include "battle/CombatComponents.h"
-#include "battle/Path.h"
-#include "battle/ScenePaths.h"
-#include "battle/Tower.h"
+#include "battle/flow/BattleScene.h"
+#include "battle/towers/Tower.h"
+#include "battle/waves/Path.h"
+#include "battle/waves/ScenePaths.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/ObjectSource.h"
@@ -33,11 +33,11 @@
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "progression/CheckPointDataManager.h"
-#include "progression/DataManager.h"
+#include "progression/items/DataManager.h"
+#include "progression/levels/CheckPointDataManager.h"
 #include "services/SDKManager.h"
-#include "ui/MainPage.h"
-#include "ui/UiPageComponents.h"
+#include "ui/core/UiPageComponents.h"
+#include "ui/main/MainPage.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/Json.h"
-#include "progression/CurrencyDataManage.h"
-#include "progression/PlayerDataManage.h"
-#include "progression/TimeItemManage.h"
+#include "progression/boosts/TimeItemManage.h"
+#include "progression/items/CurrencyDataManage.h"
+#include "progression/items/PlayerDataManage.h"
 #include "sdk/KorvoSDK.h"
 #include "tasks_fixture.h"
 

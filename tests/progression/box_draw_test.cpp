@@ -9,10 +9,10 @@
 #include "foundation/save/BoxCounters.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "progression/BoxDataManager.h"
-#include "progression/CheckPointDataManager.h"
-#include "progression/CurrencyDataManage.h"
-#include "progression/ToolCardDataManage.h"
+#include "progression/boxes/BoxDataManager.h"
+#include "progression/cards/ToolCardDataManage.h"
+#include "progression/items/CurrencyDataManage.h"
+#include "progression/levels/CheckPointDataManager.h"
 #include "tasks_fixture.h"
 
 namespace {

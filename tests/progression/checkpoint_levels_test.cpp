@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/Log.h"
-#include "progression/CheckPointDataManager.h"
-#include "progression/PlayerDataManage.h"
+#include "progression/items/PlayerDataManage.h"
+#include "progression/levels/CheckPointDataManager.h"
 #include "progression_fixture.h"
 
 namespace {

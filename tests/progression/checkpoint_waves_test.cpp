@@ -8,7 +8,7 @@
 
 #include "foundation/config/ConfigMgr.h"
 #include "platform/Log.h"
-#include "progression/CheckPointDataManager.h"
+#include "progression/levels/CheckPointDataManager.h"
 #include "progression_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "foundation/Conversion.h"
 #include "platform/Log.h"
-#include "progression/CurrencyDataManage.h"
-#include "progression/DataManager.h"
+#include "progression/items/CurrencyDataManage.h"
+#include "progression/items/DataManager.h"
 #include "progression_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/Log.h"
-#include "progression/DataManager.h"
+#include "progression/items/DataManager.h"
 #include "progression_fixture.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "progression/CheckPointDataManager.h"
-#include "progression/CurrencyDataManage.h"
-#include "progression/DataManager.h"
-#include "progression/PlayerDataManage.h"
-#include "progression/SkillDataManage.h"
+#include "progression/cards/SkillDataManage.h"
+#include "progression/items/CurrencyDataManage.h"
+#include "progression/items/DataManager.h"
+#include "progression/items/PlayerDataManage.h"
+#include "progression/levels/CheckPointDataManager.h"
 #include "progression_fixture.h"
 
 namespace {

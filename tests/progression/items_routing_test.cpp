@@ -9,12 +9,12 @@
 
 #include "foundation/config/ConfigMgr.h"
 #include "platform/Log.h"
-#include "progression/CurrencyDataManage.h"
-#include "progression/DataManager.h"
-#include "progression/SkillDataManage.h"
-#include "progression/TechnologyDataManage.h"
-#include "progression/ToolCardDataManage.h"
-#include "progression/TowerDataManage.h"
+#include "progression/cards/SkillDataManage.h"
+#include "progression/cards/ToolCardDataManage.h"
+#include "progression/cards/TowerDataManage.h"
+#include "progression/items/CurrencyDataManage.h"
+#include "progression/items/DataManager.h"
+#include "progression/technology/TechnologyDataManage.h"
 #include "progression_fixture.h"
 
 namespace {

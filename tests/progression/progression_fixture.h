@@ -18,9 +18,9 @@
 #include "foundation/config/ConfigMgr.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
-#include "progression/CheckPointDataManager.h"
-#include "progression/CurrencyDataManage.h"
-#include "progression/DataManager.h"
+#include "progression/items/CurrencyDataManage.h"
+#include "progression/items/DataManager.h"
+#include "progression/levels/CheckPointDataManager.h"
 
 namespace progression_test {
 

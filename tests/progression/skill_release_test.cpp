@@ -6,9 +6,9 @@
 #include "foundation/config/ConfigMgr.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "progression/CheckPointDataManager.h"
-#include "progression/SkillDataManage.h"
-#include "progression/TechnologyDataManage.h"
+#include "progression/cards/SkillDataManage.h"
+#include "progression/levels/CheckPointDataManager.h"
+#include "progression/technology/TechnologyDataManage.h"
 #include "progression_fixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "progression/CurrencyDataManage.h"
-#include "progression/ToolCardDataManage.h"
+#include "progression/cards/ToolCardDataManage.h"
+#include "progression/items/CurrencyDataManage.h"
 #include "progression_fixture.h"
 
 namespace {

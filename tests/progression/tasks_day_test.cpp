@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "progression/AchievementDataManage.h"
-#include "progression/AchievementReports.h"
-#include "progression/ActivityDataManager.h"
-#include "progression/CheckPointDataManager.h"
-#include "progression/CurrencyDataManage.h"
-#include "progression/DailyAwardSystem.h"
-#include "progression/DailyTaskManage.h"
-#include "progression/DataManager.h"
-#include "progression/TimeItemManage.h"
+#include "progression/boosts/TimeItemManage.h"
+#include "progression/items/CurrencyDataManage.h"
+#include "progression/items/DataManager.h"
+#include "progression/levels/CheckPointDataManager.h"
+#include "progression/tasks/AchievementDataManage.h"
+#include "progression/tasks/AchievementReports.h"
+#include "progression/tasks/ActivityDataManager.h"
+#include "progression/tasks/DailyAwardSystem.h"
+#include "progression/tasks/DailyTaskManage.h"
 #include "services/SDKManager.h"
 #include "tasks_fixture.h"
 

@@ -7,9 +7,9 @@
 #include "foundation/config/ConfigMgr.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "progression/CheckPointDataManager.h"
-#include "progression/CurrencyDataManage.h"
-#include "progression/TechnologyDataManage.h"
+#include "progression/items/CurrencyDataManage.h"
+#include "progression/levels/CheckPointDataManager.h"
+#include "progression/technology/TechnologyDataManage.h"
 #include "progression_fixture.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "progression/CurrencyDataManage.h"
-#include "progression/ToolCardDataManage.h"
-#include "progression/TowerDataManage.h"
+#include "progression/cards/ToolCardDataManage.h"
+#include "progression/cards/TowerDataManage.h"
+#include "progression/items/CurrencyDataManage.h"
 #include "progression_fixture.h"
 
 namespace {

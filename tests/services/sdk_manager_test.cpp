@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/Log.h"
-#include "progression/AchievementDataManage.h"
-#include "progression/DailyTaskManage.h"
+#include "progression/tasks/AchievementDataManage.h"
+#include "progression/tasks/DailyTaskManage.h"
 #include "sdk/KorvoSDK.h"
 #include "services/SDKManager.h"
 #include "tests/progression/tasks_fixture.h"

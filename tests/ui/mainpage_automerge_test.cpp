@@ -6,10 +6,10 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/Language.h"
-#include "progression/TimeItemManage.h"
+#include "progression/boosts/TimeItemManage.h"
 #include "sdk/KorvoSDK.h"
 #include "tests/ui/mainpage_fixture.h"
-#include "ui/MessagePop.h"
+#include "ui/core/MessagePop.h"
 
 namespace {
 

@@ -7,23 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "battle/BattleScene.h"
-#include "battle/Platform.h"
-#include "battle/PlatformMgr.h"
+#include "battle/board/Platform.h"
+#include "battle/board/PlatformMgr.h"
+#include "battle/flow/BattleScene.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/GameComponents.h"
 #include "platform/KeyValueStore.h"
-#include "progression/CheckPointDataManager.h"
-#include "progression/CurrencyAttr.h"
-#include "progression/CurrencyDataManage.h"
+#include "progression/items/CurrencyAttr.h"
+#include "progression/items/CurrencyDataManage.h"
+#include "progression/levels/CheckPointDataManager.h"
 #include "services/EconomyWiring.h"
 #include "tests/support/GameTestWorld.h"
-#include "ui/MainPage.h"
-#include "ui/MainPageHooks.h"
-#include "ui/UIManager.h"
-#include "ui/UiHooks.h"
+#include "ui/core/UIManager.h"
+#include "ui/core/UiHooks.h"
+#include "ui/main/MainPage.h"
+#include "ui/main/MainPageHooks.h"
 
 namespace mainpage_test {
 

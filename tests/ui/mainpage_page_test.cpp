@@ -9,11 +9,11 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/Language.h"
-#include "progression/DataManager.h"
-#include "progression/TimeItemAttr.h"
-#include "progression/TimeItemManage.h"
+#include "progression/boosts/TimeItemAttr.h"
+#include "progression/boosts/TimeItemManage.h"
+#include "progression/items/DataManager.h"
 #include "tests/ui/mainpage_fixture.h"
-#include "ui/LevelBarControl.h"
+#include "ui/main/LevelBarControl.h"
 
 namespace {
 

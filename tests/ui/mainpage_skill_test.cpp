@@ -7,7 +7,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "progression/SkillDataManage.h"
+#include "progression/cards/SkillDataManage.h"
 #include "tests/ui/mainpage_fixture.h"
 
 namespace {

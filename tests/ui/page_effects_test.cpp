@@ -9,10 +9,10 @@
 #include "engine/ui/Text.h"
 #include "platform/Log.h"
 #include "tests/ui/page_fixture.h"
-#include "ui/EarnMoneyEffect.h"
-#include "ui/HurtUIEffect.h"
-#include "ui/TowerLevelTxt.h"
-#include "ui/UIPool.h"
+#include "ui/core/UIPool.h"
+#include "ui/main/EarnMoneyEffect.h"
+#include "ui/main/HurtUIEffect.h"
+#include "ui/main/TowerLevelTxt.h"
 
 namespace {
 

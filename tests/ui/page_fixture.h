@@ -14,10 +14,10 @@
 #include "foundation/FoundationComponents.h"
 #include "platform/KeyValueStore.h"
 #include "tests/support/GameTestWorld.h"
-#include "ui/BaseUIForm.h"
-#include "ui/UIManager.h"
-#include "ui/UiHooks.h"
-#include "ui/UiPageComponents.h"
+#include "ui/core/BaseUIForm.h"
+#include "ui/core/UIManager.h"
+#include "ui/core/UiHooks.h"
+#include "ui/core/UiPageComponents.h"
 
 namespace ui_pages_test {
 

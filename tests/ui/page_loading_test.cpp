@@ -12,9 +12,9 @@
 #include "engine/ui/Slider.h"
 #include "platform/Log.h"
 #include "tests/ui/page_fixture.h"
-#include "ui/BlackPage.h"
-#include "ui/LoadingPage.h"
-#include "ui/LoadingPageBattle.h"
+#include "ui/core/BlackPage.h"
+#include "ui/core/LoadingPage.h"
+#include "ui/core/LoadingPageBattle.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "foundation/Language.h"
 #include "platform/Log.h"
 #include "tests/ui/page_fixture.h"
-#include "ui/BlackPage.h"
-#include "ui/MessagePop.h"
+#include "ui/core/BlackPage.h"
+#include "ui/core/MessagePop.h"
 
 namespace {
 

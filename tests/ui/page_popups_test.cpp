@@ -9,9 +9,9 @@
 #include "engine/Transform.h"
 #include "engine/ui/Text.h"
 #include "tests/ui/page_fixture.h"
-#include "ui/BlackPage.h"
-#include "ui/MessagePop.h"
-#include "ui/UIDoTweenAnim.h"
+#include "ui/core/BlackPage.h"
+#include "ui/core/MessagePop.h"
+#include "ui/core/UIDoTweenAnim.h"
 
 namespace {
 

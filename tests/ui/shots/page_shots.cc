@@ -16,12 +16,12 @@
 #include "platform/KeyValueStore.h"
 #include "render/sdl/SdlBackend.h"
 #include "tests/support/ShotBackend.h"
-#include "ui/BlackPage.h"
-#include "ui/LoadingPageBattle.h"
-#include "ui/MessagePop.h"
-#include "ui/UIManager.h"
-#include "ui/UiHooks.h"
-#include "ui/UiPageComponents.h"
+#include "ui/core/BlackPage.h"
+#include "ui/core/LoadingPageBattle.h"
+#include "ui/core/MessagePop.h"
+#include "ui/core/UIManager.h"
+#include "ui/core/UiHooks.h"
+#include "ui/core/UiPageComponents.h"
 
 namespace {
 

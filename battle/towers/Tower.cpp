@@ -1,0 +1,710 @@
+#include "battle/towers/Tower.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "battle/board/Platform.h"
+#include "battle/board/PlatformMgr.h"
+#include "battle/board/Trash.h"
+#include "battle/effects/EffectsManager.h"
+#include "battle/projectiles/TowerBullet.h"
+#include "battle/towers/ActionController.h"
+#include "battle/towers/ShootController.h"
+#include "battle/towers/TowerDot.h"
+#include "engine/Animation.h"
+#include "engine/Camera.h"
+#include "engine/ComponentReader.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Physics.h"
+#include "engine/Resources.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "foundation/config/ConfigMgr.h"
+#include "foundation/config/Constant.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "progression/cards/TowerAttr.h"
+#include "progression/cards/TowerDataManage.h"
+#include "progression/items/DataManager.h"
+#include "progression/items/PlayerDataManage.h"
+#include "progression/technology/TechnologyDataManage.h"
+#include "ui/core/UIManager.h"
+#include "ui/main/TowerLevelTxt.h"
+
+namespace game {
+
+namespace {
+
+// Badge colours by level: one step of the ramp per level, repeating every ten.
+constexpr std::array<engine::Color, 10> kLevelColors = {{
+    {0.62f, 0.66f, 0.70f, 0.9f},  // grey
+    {0.36f, 0.78f, 0.36f, 0.9f},  // green
+    {0.25f, 0.62f, 0.95f, 0.9f},  // blue
+    {0.66f, 0.40f, 0.95f, 0.9f},  // purple
+    {0.98f, 0.62f, 0.16f, 0.9f},  // orange
+    {0.95f, 0.30f, 0.30f, 0.9f},  // red
+    {0.20f, 0.85f, 0.85f, 0.9f},  // cyan
+    {0.98f, 0.45f, 0.75f, 0.9f},  // pink
+    {0.98f, 0.86f, 0.20f, 0.9f},  // gold
+    {1.00f, 1.00f, 1.00f, 0.9f},  // white
+}};
+
+int BuyLevel() {
+    const TowerDataManage* cards = TowerDataManage::Instance();
+    return cards ? cards->GetTowerLevel() : 1;
+}
+
+void PlayBoardSound(engine::World& world, std::string_view clip) {
+    const BoardHooks& hooks = BoardHooks::Of(world);
+    if (hooks.playSound) hooks.playSound(clip);
+}
+
+bool Hook(const std::function<bool()>& f) {
+    return f && f();
+}
+void Hook(const std::function<void()>& f) {
+    if (f) f();
+}
+
+}  // namespace
+
+void Tower::Load(engine::ComponentReader& reader) {
+    const std::string type = reader.String("tType");
+    if (!type.empty()) {
+        if (auto value = ParseEnumName<TOWER_TYPE>(type, reader.file() + ": Tower.tType")) tType = *value;
+    }
+    reader.TransformRef("look", look_);
+    reader.ComponentRef("badge", badge_);
+    LoadCombat(reader);
+}
+
+void Tower::Awake() {
+    collider_ = gameObject().GetComponent<engine::SphereCollider>();
+    if (!look_) look_ = transform().Find("Look");
+    animation_ = look_ ? look_->gameObject().GetComponent<engine::Animation>()
+                       : gameObject().GetComponentInChildren<engine::Animation>(true);
+    if (!badge_)
+        if (engine::Transform* b = transform().Find("Badge"))
+            badge_ = b->gameObject().GetComponent<engine::ShapeRenderer>();
+    SetPhysicsLayer();
+    AwakeCombat();
+}
+
+void Tower::OnDestroy() {
+    RemoveLabel();
+    if (listening_)
+        if (PlatformMgr* board = PlatformMgr::Existing()) board->RemoveTower(this);
+    listening_ = false;
+    PoolObject::OnDestroy();
+}
+
+void Tower::SetPhysicsLayer() {
+    gameObject().SetLayer(PhysicsLayer::TOWER);
+}
+
+Tower& Tower::Init(TowerAttr* card, int level, int starValue) {
+    baseAttr = card;
+    level_ = std::max(1, level);
+    star = std::max(1, starValue);
+    hit = false;
+    onMouseDown = false;
+    doubleAtk_ = false;
+    CaculateAttr();
+    InitCombat();
+    if (!listening_) {
+        if (PlatformMgr* board = PlatformMgr::Existing()) {
+            board->RegistTower(this, [this](EnemyBase* enemy) { OnEnemyDie(enemy); });
+            listening_ = true;
+        }
+    }
+    RemoveLabel();
+    if (UIManager* ui = UIManager::Instance()) {
+        levelTxt = ui->CreatTowerLvTxt();
+        labelId_ = levelTxt ? levelTxt->gameObject().id() : 0;
+    }
+    ShowLevelLabel(false);
+    SetPointerEnabled(true);
+    RefreshBadge();
+    DoIdle();
+    return *this;
+}
+
+const TowerData* Tower::Config() const {
+    if (baseAttr && baseAttr->cfg) return baseAttr->cfg;
+    const ConfigMgr* config = ConfigMgr::Instance();
+    return config ? config->FindTower(tType) : nullptr;
+}
+
+float Tower::BornLength() const {
+    const float l = animation_ ? animation_->GetClipLength(kBornClip) : 0;
+    return l > 0 ? l : kDefaultBornLength;
+}
+
+float Tower::MergeLength() const {
+    const float l = animation_ ? animation_->GetClipLength(kMergeClip) : 0;
+    return l > 0 ? l : kDefaultMergeLength;
+}
+
+TowerLevelTxt* Tower::Label() const {
+    if (!levelTxt || labelId_ == 0) return nullptr;
+    engine::GameObject* go = world().Find(labelId_);
+    return go && !go->IsDestroyed() ? levelTxt : nullptr;
+}
+
+void Tower::ShowLevelLabel(bool show) {
+    // Over the head of the picture, not its foot, so the number does not hide the tower.
+    if (TowerLevelTxt* label = Label()) label->SetState(show, transform().position() + kLabelLift, level_);
+}
+
+void Tower::RemoveLabel() {
+    if (TowerLevelTxt* label = Label()) label->DestoryThis();
+    levelTxt = nullptr;
+    labelId_ = 0;
+}
+
+void Tower::RefreshBadge() {
+    if (!badge_) return;
+    badge_->color = kLevelColors[static_cast<size_t>((level_ - 1) % static_cast<int>(kLevelColors.size()))];
+}
+
+void Tower::SetPointerEnabled(bool on) {
+    if (collider_) collider_->SetEnabled(on);
+}
+
+// ----- actions -----
+
+void Tower::PlayAction(std::string_view clip, float speed, float length) {
+    CancelInvoke(actionTask_);
+    actionTask_ = 0;
+    if (animation_) {
+        if (engine::AnimationState* state = animation_->GetState(clip)) {
+            state->speed = speed;
+            state->time = speed < 0 ? state->length() : 0;
+            animation_->Play(clip);
+        }
+    }
+    currentClip_ = std::string(clip);
+    currentSpeed_ = speed;
+    actionTask_ = Invoke(length, [this] { EndAction(); });
+}
+
+void Tower::EndAction() {
+    actionTask_ = 0;
+    if (currentClip_ != kIdleClip && currentSpeed_ != -1) DoIdle();
+    if (onActionOver_) {
+        std::function<void()> callback = std::move(onActionOver_);
+        onActionOver_ = nullptr;
+        callback();
+    }
+}
+
+void Tower::DoIdle() {
+    currentClip_ = std::string(kIdleClip);
+    currentSpeed_ = 1;
+    if (animation_ && animation_->GetState(kIdleClip)) animation_->Play(kIdleClip);
+}
+
+void Tower::DoBorn() {
+    PlayBoardSound(world(), "born");
+    PlayAction(kBornClip, 1, BornLength());
+}
+
+void Tower::DoMerge() {
+    PlayBoardSound(world(), "merge");
+    PlayAction(kMergeClip, 1, MergeLength());
+}
+
+void Tower::MergeStart() {
+    ShowLevelLabel(false);
+    PlayAction(kMergeClip, -1, MergeLength());
+}
+
+void Tower::OnActionCallback(std::function<void()> callback) {
+    onActionOver_ = std::move(callback);
+}
+
+// ----- placing -----
+
+void Tower::GotoPlatform() {
+    if (!relactivePlatform) return;
+    transform().SetParent(&relactivePlatform->transform(), true);
+    transform().SetPosition(relactivePlatform->transform().position());
+    transform().SetRotation(engine::Quat::Identity());
+    SetCanShoot(relactivePlatform->inBattle);
+    ShowLevelLabel(true);
+}
+
+Tower* Tower::ChangePlatform(Platform* platform) {
+    if (!platform) {
+        if (relactivePlatform && relactivePlatform->RelativeTower() == this)
+            relactivePlatform->SetRelativeTower(nullptr);
+        relactivePlatform = nullptr;
+        SetCanShoot(false);
+        if (listening_)
+            if (PlatformMgr* board = PlatformMgr::Existing()) board->RemoveTower(this);
+        listening_ = false;
+        RemoveLabel();
+        gameObject().SetActive(false);
+        world().Destroy(gameObject());
+        return nullptr;
+    }
+    relactivePlatform = platform;
+    platform->SetRelativeTower(this);
+    if (platform->inBattle) SetCanShoot(true);
+    return this;
+}
+
+void Tower::LevelUp() {
+    ++level_;
+    CaculateAttr();
+    RefreshBadge();
+    ShowLevelLabel(true);
+    if (DataManager* data = DataManager::Instance()) data->MergeTowerCall(level_);
+    if (EffectsManager* effects = EffectsManager::Instance()) effects->GetMergeEffect(transform().position());
+    Platform* platform = relactivePlatform;
+    if (!platform) return;
+    if (platform->inBattle) {
+        platform->OnSelected(false);
+    } else {
+        platform->OnSelected(true);
+        OnActionCallback([this, platform] {
+            if (relactivePlatform == platform) platform->OnSelected(false);
+        });
+        DoMerge();
+    }
+    platform->Save();
+}
+
+void Tower::ResetLevelAndStar() {
+    const TowerDataManage* cards = TowerDataManage::Instance();
+    if (!cards) return;
+    const int cardLevel = cards->GetTowerLevel();
+    const int cardStar = cards->GetTowerStar(tType);
+    if (level_ == cardLevel && star == cardStar) return;
+    if (level_ < cardLevel) {
+        level_ = cardLevel;
+        RefreshBadge();
+        ShowLevelLabel(true);
+        if (EffectsManager* effects = EffectsManager::Instance())
+            effects->GetMergeEffect(transform().position());
+        if (relactivePlatform) relactivePlatform->Save();
+    }
+    if (star < cardStar) star = cardStar;
+    CaculateAttr();
+}
+
+void Tower::ReturnToPool() {
+    CancelInvoke(actionTask_);
+    actionTask_ = 0;
+    onActionOver_ = nullptr;
+    RemoveLabel();
+    SetCanShoot(false);
+    if (listening_)
+        if (PlatformMgr* board = PlatformMgr::Existing()) board->RemoveTower(this);
+    listening_ = false;
+    hit = false;
+    onMouseDown = false;
+    relactivePlatform = nullptr;
+    PoolObject::ReturnToPool();
+}
+
+// ----- pointer -----
+
+bool Tower::CastBoard(engine::Vec2 screen, int mask, engine::RaycastHit& out) const {
+    const engine::Camera* cam = world().mainCamera();
+    if (!cam) return false;
+    return world().physics().SphereCast(cam->ScreenPointToRay(screen), kCastRadius, out, kRayLength, mask);
+}
+
+Platform* Tower::PlatformUnder(engine::Vec2 screen) const {
+    engine::RaycastHit h;
+    if (!CastBoard(screen, engine::LayerMask(PhysicsLayer::PLATFORM), h) || !h.gameObject()) return nullptr;
+    return h.gameObject()->GetComponentInParent<Platform>();
+}
+
+void Tower::OnPointerDown(const engine::PointerEvent&) {
+    onMouseDown = false;
+    const BoardHooks& hooks = BoardHooks::Of(world());
+    const bool paused = hooks.isPaused ? hooks.isPaused() : world().time().timeScale == 0;
+    if (paused || !relactivePlatform || relactivePlatform->Selected()) return;
+    relactivePlatform->OnSelected(true);
+    Hook(hooks.hideGuideHints);
+    hit = true;
+    onMouseDown = true;
+    SetCanShoot(false);
+    ShowLevelLabel(true);
+    if (PlatformMgr* board = PlatformMgr::Existing()) board->CanMerge(tType, level_);
+    PlayBoardSound(world(), "pickup");
+}
+
+void Tower::OnPointerDrag(const engine::PointerEvent& ev) {
+    if (!hit) return;
+    const engine::Camera* cam = world().mainCamera();
+    if (!cam) return;
+    const engine::Ray ray = cam->ScreenPointToRay(ev.position);
+    engine::Physics& physics = world().physics();
+    engine::RaycastHit ground;
+    if (physics.Raycast(ray, ground, kRayLength, engine::LayerMask(PhysicsLayer::PLANE))) {
+        transform().SetPosition(ground.point);
+        ShowLevelLabel(true);
+    }
+
+    PlatformMgr* board = PlatformMgr::Existing();
+    EffectsManager* effects = EffectsManager::Instance();
+    Trash* trash = Trash::Instance();
+    engine::RaycastHit h;
+    const int mask = engine::LayerMask(PhysicsLayer::PLATFORM) | engine::LayerMask(PhysicsLayer::TRASH);
+    if (physics.SphereCast(ray, kCastRadius, h, kRayLength, mask) && h.gameObject()) {
+        if (h.gameObject()->layer() == PhysicsLayer::TRASH) {
+            if (trash && trash->State() != TrashState::OPEN) trash->Open();
+            if (board) board->RaycastPlatform(nullptr);
+            if (effects) effects->HideTowerRange();
+            return;
+        }
+        Platform* platform = h.gameObject()->GetComponentInParent<Platform>();
+        if (platform && platform->State() != PlatformState::Locked && platform->inBattle) {
+            if (effects)
+                if (engine::GameObject* circle = effects->GetTowerRange(range))
+                    circle->transform().SetPosition(platform->transform().position());
+        } else if (effects) {
+            // Bench and locked cells show no range: their towers do not shoot.
+            effects->HideTowerRange();
+        }
+        if (board) board->RaycastPlatform(platform);
+    } else {
+        if (effects) effects->HideTowerRange();
+        if (board) board->RaycastPlatform(nullptr);
+    }
+    if (trash && trash->State() == TrashState::OPEN) trash->Close();
+}
+
+void Tower::OnPointerUp(const engine::PointerEvent& ev) {
+    if (!hit) return;
+    Drop(ev.position);
+}
+
+void Tower::SendBack() {
+    GotoPlatform();
+}
+
+void Tower::Drop(engine::Vec2 screen) {
+    hit = false;
+    onMouseDown = false;
+    Platform* own = relactivePlatform;
+    if (!own) return;
+    own->OnSelected(false);
+    PlayBoardSound(world(), "takeDown");
+    PlatformMgr* board = PlatformMgr::Existing();
+    if (EffectsManager* effects = EffectsManager::Instance()) effects->HideTowerRange();
+    if (board) {
+        board->RaycastPlatform(nullptr);
+        board->HideMerge();
+    }
+    const BoardHooks& hooks = BoardHooks::Of(world());
+    const bool mergeGuide = Hook(hooks.inMergeGuide);
+    const bool battleGuide = Hook(hooks.inBattleGuide);
+
+    if (Trash* trash = Trash::Instance(); trash && trash->InTrash()) {
+        if (mergeGuide || battleGuide) {
+            SendBack();
+            trash->Close();
+            Hook(mergeGuide ? hooks.showMergeGuide : hooks.showBattleGuide);
+            return;
+        }
+        if (level_ <= BuyLevel()) {
+            Sell();
+            return;
+        }
+        UIManager* ui = UIManager::Instance();
+        if (!ui) {
+            Sell();
+            return;
+        }
+        // The cell stays busy while the question is open, so nothing else lands on it.
+        own->OnSelected(true);
+        const engine::ObjectId self = gameObject().id();
+        auto alive = [this, self, own] {
+            engine::GameObject* go = world().Find(self);
+            return go && !go->IsDestroyed() && relactivePlatform == own && own->RelativeTower() == this;
+        };
+        ui->DestoryTowerPop(
+            [this, own, alive] {
+                if (!alive()) return;
+                own->OnSelected(false);
+                Sell();
+            },
+            [this, own, alive] {
+                if (!alive()) return;
+                own->OnSelected(false);
+                SendBack();
+                if (Trash* t = Trash::Instance()) t->Close();
+            });
+        return;
+    }
+
+    Platform* target = PlatformUnder(screen);
+    if (!target) {
+        SendBack();
+        if (mergeGuide) Hook(hooks.showMergeGuide);
+        if (battleGuide) Hook(hooks.showBattleGuide);
+        return;
+    }
+    if (target->Selected()) {
+        SendBack();
+        return;
+    }
+    if (target->State() == PlatformState::Locked) {
+        SendBack();
+        if (mergeGuide) Hook(hooks.showMergeGuide);
+        return;
+    }
+    Tower* other = target->RelativeTower();
+    if (other && other != this) {
+        if (other->tType == tType && other->Level() == level_) {
+            other->LevelUp();
+            own->SetRelativeTower(nullptr);
+            ChangePlatform(nullptr);
+            if (mergeGuide) Hook(hooks.endMergeGuide);
+        } else {
+            other->ChangePlatform(own);
+            other->GotoPlatform();
+            ChangePlatform(target);
+            GotoPlatform();
+        }
+    } else {
+        if (mergeGuide) {
+            Hook(hooks.showMergeGuide);
+            SendBack();
+            return;
+        }
+        own->SetRelativeTower(nullptr);
+        ChangePlatform(target);
+        GotoPlatform();
+        if (battleGuide) Hook(hooks.endBattleGuide);
+    }
+    if (board) board->Save();
+}
+
+void Tower::Sell() {
+    Platform* own = relactivePlatform;
+    if (own) own->SetRelativeTower(nullptr);
+    ReturnToPool();
+    if (Trash* trash = Trash::Instance()) trash->Close();
+    if (DataManager* data = DataManager::Instance()) data->SellTower();
+    if (PlatformMgr* board = PlatformMgr::Existing()) board->Save();
+}
+
+// ----- combat -----
+
+void Tower::LoadCombat(engine::ComponentReader& reader) {
+    const std::string damageName = reader.String("damageType");
+    if (!damageName.empty())
+        if (auto v = ParseEnumName<TowerDamageType>(damageName, reader.file() + ": Tower.damageType"))
+            damageType = *v;
+    const std::string dotName = reader.String("dotType");
+    if (!dotName.empty())
+        if (auto v = ParseEnumName<DotType>(dotName, reader.file() + ": Tower.dotType")) dotType = *v;
+    dDuration = reader.Float("dDuration", dDuration);
+    dInterval = reader.Float("dInterval", dInterval);
+    dUserData = reader.Float("dUserData", dUserData);
+    bulletTemplate = reader.String("bulletTemplate", bulletTemplate);
+    reader.TransformRef("firePoint", firePoint);
+    anchorSelf = reader.Bool("anchorSelf", anchorSelf);
+    bulletDelay = reader.Float("bulletDelay", bulletDelay);
+    if (bulletDelay < 0) {
+        reader.Error("bulletDelay", "a shot cannot leave before it starts; using 0");
+        bulletDelay = 0;
+    }
+}
+
+void Tower::AwakeCombat() {
+    shootController = gameObject().GetComponent<ShootController>();
+    actionController = gameObject().GetComponent<ActionController>();
+    if (shootController) shootController->tower = this;
+    if (actionController) actionController->tower = this;
+    RefreshFirePosition();
+}
+
+void Tower::InitCombat() {
+    if (shootController) shootController->Init(attackInterval, range);
+    if (actionController) actionController->tower = this;
+    RefreshFirePosition();
+    if (!bullet && !bulletTemplate.empty()) {
+        engine::Transform* muzzle = firePoint ? firePoint : &transform();
+        if (engine::GameObject* made = world().resources().Instantiate(bulletTemplate, muzzle)) {
+            made->transform().SetPosition(muzzle->position());
+            made->transform().SetRotation(muzzle->rotation());
+            bullet = made->GetComponent<TowerBullet>();
+            if (!bullet) {
+                platform::LogError("Tower: \"" + bulletTemplate + "\" is no projectile template");
+                world().Destroy(*made);
+            }
+        }
+    }
+    if (bullet) {
+        bullet->Init(*this);
+        bullet->Hide();
+    }
+}
+
+engine::Vec2 Tower::HorizontalPosition() const {
+    const engine::Vec3 p = transform().position();
+    return {p.x, p.z};
+}
+
+void Tower::RefreshFirePosition() {
+    firePosition_ = firePoint ? firePoint->position() : transform().position();
+}
+
+bool Tower::Critical() const {
+    return world().random().RandomFloat(0, 1) < criticalProb;
+}
+
+void Tower::CaculateDamage(const TowerData& cfg, int level, int starValue, HugeFloat& outDamage,
+                           HugeFloat& outLastDamage) {
+    const float x1 = static_cast<float>(level - 1) / Constant::LOG_1P5_TO_10;
+    HugeFloat growth = HugeFloat::Pow10(x1);
+    if (cfg.increasePercent != 0) {
+        // L = log base (1 + increasePercent) of 10.
+        const float base = 1.0f + cfg.increasePercent;
+        const float l = std::log(10.0f) / std::log(base);
+        growth.Multiply(HugeFloat::Pow10(static_cast<float>(starValue - 1) / l));
+    }
+    outDamage = growth * static_cast<float>(cfg.damage);
+    outLastDamage = growth * static_cast<float>(cfg.lastDamage);
+}
+
+void Tower::CaculateAttr() {
+    doubleAtk_ = false;
+    vipApplied_ = false;
+    const TowerData* cfg = Config();
+    if (cfg) {
+        attackInterval = cfg->attackInterval;
+        range = cfg->range;
+        bulletRange = static_cast<float>(cfg->bulletRange);
+        criticalProb = cfg->criticalProb;
+        criticalPercent = cfg->criticalPercent;
+        HugeFloat d, ld;
+        CaculateDamage(*cfg, level_, star, d, ld);
+        damage = d;
+        // New objects: effects already running keep the numbers they were made with.
+        lastDamage = std::make_shared<HugeFloat>(ld);
+    } else {
+        lastDamage = std::make_shared<HugeFloat>(*lastDamage);
+    }
+    CaculateTechnology();
+    CaculateExtra();
+    damageCritical = damage * criticalPercent;
+    lastdamageCritical = std::make_shared<HugeFloat>(*lastDamage * criticalPercent);
+    const PlayerDataManage* player = PlayerDataManage::Instance();
+    DoubleAttack(player && player->IsDoubleDamage());
+    CheckVIP();
+    // The search radius and timer follow the new numbers; a running countdown goes on.
+    if (shootController) shootController->SetAttributes(attackInterval, range);
+}
+
+void Tower::CaculateTechnology() {
+    const TechnologyDataManage* tech = TechnologyDataManage::Instance();
+    if (!tech) return;
+    criticalPercent += tech->GetTechnology(Technology::CriticalDamage);
+    range += tech->GetTechnology(Technology::TowerRange);
+    const float boost = 1.0f + tech->GetTechnology(Technology::Damage);
+    damage.Multiply(boost);
+    lastDamage->Multiply(boost);
+    criticalProb += tech->GetTechnology(Technology::CriticalProbability);
+}
+
+void Tower::CaculateExtra() {
+    const TowerData* cfg = Config();
+    if (!cfg) return;
+    const size_t n = std::min({cfg->extraUnlockLevel.size(), cfg->extraAttr.size(), cfg->extraValue.size()});
+    for (size_t i = 0; i < n; ++i) {
+        // By the card star, not the merge level.
+        if (star < cfg->extraUnlockLevel[i]) continue;
+        const float value = cfg->extraValue[i];
+        switch (static_cast<TOWER_EXTRA>(cfg->extraAttr[i])) {
+            case TOWER_EXTRA::Damage:
+                damage.Multiply(1.0f + value);
+                lastDamage->Multiply(1.0f + value);
+                break;
+            case TOWER_EXTRA::Crit:
+                criticalProb += value;
+                break;
+            case TOWER_EXTRA::Range:
+                range *= 1.0f + value;
+                break;
+            case TOWER_EXTRA::CriticalDamage:
+                criticalPercent += value;
+                break;
+            case TOWER_EXTRA::BulletRange:
+                bulletRange *= 1.0f + value;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void Tower::ApplyDamageFactor(float factor) {
+    damage.Multiply(factor);
+    lastDamage->Multiply(factor);
+    damageCritical.Multiply(factor);
+    lastdamageCritical->Multiply(factor);
+}
+
+void Tower::DoubleAttack(bool on) {
+    if (on == doubleAtk_) return;
+    doubleAtk_ = on;
+    ApplyDamageFactor(on ? 2.0f : 0.5f);
+}
+
+void Tower::CheckVIP() {
+    const DataManagerHooks* hooks = DataManager::Hooks();
+    const bool vip = hooks && hooks->isVip && hooks->isVip();
+    if (vip == vipApplied_) return;
+    vipApplied_ = vip;
+    ApplyDamageFactor(vip ? 2.0f : 0.5f);
+}
+
+std::unique_ptr<TowerDot> Tower::GetDot() const {
+    switch (dotType) {
+        case DotType::Slow:
+            return TowerDot::GetDot(DotType::Slow, tType, dDuration, dInterval, false,
+                                    std::make_shared<HugeFloat>(dUserData, 0));
+        case DotType::Freeze:
+            return TowerDot::GetDot(DotType::Freeze, tType, dDuration,
+                                    std::make_shared<HugeFloat>(dUserData, 0));
+        case DotType::Paralysis:
+            return TowerDot::GetDot(DotType::Paralysis, tType, dDuration, nullptr);
+        case DotType::Poison:
+        case DotType::Fire: {
+            auto dot = TowerDot::GetDot(dotType, tType, dDuration, dInterval, true, lastDamage);
+            dot->UserData2(lastdamageCritical).UserData3(criticalProb);
+            return dot;
+        }
+        case DotType::None:
+            break;
+    }
+    return nullptr;
+}
+
+void Tower::SetCanShoot(bool on) {
+    canShoot_ = on;
+    if (shootController) shootController->SetCanShoot(on);
+    // Off the battle row (or lifted) the turret faces forward again.
+    if (!on && actionController) actionController->Reset();
+}
+
+void Tower::SetAimPoint(engine::Vec3 point) {
+    if (actionController) actionController->SetTargetPoint(point);
+}
+
+void Tower::OnEnemyDie(EnemyBase* enemy) {
+    if (shootController && enemy && shootController->target == enemy) shootController->TargetDie();
+}
+
+}  // namespace game
