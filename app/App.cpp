@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -10,8 +11,10 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/Autoplay.h"
+#include "app/PageViewer.h"
 #include "app/StartScene.h"
 #include "engine/World.h"
 #include "foundation/Singleton.h"
@@ -57,6 +60,15 @@ std::string DataDirFor(const AppOptions& options, const std::string& exePath) {
     std::error_code ec;
     if (!options.dataDir && !std::filesystem::is_directory(dir, ec)) dir = MD_DEFAULT_DATA_DIR;
     return dir;
+}
+
+bool KnownPage(const std::string& dataDir, const std::string& name) {
+    const std::vector<std::string> pages = PageViewer::AvailablePages(dataDir);
+    if (std::find(pages.begin(), pages.end(), name) != pages.end()) return true;
+    std::string list;
+    for (const std::string& page : pages) list += " " + page;
+    std::fprintf(stderr, "merge-defense: no page \"%s\"; the pages are:%s\n", name.c_str(), list.c_str());
+    return false;
 }
 
 bool Finished(const AppOptions& options, const engine::World& world, std::uint64_t frames) {
@@ -109,6 +121,7 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
         return kExitUsage;
     }
     const std::string dataDir = DataDirFor(options, exePath);
+    if (!options.page.empty() && !KnownPage(dataDir, options.page)) return kExitUsage;
     std::string saveError;
     const std::string saveDir = platform::ResolveSaveDir(options.saveDir, &saveError);
     if (!saveDir.empty() && !platform::SetLogFile(saveDir + "/merge-defense.log"))
@@ -179,6 +192,7 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
             worldOwner.reset();
             return kExitUsage;
         }
+        if (!options.page.empty()) PageViewer::Attach(world, options.page);
         if (options.autoplay) Autoplay::Attach(world, options.levels ? static_cast<int>(*options.levels) : 0);
         if (options.headless)
             RunHeadless(options, world);

@@ -27,6 +27,8 @@ std::string UsageText() {
            "  --autoplay          let a simple player play through the input (buys, merges, places towers)\n"
            "  --levels N          with --autoplay: stop after N won levels\n"
            "  --scene NAME        show data/Scenes/NAME.json instead of starting the game (e.g. Demo)\n"
+           "  --page NAME         open the page NAME over the main page after start-up (e.g. StorePage;\n"
+           "                      an unknown name lists the pages)\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
 }
@@ -75,7 +77,7 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
             }
             (flag == "--frames" ? o.frames : flag == "--seed" ? o.seed : o.levels) = n;
         } else if (flag == "--screenshot" || flag == "--data-dir" || flag == "--save-dir" ||
-                   flag == "--scene") {
+                   flag == "--scene" || flag == "--page") {
             const auto v = value();
             if (!v) break;
             if (v->empty()) {
@@ -86,6 +88,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
                 o.screenshot = *v;
             else if (flag == "--scene")
                 o.scene = *v;
+            else if (flag == "--page")
+                o.page = *v;
             else
                 (flag == "--data-dir" ? o.dataDir : o.saveDir) = *v;
         } else {
@@ -95,6 +99,8 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
     if (result.error.empty() && o.levels && !o.autoplay) result.error = "--levels needs --autoplay";
     if (result.error.empty() && o.autoplay && !o.scene.empty())
         result.error = "--autoplay plays the game, not --scene";
+    if (result.error.empty() && !o.page.empty() && !o.scene.empty())
+        result.error = "--page opens a page of the game, not of --scene";
     return result;
 }
 

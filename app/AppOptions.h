@@ -19,6 +19,7 @@ struct AppOptions {
     bool autoplay = false;                // a simple player of our own plays through the input
     std::optional<std::uint64_t> levels;  // with autoplay: stop after N won levels
     std::string scene;                    // load this scene instead of the start scene
+    std::string page;                     // open this page over the main page after start-up
     bool help = false;
     bool version = false;
 };
