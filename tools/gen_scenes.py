@@ -239,11 +239,11 @@ def paths_node(m, theme, scene):
                  [p0, p1, p2])
 
     # Where the enemies come from and where they must not get to.
-    gate_sprite = art_file("Art/icons/castle.svg", "icon:castle")
+    gate_sprite = "Art/icons/castle.svg"
     end = mirror_pt(PATH0[-1], m)
     cloud = mirror_pt(PATH2[1][0], m)
     marks = [node("Goal", (end[0] + (-0.3 if not m else 0.3), 0, end[1] + 0.6), [billboard(gate_sprite, (1.5, 1.5))])]
-    cloud_sprite = art_file("Art/icons/cloud.svg", "icon:cloud")
+    cloud_sprite = "Art/icons/cloud.svg"
     marks.append(node("Clouds", (cloud[0], 2.0, cloud[1] - 0.6), [billboard(cloud_sprite, (1.6, 1.2), "#ffffffdd")]))
     return [visuals, paths, node("Landmarks", (0, 0, 0), children=marks)]
 

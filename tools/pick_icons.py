@@ -351,8 +351,13 @@ def readme():
     return "\n".join(lines) + "\n"
 
 
+# Scenery the scenes name by file (Art/icons/<name>.svg), outside the image table.
+SCENERY = ["cloud", "deciduous-tree", "evergreen-tree", "tokyo-tower", "japanese-castle",
+           "counterclockwise-arrows-button"]
+
+
 def all_emoji():
-    names = set(EMOJI.values()) | {e for _, e in TOWERS.values()} | {e for e, _, _ in ENEMIES.values()}
+    names = set(EMOJI.values()) | set(SCENERY) | {e for _, e in TOWERS.values()} | {e for e, _, _ in ENEMIES.values()}
     return sorted(names | {"crown"})
 
 

@@ -96,7 +96,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
     if (SDL_GetRendererInfo(b->renderer_, &info) == 0 && info.name) b->rendererName_ = info.name;
 
     IMG_Init(IMG_INIT_PNG);
-    b->textures_ = std::make_unique<SdlTextures>(b->renderer_, options.dataDir, options.iconSetPath);
+    b->textures_ = std::make_unique<SdlTextures>(b->renderer_, options.dataDir);
     b->text_ = std::make_unique<SdlText>(b->renderer_);
     b->painter_ = std::make_unique<SdlPainter>(b->renderer_, *b->textures_, *b->text_);
     b->mixer_ = std::make_unique<SdlMixer>(options.dataDir, options.audio);

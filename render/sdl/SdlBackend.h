@@ -22,8 +22,7 @@ class SdlMixer;
 class SdlPainter;
 
 struct SdlOptions {
-    std::string dataDir;      // texture and clip paths are relative to it
-    std::string iconSetPath;  // icons.json of the emoji set; empty: looked up beside the data folder
+    std::string dataDir;  // texture and clip paths are relative to it
     std::string title = "Merge Defense";
     int windowWidth = 540;
     int windowHeight = 960;

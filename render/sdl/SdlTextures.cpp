@@ -15,7 +15,6 @@ namespace render {
 
 namespace {
 
-constexpr std::string_view kIconPrefix = "icon:";
 constexpr std::string_view kSvgParseError = "Couldn't parse SVG image";  // SDL_image's own text
 
 bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
@@ -55,120 +54,12 @@ bool IsSafeDataPath(std::string_view path) {
     return platform::IsSafeRelativePath(path) && path.find(':') == std::string_view::npos;
 }
 
-std::string DefaultIconSetPath(const std::string& dataDir) {
-    std::filesystem::path base =
-        dataDir.empty() ? std::filesystem::path(".") : std::filesystem::path(dataDir);
-    if (!base.has_filename()) base = base.parent_path();  // "data/" -> "data"
-    return (base.parent_path() / "node_modules" / "@iconify-json" / "fluent-emoji-flat" / "icons.json")
-        .string();
-}
-
-bool IconSet::Load(const std::string& path, std::string& error) {
-    std::string text;
-    if (!platform::ReadTextFile(path, text, &error)) return false;
-    std::string parseError;
-    const auto json = platform::ParseJson(text, &parseError);
-    if (!json || !json->is_object()) {
-        error = "icon set " + path + " is not JSON: " + parseError;
-        return false;
-    }
-    const platform::Json* icons = platform::JsonGetObject(*json, "icons", &error);
-    if (!icons) {
-        if (error.empty()) error = "icon set " + path + " has no \"icons\"";
-        return false;
-    }
-    const int defW = platform::JsonGetInt(*json, "width", 32, &error);
-    const int defH = platform::JsonGetInt(*json, "height", 32, &error);
-    for (auto it = icons->begin(); it != icons->end(); ++it) {
-        if (!it.value().is_object()) continue;
-        Icon icon;
-        icon.body = platform::JsonGetString(it.value(), "body", {}, &error);
-        icon.width = std::clamp(platform::JsonGetInt(it.value(), "width", defW, &error), 1, 4096);
-        icon.height = std::clamp(platform::JsonGetInt(it.value(), "height", defH, &error), 1, 4096);
-        if (!icon.body.empty()) icons_.emplace(it.key(), std::move(icon));
-    }
-    if (const platform::Json* aliases = platform::JsonGetObject(*json, "aliases", &error)) {
-        for (auto it = aliases->begin(); it != aliases->end(); ++it) {
-            if (!it.value().is_object()) continue;
-            Alias a;
-            a.parent = platform::JsonGetString(it.value(), "parent", {}, &error);
-            a.hFlip = platform::JsonGetBool(it.value(), "hFlip", false, &error);
-            a.vFlip = platform::JsonGetBool(it.value(), "vFlip", false, &error);
-            if (!a.parent.empty()) aliases_.emplace(it.key(), std::move(a));
-        }
-    }
-    if (icons_.empty()) {
-        error = "icon set " + path + " holds no icons";
-        return false;
-    }
-    return true;
-}
-
-std::string IconSet::Svg(std::string_view name) const {
-    bool hFlip = false, vFlip = false;
-    std::string key(name);
-    // Aliases may chain; a bound keeps a cycle in a damaged file from looping.
-    for (int depth = 0; depth < 8; ++depth) {
-        if (auto it = icons_.find(key); it != icons_.end()) {
-            const Icon& icon = it->second;
-            const std::string w = std::to_string(icon.width);
-            const std::string h = std::to_string(icon.height);
-            std::string body = icon.body;
-            if (hFlip || vFlip) {
-                body = "<g transform=\"matrix(" + std::string(hFlip ? "-1" : "1") + " 0 0 " +
-                       (vFlip ? "-1" : "1") + " " + (hFlip ? w : "0") + " " + (vFlip ? h : "0") + ")\">" +
-                       body + "</g>";
-            }
-            return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
-                   "\" viewBox=\"0 0 " + w + " " + h + "\">" + body + "</svg>";
-        }
-        const auto alias = aliases_.find(key);
-        if (alias == aliases_.end()) return {};
-        hFlip ^= alias->second.hFlip;
-        vFlip ^= alias->second.vFlip;
-        key = alias->second.parent;
-    }
-    return {};
-}
-
-SdlTextures::SdlTextures(SDL_Renderer* renderer, std::string dataDir, std::string iconSetPath)
-    : renderer_(renderer), dataDir_(std::move(dataDir)), iconSetPath_(std::move(iconSetPath)) {
-    if (iconSetPath_.empty()) iconSetPath_ = DefaultIconSetPath(dataDir_);
-}
+SdlTextures::SdlTextures(SDL_Renderer* renderer, std::string dataDir)
+    : renderer_(renderer), dataDir_(std::move(dataDir)) {}
 
 SdlTextures::~SdlTextures() {
     for (Entry& e : entries_)
         if (e.texture) SDL_DestroyTexture(e.texture);
-}
-
-SDL_Surface* SdlTextures::LoadIcon(std::string_view name, std::string& error) {
-    if (!iconsTried_) {
-        iconsTried_ = true;
-        auto set = std::make_unique<IconSet>();
-        std::string loadError;
-        if (set->Load(iconSetPath_, loadError))
-            icons_ = std::move(set);
-        else
-            platform::LogError("SdlBackend: icon set unavailable: " + loadError);
-    }
-    if (!icons_) {
-        error = "no icon set";
-        return nullptr;
-    }
-    const std::string svg = icons_->Svg(name);
-    if (svg.empty()) {
-        error = "unknown icon";
-        return nullptr;
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    if (!rw) {
-        error = SDL_GetError();
-        return nullptr;
-    }
-    SDL_Surface* surface = RasteriseSvg(rw, kSvgSize);
-    SDL_RWclose(rw);
-    if (!surface) error = IMG_GetError();
-    return surface;
 }
 
 SDL_Surface* SdlTextures::LoadSurface(const std::string& path, std::string& error) {
@@ -192,8 +83,7 @@ int SdlTextures::Load(std::string_view path) {
     const std::string key(path);
     if (auto it = handles_.find(key); it != handles_.end()) return it->second;
     std::string error;
-    SDL_Surface* surface = path.starts_with(kIconPrefix) ? LoadIcon(path.substr(kIconPrefix.size()), error)
-                                                         : LoadSurface(key, error);
+    SDL_Surface* surface = LoadSurface(key, error);
     SDL_Texture* texture = nullptr;
     if (surface) {
         texture = SDL_CreateTextureFromSurface(renderer_, surface);

@@ -224,39 +224,15 @@ TEST(ContentTexts, EveryKeyTheCodeNamesHasATranslation) {
 // Where a picture or sound name leads; empty when it resolves.
 class Assets {
   public:
-    Assets() {
-        const fs::path set = kSource / "node_modules/@iconify-json/fluent-emoji-flat/icons.json";
-        if (fs::is_regular_file(set)) {
-            iconSetInstalled_ = true;
-            if (std::optional<Json> json = platform::ParseJson(ReadFile(set)))
-                for (const char* member : {"icons", "aliases"})
-                    if (json->contains(member) && (*json)[member].is_object())
-                        for (const auto& [name, body] : (*json)[member].items()) iconNames_.insert(name);
-        }
-        // Without the set installed, the emoji the art list uses are the ones we know of.
-        if (std::optional<Json> art = platform::ParseJson(ReadFile(kData / "Art/icons.json")))
-            if (art->contains("emoji") && (*art)["emoji"].is_object())
-                for (const auto& [name, emoji] : (*art)["emoji"].items())
-                    if (emoji.is_string()) artEmoji_.insert(emoji.get<std::string>());
-    }
-
     [[nodiscard]] std::string Problem(const std::string& name) const {
-        if (name.starts_with("icon:")) {
-            const std::string icon = name.substr(5);
-            if (iconSetInstalled_ ? iconNames_.count(icon) > 0 : artEmoji_.count(icon) > 0) return {};
-            return "no icon \"" + icon + "\" in the icon set";
-        }
+        // The icon set is an input of the art tools only: the game reads files of data/.
+        if (name.starts_with("icon:")) return "names the icon set; use its picture under data/Art/icons/";
         if (name.starts_with("/") || name.find("..") != std::string::npos ||
             name.find('\\') != std::string::npos)
             return "not a path inside data/";
         if (!fs::is_regular_file(kData / name)) return "data/" + name + " is missing";
         return {};
     }
-
-  private:
-    bool iconSetInstalled_ = false;
-    std::set<std::string> iconNames_;
-    std::set<std::string> artEmoji_;
 };
 
 bool HasMediaExtension(const std::string& text) {

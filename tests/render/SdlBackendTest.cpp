@@ -48,8 +48,6 @@ class SdlBackendTest : public ::testing::Test {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         render::SdlOptions options;
         options.dataDir = dir_.path().string();
-        options.iconSetPath =
-            std::string(MD_SOURCE_DIR) + "/node_modules/@iconify-json/fluent-emoji-flat/icons.json";
         options.windowWidth = kWindowW;
         options.windowHeight = kWindowH;
         options.hidden = true;
@@ -310,29 +308,6 @@ TEST_F(SdlBackendTest, SvgFilesRasteriseAtTheirAspect) {
     platform::LogCapture log;
     EXPECT_EQ(backend_->LoadTexture("Art/broken.svg"), -1);
     EXPECT_TRUE(log.Contains("Art/broken.svg"));
-}
-
-TEST_F(SdlBackendTest, IconsComeFromTheEmojiSet) {
-    const std::string set =
-        std::string(MD_SOURCE_DIR) + "/node_modules/@iconify-json/fluent-emoji-flat/icons.json";
-    if (!std::filesystem::exists(set)) GTEST_SKIP() << "icon set not installed";
-    const int apple = backend_->LoadTexture("icon:red-apple");
-    ASSERT_GE(apple, 0);
-    EXPECT_EQ(backend_->GetTextureInfo(apple).width, render::SdlTextures::kSvgSize);
-    EXPECT_EQ(backend_->LoadTexture("icon:red-apple"), apple);
-    // An alias resolves through its parent.
-    EXPECT_GE(backend_->LoadTexture("icon:backhand-index-pointing-right"), 0);
-    EXPECT_EQ(backend_->LoadTexture("icon:no-such-icon"), -1);
-
-    engine::DrawList list;
-    list.clearColor = Color::Black();
-    DrawCommand s = Shape(DrawKind::Sprite, {160, 440, 400, 400}, Color::White());
-    s.texture = apple;
-    list.Add(s);
-    Shoot(list);
-    const Rgb centre = At(360, 600);
-    EXPECT_GT(centre.r, 150);  // a red apple
-    EXPECT_LT(centre.g, 120);
 }
 
 TEST_F(SdlBackendTest, PointerEventsMapThroughTheLetterbox) {
