@@ -18,7 +18,9 @@
 #include "app/StartScene.h"
 #include "engine/World.h"
 #include "foundation/Singleton.h"
+#include "foundation/Version.h"
 #include "platform/Clock.h"
+#include "platform/InstanceLock.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -56,10 +58,28 @@ engine::SystemLanguage LanguageFromLocale() {
 }
 
 std::string DataDirFor(const AppOptions& options, const std::string& exePath) {
-    std::string dir = platform::ResolveDataDir(options.dataDir, exePath);
-    std::error_code ec;
-    if (!options.dataDir && !std::filesystem::is_directory(dir, ec)) dir = MD_DEFAULT_DATA_DIR;
-    return dir;
+    return platform::ResolveDataDir(options.dataDir, exePath, {MD_DATA_FROM_BIN, MD_INSTALLED_DATA_DIR});
+}
+
+// The data folder holds the game: a missing or unreadable one ends the run with a clear word.
+bool DataUsable(const AppOptions& options, const std::string& dataDir) {
+    if (dataDir.empty()) {
+        std::fprintf(stderr,
+                     "merge-defense: the game's data was not found (beside the program, nor in %s); "
+                     "give its folder with --data-dir DIR or MD_DATA_DIR\n",
+                     MD_INSTALLED_DATA_DIR);
+        return false;
+    }
+    const std::string start =
+        dataDir + "/Scenes/" + (options.scene.empty() ? kStartSceneName : options.scene) + ".json";
+    std::string text, error;
+    bool missing = false;
+    if (platform::ReadTextFile(start, text, &error, &missing)) return true;
+    if (missing && !options.scene.empty())
+        return true;  // a scene named on the command line is reported by name
+    std::fprintf(stderr, "merge-defense: the data folder %s is not usable: %s\n", dataDir.c_str(),
+                 error.c_str());
+    return false;
 }
 
 bool KnownPage(const std::string& dataDir, const std::string& name) {
@@ -121,9 +141,23 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
         return kExitUsage;
     }
     const std::string dataDir = DataDirFor(options, exePath);
+    if (!DataUsable(options, dataDir)) return kExitUsage;
     if (!options.page.empty() && !KnownPage(dataDir, options.page)) return kExitUsage;
     std::string saveError;
     const std::string saveDir = platform::ResolveSaveDir(options.saveDir, &saveError);
+    std::unique_ptr<platform::InstanceLock> instanceLock;
+    if (!saveDir.empty()) {
+        platform::InstanceLock::Outcome outcome{};
+        std::string lockError;
+        instanceLock = platform::InstanceLock::Acquire(saveDir, outcome, &lockError);
+        // Two copies on one save would each write their own progress over the other's.
+        if (outcome == platform::InstanceLock::Outcome::HeldElsewhere) {
+            std::fprintf(stderr, "merge-defense: another copy of the game is running on %s; close it first\n",
+                         saveDir.c_str());
+            return kExitUsage;
+        }
+        if (!instanceLock) platform::LogWarning("no lock on the save folder: " + lockError);
+    }
     if (!saveDir.empty() && !platform::SetLogFile(saveDir + "/merge-defense.log"))
         platform::LogError("cannot open the log file in " + saveDir);
 
@@ -176,7 +210,7 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
     config.audio = audio;
     config.seed = options.seed ? *options.seed : std::random_device{}();
     config.systemLanguage = LanguageFromLocale();
-    platform::LogInfo("merge-defense " MD_VERSION ": data " + dataDir + ", save " +
+    platform::LogInfo("merge-defense " + std::string(game::GameVersion()) + ": data " + dataDir + ", save " +
                       (saveDir.empty() ? "(none)" : saveDir) + ", seed " + std::to_string(config.seed) +
                       (options.headless ? ", headless" : "") + (options.device ? ", simulated device" : ""));
 
@@ -187,8 +221,8 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
         // Every manager resolves through the current world; the scope outlives the world, whose
         // components still resolve through it while they shut down.
         game::WorldScope scope(world);
-        // A scene asked for by name that cannot load is a bad command line.
-        if (!LoadStartScene(world, options.scene) && !options.scene.empty()) {
+        // A scene that cannot load leaves nothing to play: a bad command line or broken data.
+        if (!LoadStartScene(world, options.scene)) {
             worldOwner.reset();
             return kExitUsage;
         }

@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "app/AppOptions.h"
+#include "foundation/Version.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
         return app::kExitOk;
     }
     if (parsed.options.version) {
-        std::puts("merge-defense " MD_VERSION);
+        std::printf("merge-defense %s\n", std::string(game::GameVersion()).c_str());
         return app::kExitOk;
     }
     // Ctrl-C and kill end the run like closing the window: the game saves first.

@@ -61,22 +61,22 @@ void SetError(std::string* error, std::string message) {
 
 }  // namespace
 
-std::string ResolveDataDir(std::optional<std::string> flag, const std::string& exePath) {
-    if (flag && !flag->empty()) {
-        if (!IsDirectory(*flag)) LogError("data folder " + *flag + " does not exist");
-        return Absolute(*flag);
-    }
-    if (auto env = Env("MD_DATA_DIR")) {
-        if (!IsDirectory(*env)) LogError("MD_DATA_DIR " + *env + " does not exist");
-        return Absolute(*env);
-    }
-    fs::path folder = ExecutableFolder(exePath);
+std::string ResolveDataDir(std::optional<std::string> flag, const std::string& exePath,
+                           const std::vector<std::string>& installed) {
+    if (flag && !flag->empty()) return Absolute(*flag);
+    if (auto env = Env("MD_DATA_DIR")) return Absolute(*env);
+    const fs::path exeFolder = ExecutableFolder(exePath);
+    fs::path folder = exeFolder;
     for (int i = 0; !folder.empty() && i <= kParentsToSearch; ++i) {
         if (IsDirectory(folder / "data")) return Absolute(folder / "data");
         if (!folder.has_parent_path() || folder.parent_path() == folder) break;
         folder = folder.parent_path();
     }
-    return Absolute("data");
+    for (const std::string& candidate : installed) {
+        const fs::path path = fs::path(candidate).is_absolute() ? fs::path(candidate) : exeFolder / candidate;
+        if (!candidate.empty() && IsDirectory(path)) return Absolute(path.lexically_normal());
+    }
+    return {};
 }
 
 std::string ResolveSaveDir(std::optional<std::string> flag, std::string* error) {

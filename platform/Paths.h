@@ -5,12 +5,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
 // The data folder: the flag, else $MD_DATA_DIR, else a "data" folder beside the executable
-// or a few folders above it, else "./data". An absolute path when it could be resolved.
-std::string ResolveDataDir(std::optional<std::string> flag, const std::string& exePath);
+// or a few folders above it (a build tree), else the first of `installed` that exists (paths
+// relative to the executable's folder, or absolute). An absolute path; the flag or variable
+// is returned even when missing (the caller reports it), otherwise empty when nothing exists.
+std::string ResolveDataDir(std::optional<std::string> flag, const std::string& exePath,
+                           const std::vector<std::string>& installed = {});
 
 // The save folder: the flag, else $XDG_DATA_HOME/merge-defense, else
 // $HOME/.local/share/merge-defense; created if missing. Empty (and logged, and `error` set)

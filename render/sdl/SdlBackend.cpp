@@ -79,6 +79,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(std::string("cannot start video: ") + SDL_GetError());
+    // With no display SDL falls back to drawing off screen: a window nobody sees is no window,
+    // unless that driver was asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && (wanted == nullptr || driver != wanted)) {
+        SDL_Quit();
+        return fail("no display to open a window on");
+    }
 
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

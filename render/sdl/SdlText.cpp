@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +64,41 @@ void TrimRight(std::string& s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
 }
 
+// The file fontconfig matches for `pattern`, when the match is the family asked for.
+std::string MatchFont(FcConfig* config, const char* pattern, const char* family) {
+    FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+    if (want == nullptr) return {};
+    FcConfigSubstitute(config, want, FcMatchPattern);
+    FcDefaultSubstitute(want);
+    FcResult result = FcResultNoMatch;
+    FcPattern* found = FcFontMatch(config, want, &result);
+    std::string file;
+    FcChar8* path = nullptr;
+    FcChar8* name = nullptr;
+    if (found && FcPatternGetString(found, FC_FILE, 0, &path) == FcResultMatch &&
+        FcPatternGetString(found, FC_FAMILY, 0, &name) == FcResultMatch &&
+        std::string_view(reinterpret_cast<const char*>(name)) == family)
+        file = reinterpret_cast<const char*>(path);
+    if (found) FcPatternDestroy(found);
+    FcPatternDestroy(want);
+    return file;
+}
+
 }  // namespace
+
+FontFiles FontFiles::FromSystem() {
+    FontFiles files;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr) return files;
+    const auto pick = [config](std::string& slot, const char* pattern, const char* family) {
+        if (std::string file = MatchFont(config, pattern, family); !file.empty()) slot = std::move(file);
+    };
+    pick(files.regular, "DejaVu Sans", "DejaVu Sans");
+    pick(files.bold, "DejaVu Sans:bold", "DejaVu Sans");
+    pick(files.cjk, "WenQuanYi Micro Hei", "WenQuanYi Micro Hei");
+    FcConfigDestroy(config);
+    return files;
+}
 
 SdlText::SdlText(SDL_Renderer* renderer, FontFiles files) : renderer_(renderer), files_(std::move(files)) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {

@@ -26,6 +26,10 @@ struct FontFiles {
     std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     std::string cjk = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+    // The files fontconfig picks for our faces (DejaVu Sans, its bold, a Chinese face), keeping
+    // the Debian paths above for any face it cannot answer.
+    [[nodiscard]] static FontFiles FromSystem();
 };
 
 class SdlText {
@@ -33,7 +37,7 @@ class SdlText {
     static constexpr std::size_t kMaxCachedTexts = 384;
     static constexpr long long kMaxCachedPixels = 24LL << 20;
 
-    SdlText(SDL_Renderer* renderer, FontFiles files = {});
+    SdlText(SDL_Renderer* renderer, FontFiles files = FontFiles::FromSystem());
     ~SdlText();
     SdlText(const SdlText&) = delete;
     SdlText& operator=(const SdlText&) = delete;

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/InstanceLock.h"
 #include "platform/KeyValueStore.h"
 #include "tests/platform/TempDir.h"
 
@@ -111,6 +112,7 @@ TEST_F(ExecutableTest, CommandLineAnswers) {
         {"--headless --frames 1 --page NoSuchPage", 2, "no page \"NoSuchPage\"; the pages are: BlackPage"},
         {"--headless --frames 300 --page GameFailedPop", 0, "headless"},
         {"--page MainPage --scene Demo", 2, "--page opens a page of the game"},
+        {"--headless --frames 1 --data-dir /nonexistent/md-data", 2, "/nonexistent/md-data is not usable"},
     };
     for (const Case& c : cases) {
         const RunResult run = Launch(Common() + " " + c.args);  // a trailing flag has nothing after it
@@ -122,9 +124,19 @@ TEST_F(ExecutableTest, CommandLineAnswers) {
     EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(version.output[14]))) << version.output;
 }
 
+TEST_F(ExecutableTest, ASecondCopyOnTheSameSaveSaysSoAndLeavesTheSaveAlone) {
+    platform::InstanceLock::Outcome outcome{};
+    const auto held = platform::InstanceLock::Acquire(save_.path().string(), outcome);
+    ASSERT_EQ(outcome, platform::InstanceLock::Outcome::Acquired);
+    const RunResult second = Launch("--headless --frames 30 " + Common());
+    EXPECT_EQ(second.exitCode, 2) << second.output;
+    EXPECT_NE(second.output.find("another copy of the game is running"), std::string::npos) << second.output;
+    EXPECT_FALSE(std::filesystem::exists(save_.File("save.db")));
+}
+
 TEST_F(ExecutableTest, WithoutADisplayItPointsAtHeadless) {
     const RunResult run =
-        Launch("--frames 1 " + Common(), "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+        Launch("--frames 1 " + Common(), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(run.exitCode, 2) << run.output;
     EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
 }

@@ -61,7 +61,20 @@ TEST(Paths, DataDirComesFromFlagThenEnvironmentThenBesideTheExecutable) {
 
     const fs::path lonely = root / "a" / "b" / "c" / "d" / "e" / "f";
     fs::create_directories(lonely);
-    EXPECT_EQ(ResolveDataDir(std::nullopt, (lonely / "exe").string()), fs::absolute("data").string());
+    EXPECT_EQ(ResolveDataDir(std::nullopt, (lonely / "exe").string()), "") << "nothing found";
+    fs::create_directories(root / "a" / "b" / "c" / "share" / "merge-defense");
+    const std::vector<std::string> installed = {"../../../share/merge-defense",
+                                                (root / "usr-share").string()};
+    EXPECT_EQ(ResolveDataDir(std::nullopt, (lonely / "exe").string(), installed),
+              (root / "a" / "b" / "c" / "share" / "merge-defense").string())
+        << "an installed prefix, found relative to the program";
+    fs::create_directories(root / "usr-share");
+    EXPECT_EQ(ResolveDataDir(std::nullopt, (lonely / "exe").string(),
+                             {"../nowhere", (root / "usr-share").string()}),
+              (root / "usr-share").string())
+        << "the compiled-in installed folder";
+    EXPECT_EQ(ResolveDataDir((root / "missing").string(), exe), (root / "missing").string())
+        << "a flag is taken as given, for the caller to report";
 }
 
 TEST(Paths, SaveDirComesFromFlagThenXdgThenHomeAndIsCreated) {
