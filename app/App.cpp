@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -14,8 +15,10 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/LaunchSettings.h"
 #include "app/PageViewer.h"
 #include "app/StartScene.h"
+#include "app/WindowState.h"
 #include "engine/World.h"
 #include "foundation/Singleton.h"
 #include "foundation/Version.h"
@@ -106,12 +109,23 @@ void RunHeadless(const AppOptions& options, engine::World& world) {
 
 // Fixed 1/60 s steps against the real clock: steps run when their time has come, so the game
 // runs at the same speed whatever the display's rate.
-void RunWindowed(const AppOptions& options, engine::World& world) {
+// While `suspended` (minimised, out of focus) the world only takes its events, with no time
+// passing, a few times a second: nothing plays unseen and the cores rest.
+void RunWindowed(const AppOptions& options, engine::World& world, const std::function<bool()>& suspended) {
     using Clock = std::chrono::steady_clock;
+    constexpr auto kSuspendedPoll = std::chrono::milliseconds(50);
     std::uint64_t frames = 0;
     double pending = kStep;  // the first frame draws at once
     auto last = Clock::now();
     while (!Finished(options, world, frames)) {
+        if (suspended && suspended()) {
+            world.Step(0);
+            ++frames;
+            std::this_thread::sleep_for(kSuspendedPoll);
+            last = Clock::now();
+            pending = 0;
+            continue;
+        }
         const auto now = Clock::now();
         pending = std::min(pending + std::chrono::duration<double>(now - last).count(), kMaxCatchUp);
         last = now;
@@ -158,8 +172,11 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
         }
         if (!instanceLock) platform::LogWarning("no lock on the save folder: " + lockError);
     }
-    if (!saveDir.empty() && !platform::SetLogFile(saveDir + "/merge-defense.log"))
-        platform::LogError("cannot open the log file in " + saveDir);
+    platform::SetStderrLevel(options.verbose ? platform::LogLevel::Debug : platform::LogLevel::Warning);
+    // A save folder named on the command line keeps its log beside it (tests, several players).
+    const std::string logDir = options.saveDir ? saveDir : platform::ResolveLogDir();
+    if (!logDir.empty() && !platform::SetLogFile(logDir + "/merge-defense.log"))
+        platform::LogError("cannot open the log file in " + logDir);
 
     // Back ends before the store, so a missing display costs nothing.
     std::unique_ptr<engine::RenderBackend> renderer;
@@ -177,6 +194,12 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
         render::SdlOptions sdl;
         sdl.dataDir = dataDir;
         sdl.vsync = true;
+        sdl.audio = !options.noSound;
+        sdl.iconPath = dataDir + "/Art/app-icon.png";
+        const WindowState remembered = LoadWindowState(saveDir);
+        sdl.rememberedWidth = remembered.width;
+        sdl.rememberedHeight = remembered.height;
+        sdl.fullscreen = options.fullscreen.value_or(remembered.fullscreen);
         std::string error;
         auto backend = render::SdlBackend::Create(sdl, &error);
         if (!backend) {
@@ -200,6 +223,7 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
         platform::LogError("no save file could be opened; progress of this run is not kept");
         store = platform::MakeMemoryStore();
     }
+    LaunchSettings::ApplyLanguage(*store, options.language);
     platform::SystemClock clock;
 
     engine::WorldConfig config;
@@ -227,11 +251,22 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
             return kExitUsage;
         }
         if (!options.page.empty()) PageViewer::Attach(world, options.page);
+        if (options.noMusic) LaunchSettings::AttachNoMusic(world);
         if (options.autoplay) Autoplay::Attach(world, options.levels ? static_cast<int>(*options.levels) : 0);
+        std::function<bool()> suspended;
+#ifdef MD_HAVE_SDL
+        if (window) suspended = [window] { return window->suspended(); };
+#endif
         if (options.headless)
             RunHeadless(options, world);
         else
-            RunWindowed(options, world);
+            RunWindowed(options, world, suspended);
+#ifdef MD_HAVE_SDL
+        if (window) {
+            const auto [w, h] = window->windowedSize();
+            SaveWindowState(saveDir, {w, h, window->fullscreen()});
+        }
+#endif
 
 #ifdef MD_HAVE_SDL
         if (window && !options.screenshot.empty()) {

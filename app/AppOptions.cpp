@@ -29,6 +29,12 @@ std::string UsageText() {
            "  --scene NAME        show data/Scenes/NAME.json instead of starting the game (e.g. Demo)\n"
            "  --page NAME         open the page NAME over the main page after start-up (e.g. StorePage;\n"
            "                      an unknown name lists the pages)\n"
+           "  --fullscreen        start full screen (F11 or Alt+Enter switches while playing)\n"
+           "  --windowed          start in a window\n"
+           "  --nosound           play without any sound\n"
+           "  --nomusic           play without music\n"
+           "  --language LANG     zh, en or zh-TW: the game's language (kept as the chosen one)\n"
+           "  --verbose           also print information and trace lines on the console\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
 }
@@ -61,6 +67,20 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         } else if (flag == "--autoplay") {
             noValue();
             o.autoplay = true;
+        } else if (flag == "--fullscreen" || flag == "--windowed") {
+            noValue();
+            o.fullscreen = flag == "--fullscreen";
+        } else if (flag == "--nosound" || flag == "--nomusic" || flag == "--verbose") {
+            noValue();
+            (flag == "--nosound" ? o.noSound : flag == "--nomusic" ? o.noMusic : o.verbose) = true;
+        } else if (flag == "--language") {
+            const auto v = value();
+            if (!v) break;
+            if (*v != "zh" && *v != "en" && *v != "zh-TW") {
+                result.error = "--language wants zh, en or zh-TW, not \"" + *v + "\"";
+                break;
+            }
+            o.language = *v;
         } else if (flag == "--help" || flag == "-h") {
             noValue();
             o.help = true;

@@ -20,6 +20,11 @@ struct AppOptions {
     std::optional<std::uint64_t> levels;  // with autoplay: stop after N won levels
     std::string scene;                    // load this scene instead of the start scene
     std::string page;                     // open this page over the main page after start-up
+    std::optional<bool> fullscreen;       // --fullscreen / --windowed; else the remembered choice
+    bool noSound = false;                 // no sound device at all
+    bool noMusic = false;                 // sound effects without music, for this run
+    std::string language;                 // "zh", "en" or "zh-TW": the game's language
+    bool verbose = false;                 // information and trace lines on the console too
     bool help = false;
     bool version = false;
 };

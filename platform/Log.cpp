@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <mutex>
+#include <string>
 
 namespace platform {
 
@@ -27,6 +29,16 @@ struct Logger {
 Logger& TheLogger() {
     static Logger* logger = new Logger;
     return *logger;
+}
+
+// "yyyy-MM-dd HH:mm:ss " in local time, for the file: a reader of an old log needs the when.
+std::string TimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S ", &local);
+    return std::string(text, n);
 }
 
 }  // namespace
@@ -64,6 +76,8 @@ void Log(LogLevel level, std::string_view message) {
         std::fwrite(line.data(), 1, line.size(), stderr);
     }
     if (logger.file != nullptr && level >= logger.fileLevel) {
+        const std::string stamp = TimeStamp();
+        std::fwrite(stamp.data(), 1, stamp.size(), logger.file);
         std::fwrite(line.data(), 1, line.size(), logger.file);
         // A crash must not eat the last lines: they are the trace of what went wrong.
         std::fflush(logger.file);

@@ -106,6 +106,19 @@ std::string ResolveSaveDir(std::optional<std::string> flag, std::string* error) 
     return Absolute(folder);
 }
 
+std::string ResolveLogDir() {
+    fs::path folder;
+    if (auto state = Env("XDG_STATE_HOME"); state && fs::path(*state).is_absolute())
+        folder = fs::path(*state) / kSaveFolderName;
+    else if (auto home = Env("HOME"))
+        folder = fs::path(*home) / ".local" / "state" / kSaveFolderName;
+    else
+        return {};
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return IsDirectory(folder) ? Absolute(folder) : std::string{};
+}
+
 bool IsSafeRelativePath(std::string_view path, bool canonical) {
     if (path.empty() || path.front() == '/') return false;
     if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos) return false;

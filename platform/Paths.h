@@ -21,6 +21,10 @@ std::string ResolveDataDir(std::optional<std::string> flag, const std::string& e
 // when it cannot be created.
 std::string ResolveSaveDir(std::optional<std::string> flag, std::string* error = nullptr);
 
+// The log folder: $XDG_STATE_HOME/merge-defense, else $HOME/.local/state/merge-defense;
+// created if missing. Empty when it cannot be created.
+std::string ResolveLogDir();
+
 // True when the relative `path` stays inside the folder it is read from: not empty, not
 // absolute, no backslash or NUL, no ".." segment. `canonical` also refuses empty and "."
 // segments ("a//b", "./a", "a/"), for paths that double as names.

@@ -91,9 +91,26 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, std::s
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(1, options.windowWidth), std::max(1, options.windowHeight), flags);
+    SDL_Rect usable{0, 0, 1920, 1080};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    const auto [w, h] =
+        options.windowWidth > 0 && options.windowHeight > 0
+            ? std::pair{options.windowWidth, options.windowHeight}
+            : FitWindow(usable.w, usable.h, options.rememberedWidth, options.rememberedHeight);
+    b->window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!b->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
+    b->windowedW_ = w;
+    b->windowedH_ = h;
+    if (!options.iconPath.empty()) {
+        if (SDL_Surface* icon = IMG_Load(options.iconPath.c_str())) {
+            SDL_SetWindowIcon(b->window_, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            platform::LogWarning("SdlBackend: no window icon: " + std::string(IMG_GetError()));
+        }
+    }
+    if (options.fullscreen) b->SetFullscreen(true);
 
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (!options.software)
@@ -144,6 +161,39 @@ void SdlBackend::SetTextInputActive(bool active) {
         SDL_StartTextInput();
     else
         SDL_StopTextInput();
+}
+
+std::pair<int, int> SdlBackend::FitWindow(int areaW, int areaH, int wantW, int wantH) {
+    constexpr int kDefaultW = 540, kDefaultH = 960, kMinH = 320;
+    constexpr int kTitleBarRoom = 48;
+    const int roomH = std::max(kMinH, areaH - kTitleBarRoom);
+    const int roomW = std::max(kMinH * 9 / 16, areaW);
+    if (wantW > 0 && wantH > 0 && wantW <= roomW && wantH <= roomH) return {wantW, wantH};
+    int h = std::min(kDefaultH, roomH);
+    int w = h * kDefaultW / kDefaultH;
+    if (w > roomW) {
+        w = roomW;
+        h = w * kDefaultH / kDefaultW;
+    }
+    return {w, h};
+}
+
+bool SdlBackend::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlBackend::SetFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    if (on) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        platform::LogWarning(std::string("SdlBackend: cannot switch full screen: ") + SDL_GetError());
+}
+
+std::pair<int, int> SdlBackend::windowedSize() const {
+    if (fullscreen()) return {windowedW_, windowedH_};
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {w, h};
 }
 
 Letterbox SdlBackend::windowLetterbox() const {
@@ -264,6 +314,12 @@ void SdlBackend::PollEvents(std::vector<PlatformEvent>& out) {
             }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
+                const bool toggle = ev.key.keysym.sym == SDLK_F11 ||
+                                    (ev.key.keysym.sym == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT) != 0);
+                if (toggle) {
+                    if (ev.type == SDL_KEYDOWN && !ev.key.repeat) SetFullscreen(!fullscreen());
+                    break;
+                }
                 const Key key = KeyOf(ev.key.keysym.sym);
                 if (key == Key::Unknown) break;
                 // Held keys repeat only where repeating means something: deleting typed text.

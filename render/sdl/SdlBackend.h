@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Backend.h"
@@ -24,12 +25,16 @@ class SdlPainter;
 struct SdlOptions {
     std::string dataDir;  // texture and clip paths are relative to it
     std::string title = "Merge Defense";
-    int windowWidth = 540;
-    int windowHeight = 960;
+    int windowWidth = 0;  // an exact size; 0: a portrait window fitted to the screen it opens on
+    int windowHeight = 0;
+    int rememberedWidth = 0;  // the last run's size, kept when it still fits the screen
+    int rememberedHeight = 0;
+    bool fullscreen = false;
     bool vsync = false;
     bool hidden = false;    // no visible window (tests, screenshots)
     bool software = false;  // skip the accelerated renderer
     bool audio = true;      // false: run silent without trying the device
+    std::string iconPath;   // the window's icon (PNG); empty: none
 };
 
 // Where the canvas sits in a window of some size: uniform scale, centred, black bars.
@@ -74,6 +79,16 @@ class SdlBackend final : public engine::RenderBackend, public engine::AudioBacke
     [[nodiscard]] bool audioOpen() const;
     [[nodiscard]] const char* rendererName() const { return rendererName_.c_str(); }
     [[nodiscard]] Letterbox windowLetterbox() const;
+    // Minimised or out of focus: the game waits instead of playing on unseen.
+    [[nodiscard]] bool suspended() const { return paused_; }
+    [[nodiscard]] bool fullscreen() const;
+    void SetFullscreen(bool on);
+    // The window's size in windowed mode (what to remember for the next start).
+    [[nodiscard]] std::pair<int, int> windowedSize() const;
+
+    // A portrait 9:16 window as tall as fits in a usable area of `areaW` x `areaH` (room left
+    // for the title bar), at most the 540 x 960 default; a remembered size is kept when it fits.
+    [[nodiscard]] static std::pair<int, int> FitWindow(int areaW, int areaH, int wantW = 0, int wantH = 0);
 
   private:
     SdlBackend() = default;
@@ -97,6 +112,8 @@ class SdlBackend final : public engine::RenderBackend, public engine::AudioBacke
     bool paused_ = false;
     bool quitSent_ = false;
     bool textInput_ = false;
+    int windowedW_ = 0;
+    int windowedH_ = 0;
 };
 
 }  // namespace render

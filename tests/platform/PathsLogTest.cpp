@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 
@@ -188,11 +189,13 @@ TEST(Log, FileGetsLinesAppendedAndFlushedAsWritten) {
     ASSERT_TRUE(SetLogFile(path));
     LogInfo("Init Ads Module");
     LogDebug("below the file level");
-    // Read while the log is still open: nothing may wait in a buffer.
-    EXPECT_EQ(test::ReadFile(path), "[INFO] earlier run\n[INFO] Init Ads Module\n");
+    // Read while the log is still open: nothing may wait in a buffer. File lines carry the time.
+    const std::regex written(
+        "\\[INFO\\] earlier run\n\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\[INFO\\] Init Ads Module\n");
+    EXPECT_TRUE(std::regex_match(test::ReadFile(path), written)) << test::ReadFile(path);
     SetLogFile("");
     LogInfo("not in the file");
-    EXPECT_EQ(test::ReadFile(path), "[INFO] earlier run\n[INFO] Init Ads Module\n");
+    EXPECT_TRUE(std::regex_match(test::ReadFile(path), written)) << test::ReadFile(path);
 
     LogCapture log;
     EXPECT_FALSE(SetLogFile(dir.File("no/such/folder/game.log")));
