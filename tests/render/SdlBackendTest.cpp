@@ -310,6 +310,49 @@ TEST_F(SdlBackendTest, SvgFilesRasteriseAtTheirAspect) {
     EXPECT_TRUE(log.Contains("Art/broken.svg"));
 }
 
+TEST(SdlWindowFit, APortraitWindowAsTallAsTheScreenAllowsKeepingARememberedSizeThatFits) {
+    struct Case {
+        int areaW, areaH, wantW, wantH, w, h;
+    };
+    const Case cases[] = {
+        {1920, 1080, 0, 0, 540, 960},     // roomy: the default
+        {1366, 768, 0, 0, 405, 720},      // laptop: as tall as fits below the title bar
+        {1080, 2340, 0, 0, 540, 960},     // tall phone-like screen
+        {300, 2000, 0, 0, 300, 533},      // narrow: width bound
+        {1366, 768, 600, 700, 600, 700},  // remembered and fits
+        {1366, 768, 540, 960, 405, 720},  // remembered on a larger screen: refitted
+    };
+    for (const Case& c : cases) {
+        const auto [w, h] = render::SdlBackend::FitWindow(c.areaW, c.areaH, c.wantW, c.wantH);
+        EXPECT_EQ(w, c.w) << c.areaW << "x" << c.areaH;
+        EXPECT_EQ(h, c.h) << c.areaW << "x" << c.areaH;
+    }
+}
+
+TEST_F(SdlBackendTest, LosingFocusOrMinimisingSuspendsUntilTheWindowComesBack) {
+    std::vector<PlatformEvent> events;
+    backend_->PollEvents(events);
+    events.clear();
+    const auto window = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    };
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    window(SDL_WINDOWEVENT_MINIMIZED);
+    backend_->PollEvents(events);
+    EXPECT_TRUE(backend_->suspended());
+    ASSERT_EQ(events.size(), 1u) << "one pause for both";
+    EXPECT_EQ(events[0].kind, PlatformEventKind::Pause);
+    events.clear();
+    window(SDL_WINDOWEVENT_RESTORED);
+    backend_->PollEvents(events);
+    EXPECT_FALSE(backend_->suspended());
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, PlatformEventKind::Resume);
+}
+
 TEST_F(SdlBackendTest, PointerEventsMapThroughTheLetterbox) {
     const auto push = [](Uint32 type, int x, int y) {
         SDL_Event e{};
