@@ -12,7 +12,7 @@ bin="$tmp/prefix/bin/merge-defense"
 for f in share/applications/io.github.mergedefense.MergeDefense.desktop \
          share/metainfo/io.github.mergedefense.MergeDefense.metainfo.xml share/man/man6/merge-defense.6 \
          share/icons/hicolor/scalable/apps/merge-defense.svg share/icons/hicolor/64x64/apps/merge-defense.png \
-         share/merge-defense/Scenes/Start.json share/doc/MergeDefense/LICENSE; do
+         share/merge-defense/Scenes/Start.json share/doc/merge-defense/copyright; do
   [ -f "$tmp/prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 # A moved prefix still finds its data: the data folder is looked up relative to the binary.
