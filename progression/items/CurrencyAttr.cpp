@@ -11,8 +11,9 @@ CurrencyAttr::CurrencyAttr(int id_, const CurrencyData* cfg_) : id(id_), cfg(cfg
 
 std::string CurrencyAttr::NumStr() const {
     if (id == static_cast<int>(CurrencyType::Coin)) return Conversion::StringUnit(saveData.count);
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, saveData.count);
+    // Plain decimals, never the exponent form ("100000", not "1e+05"); floats reach 39 digits.
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, saveData.count, std::chars_format::fixed);
     return ec == std::errc{} ? std::string(buf, end) : std::string("0");
 }
 

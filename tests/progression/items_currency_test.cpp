@@ -152,6 +152,10 @@ TEST(Currency, NumberText) {
     EXPECT_EQ(diamonds.NumStr(), "300");
     diamonds.SetCount(12.5f);
     EXPECT_EQ(diamonds.NumStr(), "12.5");
+    diamonds.SetCount(100000.0f);
+    EXPECT_EQ(diamonds.NumStr(), "100000") << "plain decimals, no exponent";
+    diamonds.SetCount(3.0e9f);
+    EXPECT_EQ(diamonds.NumStr(), "3000000000");
 }
 
 }  // namespace
