@@ -17,6 +17,7 @@
 #include "foundation/Singleton.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
+#include "platform/LargePages.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "render/null/NullAudio.h"
@@ -68,6 +69,7 @@ void RunHeadless(const AppOptions& options, engine::World& world) {
     std::uint64_t frames = 0;
     while (!Finished(options, world, frames)) {
         world.Step(kStep);
+        platform::FollowHeapWithLargePages();
         ++frames;
     }
 }
@@ -89,6 +91,7 @@ void RunWindowed(const AppOptions& options, engine::World& world) {
         }
         while (pending >= kStep && !Finished(options, world, frames)) {
             world.Step(kStep);
+            platform::FollowHeapWithLargePages();
             pending -= kStep;
             ++frames;
         }

@@ -24,7 +24,6 @@
 #include "engine/Tween.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
-#include "platform/LargePages.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Random.h"
@@ -369,9 +368,6 @@ void World::Step(float realDt) {
     // 10. The frame's store writes land together.
     config_.store->CommitFrame();
     im.input->EndFrame();
-
-    // 11. Heap grown this frame goes onto large pages (objects made by the frame included).
-    platform::FollowHeapWithLargePages();
 }
 
 void World::RunUpdates(UpdateList& list, bool late) {
