@@ -25,6 +25,7 @@
 #include "platform/Clock.h"
 #include "platform/InstanceLock.h"
 #include "platform/KeyValueStore.h"
+#include "platform/LargePages.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "render/null/NullAudio.h"
@@ -103,6 +104,7 @@ void RunHeadless(const AppOptions& options, engine::World& world) {
     std::uint64_t frames = 0;
     while (!Finished(options, world, frames)) {
         world.Step(kStep);
+        platform::FollowHeapWithLargePages();
         ++frames;
     }
 }
@@ -135,6 +137,7 @@ void RunWindowed(const AppOptions& options, engine::World& world, const std::fun
         }
         while (pending >= kStep && !Finished(options, world, frames)) {
             world.Step(kStep);
+            platform::FollowHeapWithLargePages();
             pending -= kStep;
             ++frames;
         }

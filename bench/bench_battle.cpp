@@ -35,6 +35,7 @@
 #include "foundation/config/ConfigMgr.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
+#include "platform/LargePages.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "progression/items/DataManager.h"
@@ -77,14 +78,14 @@ const EnemyType kGround[] = {EnemyType::Normal1, EnemyType::Normal2, EnemyType::
 
 // Puts an enemy somewhere on a walked leg of its path.
 void Scatter(EnemyBase& e, platform::Random& random) {
-    const int legs = static_cast<int>(e.path.size()) - 1;
+    const int legs = static_cast<int>(e.walk.path.size()) - 1;
     for (int tries = 0; tries < 8; ++tries) {
         const int k = random.RandomInt(0, legs);
-        if (!e.path[static_cast<size_t>(k)].linkToNext) continue;
-        const engine::Vec3 a = e.path[static_cast<size_t>(k)].position;
-        const engine::Vec3 b = e.path[static_cast<size_t>(k) + 1].position;
-        e.pathIndex = k;
-        e.mDirection = (b - a).Normalized();
+        if (!e.walk.path[static_cast<size_t>(k)].linkToNext) continue;
+        const engine::Vec3 a = e.walk.path[static_cast<size_t>(k)].position;
+        const engine::Vec3 b = e.walk.path[static_cast<size_t>(k) + 1].position;
+        e.walk.pathIndex = k;
+        e.walk.mDirection = (b - a).Normalized();
         e.transform().SetPosition(engine::Lerp(a, b, random.RandomFloat(0.05f, 0.95f)));
         return;
     }
@@ -173,11 +174,12 @@ struct Battle {
 
     void Frame() {
         world->Step(kFrame);
+        platform::FollowHeapWithLargePages();
         // Keep the field full: whoever walked off the end starts again.
         for (EnemyBase* e : EnemyGenerator::Existing()->Enemies()) {
             if (e->State() != EnemyState::Dead) continue;
-            e->state = EnemyState::Move;
-            e->speed = e->normalSpeed;
+            e->walk.state = EnemyState::Move;
+            e->walk.speed = e->normalSpeed;
             Toughen(*e);
             Scatter(*e, world->random());
         }

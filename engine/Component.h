@@ -94,6 +94,7 @@ class Component {
   private:
     friend class GameObject;
     friend class World;
+    friend struct UpdateList;
     GameObject* gameObject_ = nullptr;
     Transform* transform_ = nullptr;  // the object's, cached when attached
     World* world_ = nullptr;

@@ -1,4 +1,5 @@
 #include "engine/Animation.h"
+#include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"

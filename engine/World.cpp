@@ -16,139 +16,21 @@
 
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/DrawSort.h"
 #include "engine/Input.h"
 #include "engine/Physics.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Scheduler.h"
 #include "engine/Tween.h"
+#include "engine/UpdateList.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
-#include "platform/LargePages.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/Random.h"
 
 namespace engine {
-
-namespace {
-
-// Sort small keys, then move each command once; side entries stay where they are.
-// Stable: equal keys keep their submission order.
-struct DrawKey {
-    std::uint64_t key;  // group, then order, as one unsigned number
-    std::uint32_t index;
-};
-
-// Orders floats as unsigned integers: negatives flipped, positives above them; -0 is 0.
-std::uint32_t SortableBits(float f) {
-    if (f == 0) f = 0;
-    std::uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
-}
-
-std::uint64_t MakeKey(int group, float order) {
-    const std::uint32_t g = static_cast<std::uint32_t>(group) ^ 0x80000000u;
-    return (static_cast<std::uint64_t>(g) << 32) | SortableBits(order);
-}
-
-// Least significant byte first. All eight byte histograms come from one read of the keys;
-// a byte every key shares costs no pass at all.
-void RadixSort(std::vector<DrawKey>& keys, std::vector<DrawKey>& tmp) {
-    tmp.resize(keys.size());
-    std::uint32_t count[8][256] = {};
-    for (const DrawKey& k : keys)
-        for (int b = 0; b < 8; ++b) ++count[b][(k.key >> (8 * b)) & 0xFF];
-    const auto n = static_cast<std::uint32_t>(keys.size());
-    for (int b = 0; b < 8; ++b) {
-        std::uint32_t* bucket = count[b];
-        if (std::find(bucket, bucket + 256, n) != bucket + 256) continue;
-        std::uint32_t start = 0;
-        for (int i = 0; i < 256; ++i) {
-            const std::uint32_t c = bucket[i];
-            bucket[i] = start;
-            start += c;
-        }
-        const int shift = 8 * b;
-        for (const DrawKey& k : keys) tmp[bucket[(k.key >> shift) & 0xFF]++] = k;
-        keys.swap(tmp);
-    }
-}
-
-void SortDrawCommands(std::vector<DrawCommand>& cmds, std::vector<DrawKey>& keys, std::vector<DrawKey>& tmp) {
-    keys.clear();
-    keys.reserve(cmds.size());
-    bool sorted = true;
-    for (std::uint32_t i = 0; i < cmds.size(); ++i) {
-        keys.push_back({MakeKey(cmds[i].group, cmds[i].order), i});
-        if (i > 0 && keys[i - 1].key > keys[i].key) sorted = false;
-    }
-    if (sorted) return;
-    RadixSort(keys, tmp);
-    // Moved into place along the permutation's cycles: a second list of commands as large as
-    // the frame's would push the game's own data out of the caches every frame.
-    for (std::uint32_t start = 0; start < keys.size(); ++start) {
-        if (keys[start].index == start) continue;
-        DrawCommand held = std::move(cmds[start]);
-        std::uint32_t at = start;
-        for (;;) {
-            const std::uint32_t from = keys[at].index;
-            keys[at].index = at;  // placed
-            if (from == start) {
-                cmds[at] = std::move(held);
-                break;
-            }
-            cmds[at] = std::move(cmds[from]);
-            at = from;
-        }
-    }
-}
-
-}  // namespace
-
-// Entries in creation order, with a flag per entry mirroring the component's Runnable()
-// and the game time it sleeps until: pools keep many switched-off copies and effects spend
-// most frames waiting, and reading those components every frame costs a cache miss each.
-struct World::UpdateList {
-    std::int32_t Component::*slot;
-    std::vector<Component*> entries;
-    std::vector<std::uint8_t> runnable;
-    std::vector<double> wakeAt;
-
-    void Add(Component& c) {
-        c.*slot = static_cast<std::int32_t>(entries.size());
-        entries.push_back(&c);
-        runnable.push_back(c.Runnable() ? 1 : 0);
-        wakeAt.push_back(0);
-    }
-    void Note(const Component& c) {
-        const std::int32_t at = c.*slot;
-        if (at >= 0) runnable[static_cast<std::size_t>(at)] = c.Runnable() ? 1 : 0;
-    }
-    void SetWake(const Component& c, double at) {
-        const std::int32_t i = c.*slot;
-        if (i >= 0) wakeAt[static_cast<std::size_t>(i)] = at;
-    }
-    // Drops the entries `gone` picks, keeping the order; the rest are renumbered.
-    template <class Pred>
-    void Drop(Pred gone) {
-        std::size_t kept = 0;
-        for (Component* c : entries) {
-            if (gone(c)) {
-                c->*slot = -1;
-                continue;
-            }
-            wakeAt[kept] = wakeAt[static_cast<std::size_t>(c->*slot)];
-            c->*slot = static_cast<std::int32_t>(kept);
-            runnable[kept] = c->Runnable() ? 1 : 0;
-            entries[kept++] = c;
-        }
-        entries.resize(kept);
-        runnable.resize(kept);
-        wakeAt.resize(kept);
-    }
-};
 
 struct World::Impl {
     std::unique_ptr<platform::KeyValueStore> ownedStore;
@@ -156,8 +38,7 @@ struct World::Impl {
     ComponentRegistry registry;
     platform::MainThreadQueue mainQueue;
     std::unique_ptr<Scheduler> scheduler;
-    std::vector<DrawKey> drawKeys;  // reused each frame by the draw sort
-    std::vector<DrawKey> drawKeysTmp;
+    DrawSort drawSort;
     std::unique_ptr<TweenManager> tweens;
     std::unique_ptr<Resources> resources;
     std::unique_ptr<SceneManager> scenes;
@@ -357,7 +238,7 @@ void World::Step(float realDt) {
     drawing_ = true;
     for (GameObject* root : RootObjects()) DrawTree(*root);
     drawing_ = false;
-    SortDrawCommands(drawList_.MutableCommands(), impl_->drawKeys, impl_->drawKeysTmp);
+    im.drawSort.Sort(drawList_.MutableCommands());
     if (config_.renderer) config_.renderer->Present(drawList_);
     im.scheduler->RunEndOfFrame();
 
@@ -369,9 +250,6 @@ void World::Step(float realDt) {
     // 10. The frame's store writes land together.
     config_.store->CommitFrame();
     im.input->EndFrame();
-
-    // 11. Heap grown this frame goes onto large pages (objects made by the frame included).
-    platform::FollowHeapWithLargePages();
 }
 
 void World::RunUpdates(UpdateList& list, bool late) {

@@ -23,6 +23,7 @@ class MainThreadQueue;
 namespace engine {
 
 class SceneManager;
+struct UpdateList;
 class Resources;
 class Input;
 class Physics;
@@ -179,7 +180,6 @@ class World {
     void Propagate(GameObject& object, bool parentActive);
     [[nodiscard]] bool ParentActiveFor(const GameObject& object) const;
     void DrawTree(GameObject& object);
-    struct UpdateList;
     // Update (or LateUpdate) of every started, enabled and active component in `list`.
     void RunUpdates(UpdateList& list, bool late);
     // After a change of what Runnable() reads: the update lists' flags follow.

@@ -6,7 +6,9 @@
 namespace platform {
 
 // Marks the heap for large pages and folds what it grew since the last call into them.
-// One compare when the heap did not grow: meant for once a frame, on the world's thread.
+// One compare when the heap did not grow: meant for once a frame, on the world's thread. It
+// changes how the whole process allocates, so the programs that want it call it (the game's
+// frame loop, the battle benchmark); worlds and tests do not.
 void FollowHeapWithLargePages();
 
 }  // namespace platform

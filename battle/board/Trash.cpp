@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Animation.h"
+#include "engine/Animator.h"
 #include "engine/ComponentReader.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"

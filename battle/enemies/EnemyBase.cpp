@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <string>
 
 #include "battle/CombatComponents.h"
@@ -29,16 +28,6 @@
 
 namespace game {
 
-// The walk's fields start a cache line and end within the next (shadow is the last of them).
-// The layout of the bases is the standard library's, so this is checked where it is known.
-#if defined(__GLIBCXX__) && defined(__x86_64__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-static_assert(offsetof(EnemyBase, pathType) % 64 == 0);
-static_assert(offsetof(EnemyBase, shadow) + sizeof(EnemyBase::shadow) - offsetof(EnemyBase, pathType) <= 128);
-#pragma GCC diagnostic pop
-#endif
-
 namespace {
 
 constexpr size_t DotIndex(DotType type) {
@@ -55,8 +44,6 @@ void AnnounceGone(EnemyBase* enemy) {
 
 }  // namespace
 
-// ----- views -----
-
 engine::Vec2 EnemyBase::HorizontalPosition() const {
     const engine::Vec3 p = transform().position();
     return {p.x, p.z};
@@ -64,8 +51,8 @@ engine::Vec2 EnemyBase::HorizontalPosition() const {
 
 void EnemyBase::RefreshSearchPosition() {
     const engine::Vec3 p = transform().position();
-    searchPosition_ = {p.x, p.z};
-    if (searchOwner_) searchOwner_->MovedInSearch(*this, searchSlot_, searchPosition_);
+    walk.searchPosition = {p.x, p.z};
+    if (walk.searchOwner) walk.searchOwner->MovedInSearch(*this, walk.searchSlot, walk.searchPosition);
 }
 
 engine::Vec3 EnemyBase::AimPosition() const {
@@ -76,16 +63,14 @@ TowerDot* EnemyBase::GetRunningDot(DotType type) const {
     return ValidDot(type) ? dots[DotIndex(type)] : nullptr;
 }
 
-// ----- template -----
-
 void EnemyBase::Load(engine::ComponentReader& reader) {
     const std::string type = reader.String("eType");
     if (!type.empty())
         if (auto value = ParseEnumName<EnemyType>(type, reader.file() + ": EnemyBase.eType")) eType = *value;
-    const std::string walk = reader.String("pathType");
-    if (!walk.empty())
-        if (auto value = ParseEnumName<PathType>(walk, reader.file() + ": EnemyBase.pathType"))
-            pathType = *value;
+    const std::string pathKind = reader.String("pathType");
+    if (!pathKind.empty())
+        if (auto value = ParseEnumName<PathType>(pathKind, reader.file() + ": EnemyBase.pathType"))
+            walk.pathType = *value;
     templateBoss = reader.Bool("isBoss", templateBoss);
     deadDelay = reader.Float("deadDelay", deadDelay);
     if (deadDelay < 0) {
@@ -99,7 +84,7 @@ void EnemyBase::Load(engine::ComponentReader& reader) {
     reader.ObjectRef("hpRender", hpRender);
     reader.ComponentRef("hpFill", hpFill);
     reader.ObjectRefList("skin", skin);
-    reader.TransformRef("shadow", shadow);
+    reader.TransformRef("shadow", walk.shadow);
 }
 
 void EnemyBase::Awake() {
@@ -108,8 +93,6 @@ void EnemyBase::Awake() {
     std::erase(skin, nullptr);
     if (hpFill) hpFullWidth_ = hpFill->size.x;
 }
-
-// ----- set-up -----
 
 int EnemyBase::StrengthLevel() {
     const CheckPointDataManager* checkpoints = CheckPointDataManager::Instance();
@@ -151,7 +134,7 @@ HugeFloat EnemyBase::CalculateHp(float recordHp, int level, float reduction) {
 }
 
 EnemyBase& EnemyBase::Init(const EnemyData& record, int pathId) {
-    speed = normalSpeed = record.speed;
+    walk.speed = normalSpeed = record.speed;
     isBoss = record.isBoss;
     freezeDefense = record.freezeDefense;
     lastDamageType = TowerDamageType::Normal;
@@ -165,29 +148,29 @@ EnemyBase& EnemyBase::Init(const EnemyData& record, int pathId) {
     SetRunSpeed(1);
     RestoreBody();
     if (animation && animation->GetState(RUN_ANI)) animation->Play(RUN_ANI);
-    state = EnemyState::Move;
+    walk.state = EnemyState::Move;
     SetSkinVisible(true);
     if (hpRender) hpRender->SetActive(true);
     SetHp(1);
 
-    path.clear();
-    aheadIndex_ = kNoPointAhead;
-    pathIndex = 0;
-    disToNextPoint = 0;
+    walk.path.clear();
+    walk.aheadIndex = EnemyWalk::kNoPointAhead;
+    walk.pathIndex = 0;
+    walk.disToNextPoint = 0;
     if (Path* scenePath = combat_hooks::GetPath(world(), pathId)) {
         for (const PathPoint* p : scenePath->pathPoints)
-            if (p) path.push_back({p->Position(), p->linkToNext, p->delay});
+            if (p) walk.path.push_back({p->Position(), p->linkToNext, p->delay});
     }
-    if (path.size() < 2) {
+    if (walk.path.size() < 2) {
         platform::LogError("EnemyBase: scene path " + std::to_string(pathId) +
                            " has fewer than two points; " + gameObject().name() + " stands still");
-        if (!path.empty()) transform().SetPosition(path.front().position);
-        mDirection = {};
+        if (!walk.path.empty()) transform().SetPosition(walk.path.front().position);
+        walk.mDirection = {};
     } else {
         PlaceOn(0);
         HeadFrom(0);
-        transform().SetRotation(engine::Quat::LookRotation(mDirection));
-        disToNextPoint = (path[1].position - path[0].position).SqrLength();
+        transform().SetRotation(engine::Quat::LookRotation(walk.mDirection));
+        walk.disToNextPoint = (walk.path[1].position - walk.path[0].position).SqrLength();
     }
     RefreshSearchPosition();
     PlaySound(bornClip);
@@ -200,24 +183,24 @@ EnemyBase& EnemyBase::OnDieCallback(std::function<void(EnemyBase*)> callback) {
 }
 
 void EnemyBase::PlaceOn(int point) {
-    transform().SetPosition(path[static_cast<size_t>(point)].position);
+    transform().SetPosition(walk.path[static_cast<size_t>(point)].position);
     KeepShadowDown();
 }
 
 void EnemyBase::KeepShadowDown() {
-    if (!shadow) return;
+    if (!walk.shadow) return;
     engine::Vec3 p = transform().position();
     p.y = 0.02f;
-    shadow->SetPosition(p);
+    walk.shadow->SetPosition(p);
 }
 
 void EnemyBase::HeadFrom(int point) {
     const auto i = static_cast<size_t>(point);
-    if (i + 1 >= path.size()) return;
-    mDirection = (path[i + 1].position - path[i].position).Normalized();
-    if (mDirection.SqrLength() == 0) return;
-    look_ = engine::Quat::LookRotation(mDirection);
-    turning_ = true;
+    if (i + 1 >= walk.path.size()) return;
+    walk.mDirection = (walk.path[i + 1].position - walk.path[i].position).Normalized();
+    if (walk.mDirection.SqrLength() == 0) return;
+    look_ = engine::Quat::LookRotation(walk.mDirection);
+    walk.turning = true;
 }
 
 void EnemyBase::RestoreBody() {
@@ -239,35 +222,33 @@ void EnemyBase::PlaySound(const std::string& clip) {
     if (!clip.empty()) combat_hooks::PlaySound(world(), clip);
 }
 
-// ----- walking -----
-
 void EnemyBase::Update() {
     const float dt = world().time().deltaTime;
     // The effects tick after the walk: their timers are on their way meanwhile.
-    if (!dotEvnts.empty()) __builtin_prefetch(dotEvnts.front());
+    if (!walk.dotEvnts.empty()) __builtin_prefetch(walk.dotEvnts.front());
     PruneDots();
-    if (state == EnemyState::Move && path.size() >= 2 && dt > 0) {
+    if (walk.state == EnemyState::Move && walk.path.size() >= 2 && dt > 0) {
         engine::Transform& t = transform();
-        engine::Vec3 position = t.position() + mDirection * (speed * dt);
-        const auto next = static_cast<size_t>(pathIndex + 1);
+        engine::Vec3 position = t.position() + walk.mDirection * (walk.speed * dt);
+        const auto next = static_cast<size_t>(walk.pathIndex + 1);
         bool passed = false;
-        if (next < path.size()) {
+        if (next < walk.path.size()) {
             // Passed when it lies at or behind along the leg: robust on sharp turns, where the
             // body's own facing still lags behind the new direction.
             const engine::Vec3 point = PointAhead(next);
-            passed = engine::Dot(point - position, mDirection) <= 0;
+            passed = engine::Dot(point - position, walk.mDirection) <= 0;
             if (passed) position = point;
         }
         t.SetPosition(position);
         if (passed) OnNextPath(static_cast<int>(next));
-        const auto ahead = static_cast<size_t>(pathIndex + 1);
-        if (state == EnemyState::Move && ahead < path.size())
-            disToNextPoint = (PointAhead(ahead) - t.position()).SqrLength();
-        if (turning_) {
+        const auto ahead = static_cast<size_t>(walk.pathIndex + 1);
+        if (walk.state == EnemyState::Move && ahead < walk.path.size())
+            walk.disToNextPoint = (PointAhead(ahead) - t.position()).SqrLength();
+        if (walk.turning) {
             const engine::Quat now = engine::Slerp(t.rotation(), look_, std::min(1.0f, dt * kTurnRate));
             t.SetRotation(now);
             const float d = std::fabs(now.x * look_.x + now.y * look_.y + now.z * look_.z + now.w * look_.w);
-            if (d > 0.99999f) turning_ = false;
+            if (d > 0.99999f) walk.turning = false;
         }
         // Only the enemy moves itself, so its shadow follows here rather than in a late pass
         // over every enemy, most of which have none.
@@ -275,40 +256,40 @@ void EnemyBase::Update() {
     }
     RefreshSearchPosition();
     // Effects tick whatever the state, hidden or dead included.
-    if (!dotEvnts.empty()) TickDots(dt);
+    if (!walk.dotEvnts.empty()) TickDots(dt);
 }
 
 void EnemyBase::TickDots(float dt) {
     // A tick may end effects (its own or others): walk a copy, skipping the ones gone since.
     // One per type fits on the stack; the list is public, so a longer one takes the scratch.
     std::array<TowerDot*, 5> few;
-    const std::size_t n = dotEvnts.size();
+    const std::size_t n = walk.dotEvnts.size();
     TowerDot* const* ticking = few.data();
     if (n <= few.size()) {
         // By hand: a library copy of a handful of pointers costs more than the copy.
-        TowerDot* const* from = dotEvnts.data();
+        TowerDot* const* from = walk.dotEvnts.data();
         for (std::size_t i = 0; i < few.size(); ++i)
             if (i < n) few[i] = from[i];
     } else {
-        tickScratch_.assign(dotEvnts.begin(), dotEvnts.end());
+        tickScratch_.assign(walk.dotEvnts.begin(), walk.dotEvnts.end());
         ticking = tickScratch_.data();
     }
-    ticking_ = true;
+    walk.ticking = true;
     for (std::size_t i = 0; i < n; ++i)
-        if (std::find(dotEvnts.begin(), dotEvnts.end(), ticking[i]) != dotEvnts.end())
+        if (std::find(walk.dotEvnts.begin(), walk.dotEvnts.end(), ticking[i]) != walk.dotEvnts.end())
             ticking[i]->OnUpdate(dt);
-    ticking_ = false;
+    walk.ticking = false;
 }
 
 void EnemyBase::OnNextPath(int point) {
-    const WalkPoint& p = path[static_cast<size_t>(point)];
-    const bool last = static_cast<size_t>(point) + 1 >= path.size();
+    const WalkPoint& p = walk.path[static_cast<size_t>(point)];
+    const bool last = static_cast<size_t>(point) + 1 >= walk.path.size();
     // A gap at the very end has nothing to reappear at: it is the end.
-    if (!p.linkToNext && static_cast<size_t>(point) + 2 < path.size()) {
+    if (!p.linkToNext && static_cast<size_t>(point) + 2 < walk.path.size()) {
         DoHide(p.delay);
         return;
     }
-    pathIndex = point;
+    walk.pathIndex = point;
     if (!last && p.linkToNext) {
         HeadFrom(point);
         return;
@@ -317,9 +298,9 @@ void EnemyBase::OnNextPath(int point) {
 }
 
 void EnemyBase::ReachEnd() {
-    speed = 0;
-    state = EnemyState::Dead;
-    disToNextPoint = 0;
+    walk.speed = 0;
+    walk.state = EnemyState::Dead;
+    walk.disToNextPoint = 0;
     RefreshSearchPosition();
     combat_hooks::LevelFail(world());
 }
@@ -327,7 +308,7 @@ void EnemyBase::ReachEnd() {
 void EnemyBase::DoHide(float delay) {
     SetSkinVisible(false);
     if (hpRender) hpRender->SetActive(false);
-    state = EnemyState::Hide;
+    walk.state = EnemyState::Hide;
     RefreshSearchPosition();
     AnnounceGone(this);
     CancelInvoke(hideTask_);
@@ -336,22 +317,20 @@ void EnemyBase::DoHide(float delay) {
 
 void EnemyBase::Reappear() {
     hideTask_ = 0;
-    if (state != EnemyState::Hide) return;
+    if (walk.state != EnemyState::Hide) return;
     SetSkinVisible(true);
     if (hpRender) hpRender->SetActive(true);
-    state = EnemyState::Move;
-    ++pathIndex;
-    const int at = std::min(pathIndex + 1, static_cast<int>(path.size()) - 1);
+    walk.state = EnemyState::Move;
+    ++walk.pathIndex;
+    const int at = std::min(walk.pathIndex + 1, static_cast<int>(walk.path.size()) - 1);
     PlaceOn(at);
     HeadFrom(at);
     RefreshSearchPosition();
-    if (mDirection.SqrLength() > 0) transform().SetRotation(engine::Quat::LookRotation(mDirection));
+    if (walk.mDirection.SqrLength() > 0) transform().SetRotation(engine::Quat::LookRotation(walk.mDirection));
 }
 
-// ----- hits and death -----
-
 void EnemyBase::OnHit(const HugeFloat& damage, TowerDamageType damageType, TOWER_TYPE tType, bool critical) {
-    if (state == EnemyState::Dead) return;
+    if (walk.state == EnemyState::Dead) return;
     lastDamageType = damageType;
     hp.Minus(damage);
     if (tType != TOWER_TYPE::None)
@@ -368,7 +347,7 @@ void EnemyBase::SetHp(float fraction) {
 }
 
 void EnemyBase::OnDead() {
-    state = EnemyState::Dead;
+    walk.state = EnemyState::Dead;
     RefreshSearchPosition();
     CancelAllInvokes();
     hideTask_ = 0;
@@ -408,15 +387,15 @@ void EnemyBase::ReturnToPool() {
     DropDots();
     ClearParticles();
     ReturnSlowMarker();
-    dotEvnts.clear();
-    if (!ticking_) {
+    walk.dotEvnts.clear();
+    if (!walk.ticking) {
         ownedDots_.clear();
         NoteOwnedDots();
     }
     CancelAllInvokes();
     hideTask_ = 0;
     deadTask_ = 0;
-    state = EnemyState::Dead;
+    walk.state = EnemyState::Dead;
     RefreshSearchPosition();
     AnnounceGone(this);
     PoolObject::ReturnToPool();
@@ -424,19 +403,17 @@ void EnemyBase::ReturnToPool() {
 
 void EnemyBase::OnDestroy() {
     // Torn down with its scene or world: nobody may keep pointing at it.
-    state = EnemyState::Dead;
+    walk.state = EnemyState::Dead;
     AnnounceGone(this);
     if (EnemyGenerator* generator = EnemyGenerator::Existing()) generator->Forget(this);
     PoolObject::OnDestroy();
 }
 
-// ----- status effects -----
-
 void EnemyBase::SetRunSpeed(float factor) {
     runClipSpeed_ = factor;
     if (animation)
         if (engine::AnimationState* run = animation->GetState(RUN_ANI)) run->speed = factor;
-    speed = normalSpeed * factor;
+    walk.speed = normalSpeed * factor;
 }
 
 void EnemyBase::RestoreSpeed() {
@@ -445,7 +422,7 @@ void EnemyBase::RestoreSpeed() {
 }
 
 void EnemyBase::OnGotDot(std::unique_ptr<TowerDot> dot) {
-    if (!dot || state == EnemyState::Dead || !ValidDot(dot->dType)) return;
+    if (!dot || walk.state == EnemyState::Dead || !ValidDot(dot->dType)) return;
     if (dot->dType == DotType::Freeze || dot->dType == DotType::Paralysis)
         dot->duration *= 1.0f - freezeDefense;
     const size_t index = DotIndex(dot->dType);
@@ -457,7 +434,7 @@ void EnemyBase::OnGotDot(std::unique_ptr<TowerDot> dot) {
     ownedDots_.push_back(std::move(dot));
     NoteOwnedDots();
     dots[index] = raw;
-    dotEvnts.push_back(raw);
+    walk.dotEvnts.push_back(raw);
     raw->OnFinally([this](TowerDot& d) { OnDotTimeLasted(d); });
     switch (raw->dType) {
         case DotType::Slow:
@@ -558,7 +535,7 @@ void EnemyBase::OnPoisonInterval(TowerDot& dot) {
 }
 
 void EnemyBase::OnDotTimeLasted(TowerDot& dot) {
-    std::erase(dotEvnts, &dot);
+    std::erase(walk.dotEvnts, &dot);
     if (ValidDot(dot.dType) && dots[DotIndex(dot.dType)] == &dot) dots[DotIndex(dot.dType)] = nullptr;
 }
 
@@ -568,9 +545,9 @@ void EnemyBase::DropDots() {
 
 void EnemyBase::PruneDots() {
     // Every running effect is owned: as many owned as running means none has ended.
-    if (ownedCount_ <= dotEvnts.size()) return;
+    if (walk.ownedCount <= walk.dotEvnts.size()) return;
     std::erase_if(ownedDots_, [this](const std::unique_ptr<TowerDot>& d) {
-        return std::find(dotEvnts.begin(), dotEvnts.end(), d.get()) == dotEvnts.end() &&
+        return std::find(walk.dotEvnts.begin(), walk.dotEvnts.end(), d.get()) == walk.dotEvnts.end() &&
                std::find(dots.begin(), dots.end(), d.get()) == dots.end();
     });
     NoteOwnedDots();

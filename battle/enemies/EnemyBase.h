@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/enemies/EnemyWalk.h"
 #include "battle/towers/TowerDot.h"
 #include "engine/Math.h"
 #include "engine/Transform.h"
@@ -32,13 +33,6 @@ namespace game {
 struct EnemyData;
 class EnemyGenerator;
 
-// One point of the path being walked, copied at set-up so a scene change cannot pull it away.
-struct WalkPoint {
-    engine::Vec3 position;
-    bool linkToNext = true;
-    float delay = 1;
-};
-
 class EnemyBase : public PoolObject {
   public:
     static constexpr std::string_view RUN_ANI = "run";
@@ -46,45 +40,11 @@ class EnemyBase : public PoolObject {
     // Rotation blend toward the walking direction, per second.
     static constexpr float kTurnRate = 15;
 
-    // Fills the pool object's last line; the fields after it start a line of their own.
     EnemyType eType = EnemyType::None;  // set on the template
-
-    // Every frame's walk, search refresh and effect ticks read these and nothing else of the
-    // enemy: they fill exactly two cache lines (checked in EnemyBase.cpp).
-    PathType pathType = PathType::Surficial;  // set on the template
-    EnemyState state = EnemyState::Dead;
-    int pathIndex = 0;
-    float disToNextPoint = 0;
-    float speed = 1;
-    engine::Vec3 mDirection;
+    // Path, search slot and effect list: the part of the enemy every frame reads.
+    EnemyWalk walk;
 
   private:
-    friend class EnemyGenerator;
-    engine::Vec2 searchPosition_;
-    EnemyGenerator* searchOwner_ = nullptr;  // the list this enemy is in, and where
-    int searchSlot_ = -1;
-    // The point walked toward, copied from `path` when first read for that index, so a frame's
-    // step does not reach into the path's own memory (one more cache miss per enemy).
-    std::uint32_t aheadIndex_ = kNoPointAhead;
-
-  public:
-    // Set up by Init and replaced only by it (the walk keeps a copy of the point ahead); read
-    // from outside.
-    std::vector<WalkPoint> path;
-    // Active effects tick through dotEvnts (at most one per type; see dots below).
-    std::vector<TowerDot*> dotEvnts;
-
-  private:
-    engine::Vec3 aheadPoint_;
-    bool turning_ = false;  // still blending toward look_
-    bool ticking_ = false;
-    std::uint16_t ownedCount_ = 0;  // ownedDots_.size(), up to its cap, read without the vector
-
-  public:
-    engine::Transform* shadow = nullptr;  // kept on the ground below a flying body
-
-  private:
-    static constexpr std::uint32_t kNoPointAhead = 0xffffffffu;
     std::vector<std::unique_ptr<TowerDot>> ownedDots_;
     engine::Quat look_;  // facing along the current leg
 
@@ -115,10 +75,10 @@ class EnemyBase : public PoolObject {
     HugeFloat hp{1, 0};
 
     [[nodiscard]] engine::Vec2 HorizontalPosition() const;
-    [[nodiscard]] EnemyState State() const { return state; }
+    [[nodiscard]] EnemyState State() const { return walk.state; }
     [[nodiscard]] const HugeFloat& MaxHp() const { return maxhp; }
-    [[nodiscard]] int PathIndex() const { return pathIndex; }
-    [[nodiscard]] float DisToNextPoint() const { return disToNextPoint; }
+    [[nodiscard]] int PathIndex() const { return walk.pathIndex; }
+    [[nodiscard]] float DisToNextPoint() const { return walk.disToNextPoint; }
     // The enemy's (x, z) minus the point's (x, z).
     [[nodiscard]] engine::Vec2 HorinzontalDelta(engine::Vec3 point) const {
         const engine::Vec3 p = transform().position();
@@ -128,7 +88,7 @@ class EnemyBase : public PoolObject {
     // (x, z) as of this enemy's last update, read by every tower's search each frame without
     // walking the transform tree. RefreshSearchPosition() after moving it, or changing its
     // state, path index or distance to the next point, from outside its own hooks.
-    [[nodiscard]] engine::Vec2 SearchPosition() const { return searchPosition_; }
+    [[nodiscard]] engine::Vec2 SearchPosition() const { return walk.searchPosition; }
     void RefreshSearchPosition();
 
     // The strength level that scales hit points, by the current level type.
@@ -181,18 +141,19 @@ class EnemyBase : public PoolObject {
     void ReturnSlowMarker();
     void PruneDots();
     void TickDots(float dt);
-    // path[i].position through the copy above; i < path.size().
+    // walk.path[i].position through walk.aheadPoint; i < walk.path.size().
     [[nodiscard]] engine::Vec3 PointAhead(std::size_t i) {
-        if (i != aheadIndex_) {
-            aheadPoint_ = path[i].position;
-            aheadIndex_ = i < kNoPointAhead ? static_cast<std::uint32_t>(i) : kNoPointAhead;
+        if (i != walk.aheadIndex) {
+            walk.aheadPoint = walk.path[i].position;
+            walk.aheadIndex =
+                i < EnemyWalk::kNoPointAhead ? static_cast<std::uint32_t>(i) : EnemyWalk::kNoPointAhead;
         }
-        return aheadPoint_;
+        return walk.aheadPoint;
     }
     // The shadow below the body on the ground; after every move of the enemy.
     void KeepShadowDown();
     void NoteOwnedDots() {
-        ownedCount_ = static_cast<std::uint16_t>(std::min<std::size_t>(ownedDots_.size(), 0xffff));
+        walk.ownedCount = static_cast<std::uint16_t>(std::min<std::size_t>(ownedDots_.size(), 0xffff));
     }
     void PlaySound(const std::string& clip);
     static void RemoveParticle(PoolObject*& particle);

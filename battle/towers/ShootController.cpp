@@ -40,7 +40,7 @@ EnemyBase* ShootController::SeekTargetEnemy() const {
     const std::size_t n =
         std::min({enemies.size(), generator->SearchPositions().size(), generator->SearchRanks().size()});
     // Air before ground, then the furthest along (the packed rank); a tie keeps the earlier enemy.
-    const std::size_t best = BestInRange({positions, ranks, n, self, rangeSq, EnemyGenerator::kNoTargetRank});
+    const std::size_t best = BestInRange({positions, ranks, n, self, rangeSq, kNoTargetRank});
     return best < n ? enemies[best] : nullptr;
 }
 

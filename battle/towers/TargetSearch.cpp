@@ -1,5 +1,6 @@
 #include "battle/towers/TargetSearch.h"
 
+#include <algorithm>
 #include <cstring>
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -107,6 +108,16 @@ const bool kWide = [] {
 #endif
 
 }  // namespace
+
+std::uint64_t TargetRank(bool walking, bool air, int pathIndex, float disToNextPoint) {
+    if (!walking) return 0;
+    // Index -1 (before the first point) is the lowest; 31 bits hold any real path.
+    const std::int64_t index = std::clamp<std::int64_t>(std::int64_t{pathIndex} + 1, 0, 0x7fffffff);
+    // A squared distance is not negative, so its bits order like the value; NaN is never near.
+    std::uint32_t bits = 0x7f800000u;
+    if (disToNextPoint >= 0) std::memcpy(&bits, &disToNextPoint, sizeof bits);
+    return std::uint64_t{air} << 63 | static_cast<std::uint64_t>(index) << 32 | (~bits & 0xffffffffu);
+}
 
 std::size_t BestInRangePortable(const RangeQuery& q) {
     Best best{q.floor, q.count};

@@ -10,6 +10,13 @@
 
 namespace game {
 
+// The towers' target order as one number, the larger the better: air above ground, then the
+// higher path index, then the smaller squared distance to the next point; 0 for an enemy that
+// is not walking (never a target). Equal ranks keep the earlier enemy.
+[[nodiscard]] std::uint64_t TargetRank(bool walking, bool air, int pathIndex, float disToNextPoint);
+// Below every walking enemy's rank: the search's start (no target yet).
+inline constexpr std::uint64_t kNoTargetRank = 0xffffffffull & ~0x7f800000ull;  // ground, index -1, infinity
+
 struct RangeQuery {
     const engine::Vec2* positions = nullptr;  // (x, z) per enemy
     const std::uint64_t* ranks = nullptr;     // higher is better; the same order as positions

@@ -13,6 +13,7 @@
 #include "battle/towers/ActionController.h"
 #include "battle/towers/ShootController.h"
 #include "battle/towers/TowerDot.h"
+#include "battle/towers/TowerStats.h"
 #include "engine/Animation.h"
 #include "engine/Camera.h"
 #include "engine/ComponentReader.h"
@@ -498,8 +499,6 @@ void Tower::Sell() {
     if (PlatformMgr* board = PlatformMgr::Existing()) board->Save();
 }
 
-// ----- combat -----
-
 void Tower::LoadCombat(engine::ComponentReader& reader) {
     const std::string damageName = reader.String("damageType");
     if (!damageName.empty())
@@ -564,89 +563,41 @@ bool Tower::Critical() const {
     return world().random().RandomFloat(0, 1) < criticalProb;
 }
 
-void Tower::CaculateDamage(const TowerData& cfg, int level, int starValue, HugeFloat& outDamage,
-                           HugeFloat& outLastDamage) {
-    const float x1 = static_cast<float>(level - 1) / Constant::LOG_1P5_TO_10;
-    HugeFloat growth = HugeFloat::Pow10(x1);
-    if (cfg.increasePercent != 0) {
-        // L = log base (1 + increasePercent) of 10.
-        const float base = 1.0f + cfg.increasePercent;
-        const float l = std::log(10.0f) / std::log(base);
-        growth.Multiply(HugeFloat::Pow10(static_cast<float>(starValue - 1) / l));
-    }
-    outDamage = growth * static_cast<float>(cfg.damage);
-    outLastDamage = growth * static_cast<float>(cfg.lastDamage);
+TowerBonuses Tower::CurrentBonuses() {
+    TowerBonuses bonuses;
+    if (const TechnologyDataManage* tech = TechnologyDataManage::Instance())
+        bonuses.technology = TowerTechnology{
+            tech->GetTechnology(Technology::CriticalDamage), tech->GetTechnology(Technology::TowerRange),
+            tech->GetTechnology(Technology::Damage), tech->GetTechnology(Technology::CriticalProbability)};
+    const PlayerDataManage* player = PlayerDataManage::Instance();
+    bonuses.doubleDamage = player && player->IsDoubleDamage();
+    const DataManagerHooks* hooks = DataManager::Hooks();
+    bonuses.vip = hooks && hooks->isVip && hooks->isVip();
+    return bonuses;
+}
+
+TowerStats Tower::Stats() const {
+    return {attackInterval, range,       bulletRange,    criticalProb,       criticalPercent,
+            damage,         *lastDamage, damageCritical, *lastdamageCritical};
 }
 
 void Tower::CaculateAttr() {
-    doubleAtk_ = false;
-    vipApplied_ = false;
-    const TowerData* cfg = Config();
-    if (cfg) {
-        attackInterval = cfg->attackInterval;
-        range = cfg->range;
-        bulletRange = static_cast<float>(cfg->bulletRange);
-        criticalProb = cfg->criticalProb;
-        criticalPercent = cfg->criticalPercent;
-        HugeFloat d, ld;
-        CaculateDamage(*cfg, level_, star, d, ld);
-        damage = d;
-        // New objects: effects already running keep the numbers they were made with.
-        lastDamage = std::make_shared<HugeFloat>(ld);
-    } else {
-        lastDamage = std::make_shared<HugeFloat>(*lastDamage);
-    }
-    CaculateTechnology();
-    CaculateExtra();
-    damageCritical = damage * criticalPercent;
-    lastdamageCritical = std::make_shared<HugeFloat>(*lastDamage * criticalPercent);
-    const PlayerDataManage* player = PlayerDataManage::Instance();
-    DoubleAttack(player && player->IsDoubleDamage());
-    CheckVIP();
+    const TowerBonuses bonuses = CurrentBonuses();
+    const TowerStats s = TowerStats::Compute(Config(), level_, star, bonuses, Stats());
+    attackInterval = s.attackInterval;
+    range = s.range;
+    bulletRange = s.bulletRange;
+    criticalProb = s.criticalProb;
+    criticalPercent = s.criticalPercent;
+    damage = s.damage;
+    damageCritical = s.damageCritical;
+    // New objects: effects already running keep the numbers they were made with.
+    lastDamage = std::make_shared<HugeFloat>(s.lastDamage);
+    lastdamageCritical = std::make_shared<HugeFloat>(s.lastdamageCritical);
+    doubleAtk_ = bonuses.doubleDamage;
+    vipApplied_ = bonuses.vip;
     // The search radius and timer follow the new numbers; a running countdown goes on.
     if (shootController) shootController->SetAttributes(attackInterval, range);
-}
-
-void Tower::CaculateTechnology() {
-    const TechnologyDataManage* tech = TechnologyDataManage::Instance();
-    if (!tech) return;
-    criticalPercent += tech->GetTechnology(Technology::CriticalDamage);
-    range += tech->GetTechnology(Technology::TowerRange);
-    const float boost = 1.0f + tech->GetTechnology(Technology::Damage);
-    damage.Multiply(boost);
-    lastDamage->Multiply(boost);
-    criticalProb += tech->GetTechnology(Technology::CriticalProbability);
-}
-
-void Tower::CaculateExtra() {
-    const TowerData* cfg = Config();
-    if (!cfg) return;
-    const size_t n = std::min({cfg->extraUnlockLevel.size(), cfg->extraAttr.size(), cfg->extraValue.size()});
-    for (size_t i = 0; i < n; ++i) {
-        // By the card star, not the merge level.
-        if (star < cfg->extraUnlockLevel[i]) continue;
-        const float value = cfg->extraValue[i];
-        switch (static_cast<TOWER_EXTRA>(cfg->extraAttr[i])) {
-            case TOWER_EXTRA::Damage:
-                damage.Multiply(1.0f + value);
-                lastDamage->Multiply(1.0f + value);
-                break;
-            case TOWER_EXTRA::Crit:
-                criticalProb += value;
-                break;
-            case TOWER_EXTRA::Range:
-                range *= 1.0f + value;
-                break;
-            case TOWER_EXTRA::CriticalDamage:
-                criticalPercent += value;
-                break;
-            case TOWER_EXTRA::BulletRange:
-                bulletRange *= 1.0f + value;
-                break;
-            default:
-                break;
-        }
-    }
 }
 
 void Tower::ApplyDamageFactor(float factor) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "battle/towers/TowerStats.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "foundation/HugeFloat.h"
@@ -99,8 +100,8 @@ class Tower : public PoolObject {
     // Attributes from card, level, star, technology, star extras and the boosts; the attack
     // parts (shoot controller, action controller, projectile) and the enemy-death listener.
 
-    static constexpr float kDefaultCriticalProb = 0.05f;
-    static constexpr float kDefaultCriticalPercent = 1.5f;
+    static constexpr float kDefaultCriticalProb = TowerStats::kDefaultCriticalProb;
+    static constexpr float kDefaultCriticalPercent = TowerStats::kDefaultCriticalPercent;
 
     float attackInterval = 1;
     float criticalProb = kDefaultCriticalProb;
@@ -141,11 +142,12 @@ class Tower : public PoolObject {
     void CheckVIP();
     void SetAimPoint(engine::Vec3 point);
     void OnEnemyDie(EnemyBase* enemy);
+    // Recomputes the numbers above from card, level, star, technology and the boosts.
     void CaculateAttr();
-    static void CaculateDamage(const TowerData& cfg, int level, int star, HugeFloat& damage,
-                               HugeFloat& lastDamage);
-    void CaculateTechnology();
-    void CaculateExtra();
+    // The numbers above as one value.
+    [[nodiscard]] TowerStats Stats() const;
+    // Technology, boost and VIP as they stand now.
+    [[nodiscard]] static TowerBonuses CurrentBonuses();
     // A new effect for one hit, or nullptr when the tower applies none.
     [[nodiscard]] std::unique_ptr<TowerDot> GetDot() const;
     [[nodiscard]] bool HasDot() const { return dotType != DotType::None; }

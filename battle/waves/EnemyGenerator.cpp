@@ -1,7 +1,5 @@
 #include "battle/waves/EnemyGenerator.h"
 
-#include <cstring>
-
 #include <algorithm>
 #include <string>
 
@@ -9,6 +7,7 @@
 #include "battle/board/PlatformMgr.h"
 #include "battle/enemies/EnemyBase.h"
 #include "battle/enemies/EnemyFactory.h"
+#include "battle/towers/TargetSearch.h"
 #include "battle/waves/Path.h"
 #include "engine/World.h"
 #include "foundation/config/ConfigMgr.h"
@@ -40,7 +39,7 @@ void EnemyGenerator::Awake() {
 }
 
 void EnemyGenerator::OnDestroy() {
-    for (EnemyBase* enemy : levelEnemies) enemy->searchOwner_ = nullptr;
+    for (EnemyBase* enemy : levelEnemies) enemy->walk.searchOwner = nullptr;
     GeneratorSlot& slot = world().Slot<GeneratorSlot>();
     if (slot.generator == this) slot.generator = nullptr;
     Singleton<EnemyGenerator>::OnDestroy();
@@ -182,7 +181,7 @@ void EnemyGenerator::RemoveFromList(EnemyBase* enemy) {
     if (it == levelEnemies.end()) return;
     const auto at = static_cast<std::size_t>(it - levelEnemies.begin());
     levelEnemies.erase(it);
-    if (enemy) enemy->searchOwner_ = nullptr;
+    if (enemy) enemy->walk.searchOwner = nullptr;
     Reindex(at);
 }
 
@@ -191,36 +190,24 @@ void EnemyGenerator::Reindex(std::size_t from) {
     searchRanks_.resize(levelEnemies.size());
     for (std::size_t i = from; i < levelEnemies.size(); ++i) {
         EnemyBase* e = levelEnemies[i];
-        e->searchOwner_ = this;
-        e->searchSlot_ = static_cast<int>(i);
+        e->walk.searchOwner = this;
+        e->walk.searchSlot = static_cast<int>(i);
         searchPositions_[i] = e->SearchPosition();
-        searchRanks_[i] = SearchRank(*e);
+        searchRanks_[i] = RankOf(*e);
     }
 }
 
-std::uint64_t EnemyGenerator::SearchRank(const EnemyBase& enemy) {
-    if (enemy.State() != EnemyState::Move) return 0;
-    const std::uint64_t air = enemy.pathType == PathType::Aerial ? 1 : 0;
-    // Index -1 (before the first point) is the lowest; 31 bits hold any real path.
-    const std::int64_t index = std::clamp<std::int64_t>(std::int64_t{enemy.PathIndex()} + 1, 0, 0x7fffffff);
-    // A squared distance is not negative, so its bits order like the value; NaN is never near.
-    const float distance = enemy.DisToNextPoint();
-    std::uint32_t bits = 0x7f800000u;
-    if (distance >= 0) std::memcpy(&bits, &distance, sizeof bits);
-    return air << 63 | static_cast<std::uint64_t>(index) << 32 | (~bits & 0xffffffffu);
+std::uint64_t EnemyGenerator::RankOf(const EnemyBase& enemy) {
+    return TargetRank(enemy.State() == EnemyState::Move, enemy.walk.pathType == PathType::Aerial,
+                      enemy.PathIndex(), enemy.DisToNextPoint());
 }
 
 void EnemyGenerator::MovedInSearch(EnemyBase& enemy, int slot, engine::Vec2 position) {
     const auto i = static_cast<std::size_t>(slot);
-    if (i < levelEnemies.size() && levelEnemies[i] == &enemy) {
-        searchPositions_[i] = position;
-        searchRanks_[i] = SearchRank(enemy);
-        return;
-    }
-    // The list was changed behind our back (its member is public): line the array up again;
-    // an enemy no longer in it stops reporting.
-    enemy.searchOwner_ = nullptr;
-    Reindex(0);
+    // Only the enemy at its own slot reports: the list is private and every change reindexes it.
+    if (i >= levelEnemies.size() || levelEnemies[i] != &enemy) return;
+    searchPositions_[i] = position;
+    searchRanks_[i] = RankOf(enemy);
 }
 
 EnemyBase* EnemyGenerator::RandomEnemy() const {

@@ -27,7 +27,6 @@ class EnemyGenerator final : public Singleton<EnemyGenerator> {
 
     GameLevelData levelData;
     std::vector<std::unique_ptr<GeneratorTimeline>> curTimelines;
-    std::vector<EnemyBase*> levelEnemies;
     bool isLevelGeneratorOver = true;
     int levelID = 0;
 
@@ -39,16 +38,9 @@ class EnemyGenerator final : public Singleton<EnemyGenerator> {
     // Enemies()[i]->SearchPosition() for every i, in one array: the towers' range test
     // runs over it each frame instead of over every enemy object.
     [[nodiscard]] const std::vector<engine::Vec2>& SearchPositions() const { return searchPositions_; }
-    // SearchRank(*Enemies()[i]) as of that enemy's last refresh, beside the positions, so
+    // TargetRank of Enemies()[i] as of that enemy's last refresh, beside the positions, so
     // the towers compare the enemies in range without reading them.
     [[nodiscard]] const std::vector<std::uint64_t>& SearchRanks() const { return searchRanks_; }
-    // The towers' target order as one number, the larger the better: air above ground, then
-    // the higher path index, then the smaller distance to the next point; 0 for an enemy
-    // that is not walking (never a target). Equal ranks keep the earlier enemy.
-    [[nodiscard]] static std::uint64_t SearchRank(const EnemyBase& enemy);
-    // Below every walking enemy's rank: the search's start (no target yet).
-    static constexpr std::uint64_t kNoTargetRank =
-        0xffffffffull & ~0x7f800000ull;  // ground, index -1, infinity
     // An enemy of the list moved or changed (EnemyBase::RefreshSearchPosition).
     void MovedInSearch(EnemyBase& enemy, int slot, engine::Vec2 position);
     [[nodiscard]] bool IsLevelGeneratorOver() const { return isLevelGeneratorOver; }
@@ -78,11 +70,14 @@ class EnemyGenerator final : public Singleton<EnemyGenerator> {
 
   private:
     [[nodiscard]] bool CheckLine(const GameLevelData& data, size_t i, const EnemyData*& record) const;
-    // Every change of levelEnemies goes through these, so the search array keeps in step.
+    // Every change of levelEnemies goes through these, so the search arrays keep in step.
     void AddToList(EnemyBase* enemy);
     void RemoveFromList(EnemyBase* enemy);
     void Reindex(std::size_t from);
 
+    [[nodiscard]] static std::uint64_t RankOf(const EnemyBase& enemy);
+
+    std::vector<EnemyBase*> levelEnemies;
     std::vector<engine::Vec2> searchPositions_;
     std::vector<std::uint64_t> searchRanks_;
 

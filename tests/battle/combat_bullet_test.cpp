@@ -74,7 +74,7 @@ TEST(Projectiles, SplashReachesTheCircleEdgeAndHiddenEnemiesOnly) {
     EnemyBase& onEdge = w.Near(2);
     EnemyBase& outside = w.Near(0, 2.01f);
     EnemyBase& hidden = w.Near(-1.5f);
-    hidden.state = EnemyState::Hide;
+    hidden.walk.state = EnemyState::Hide;
     Tower& t = w.Aim(TOWER_TYPE::LianJinDaShi, target);
     t.bulletRange = 2;
     t.bullet->DoHitTarget();

@@ -70,10 +70,10 @@ TEST(StatusEffects, EachTypeLastsItsDurationAndChangesTheRunSpeed) {
                 ? TowerDot::GetDot(DotType::Paralysis, TOWER_TYPE::NiuTou, c.duration, nullptr)
                 : TowerDot::GetDot(c.type, TOWER_TYPE::BingNv, c.duration, 0, false, Big(c.speedFactor));
         w.enemy->OnGotDot(std::move(dot));
-        EXPECT_FLOAT_EQ(w.enemy->speed, normal * c.speedFactor);
+        EXPECT_FLOAT_EQ(w.enemy->walk.speed, normal * c.speedFactor);
         EXPECT_FLOAT_EQ(w.enemy->RunClipSpeed(), c.speedFactor);
         EXPECT_NEAR(w.Lasts(c.type), c.duration, 1.5f * kFrame);
-        EXPECT_FLOAT_EQ(w.enemy->speed, normal);
+        EXPECT_FLOAT_EQ(w.enemy->walk.speed, normal);
     }
 }
 
@@ -145,18 +145,18 @@ TEST(StatusEffects, SlowAndFreezeEndingInEitherOrderKeepTheOther) {
         const float normal = w.enemy->normalSpeed;
         w.enemy->OnGotDot(Slow(3, 0.5f));
         w.enemy->OnGotDot(Freeze(1, 0.1f));
-        EXPECT_FLOAT_EQ(w.enemy->speed, normal * 0.1f);
+        EXPECT_FLOAT_EQ(w.enemy->walk.speed, normal * 0.1f);
         w.Seconds(1.5f);  // the freeze is over, the slow runs on
-        EXPECT_FLOAT_EQ(w.enemy->speed, normal * 0.5f);
+        EXPECT_FLOAT_EQ(w.enemy->walk.speed, normal * 0.5f);
     }
     {
         DotWorld w;
         const float normal = w.enemy->normalSpeed;
         w.enemy->OnGotDot(Freeze(3, 0.1f));
         w.enemy->OnGotDot(Slow(1, 0.5f));
-        EXPECT_FLOAT_EQ(w.enemy->speed, normal * 0.1f) << "a slow does not thaw a frozen enemy";
+        EXPECT_FLOAT_EQ(w.enemy->walk.speed, normal * 0.1f) << "a slow does not thaw a frozen enemy";
         w.Seconds(1.5f);  // the slow is over, the freeze runs on
-        EXPECT_FLOAT_EQ(w.enemy->speed, normal * 0.1f);
+        EXPECT_FLOAT_EQ(w.enemy->walk.speed, normal * 0.1f);
         EXPECT_EQ(w.enemy->slowEffect, nullptr) << "the slow marker went back";
     }
 }
@@ -167,7 +167,7 @@ TEST(StatusEffects, OnePerTypeWithItsParticleAndNoneForTheDead) {
     PoolObject* marker = w.enemy->slowEffect;
     ASSERT_NE(marker, nullptr);
     w.enemy->OnGotDot(Slow(2, 0.3f));
-    EXPECT_EQ(w.enemy->dotEvnts.size(), 1u);
+    EXPECT_EQ(w.enemy->walk.dotEvnts.size(), 1u);
     EXPECT_EQ(w.enemy->slowEffect, marker);
     EXPECT_FLOAT_EQ(w.enemy->GetRunningDot(DotType::Slow)->UserDataFloat(), 0.3f)
         << "renewed with the new factor";

@@ -58,7 +58,7 @@ TEST(EnemyHitPoints, InitUsesTheRecordAndTheCurrentLevel) {
     EnemyBase& e = w.Spawn(EnemyType::Normal4);
     EXPECT_NEAR(ValueOf(e.maxhp), 63 * 1.61051, 0.05);
     EXPECT_EQ(e.hp, e.maxhp);
-    EXPECT_FLOAT_EQ(e.speed, w.record(EnemyType::Normal4).speed);
+    EXPECT_FLOAT_EQ(e.walk.speed, w.record(EnemyType::Normal4).speed);
 
     // A coin level whose difficulty offset makes the level negative plays as level 1.
     CheckPointDataManager::Instance()->SetNowLevelTpye(LEVEL_TYPE::Coin);
@@ -128,7 +128,7 @@ TEST(EnemyWalk, AFlyersShadowStaysOnTheGroundBelowItThroughTurnsAndGaps) {
     CombatWorld w;
     w.LoadScene();
     EnemyBase& e = w.Spawn(EnemyType::Normal3, 2);
-    ASSERT_NE(e.shadow, nullptr);
+    ASSERT_NE(e.walk.shadow, nullptr);
     // Higher than its path puts it, as a path of another height would: the shadow, a child of
     // the body, must not rise with it.
     e.transform().SetPosition(e.transform().position() + engine::Vec3{0, 1.5f, 0});
@@ -138,7 +138,7 @@ TEST(EnemyWalk, AFlyersShadowStaysOnTheGroundBelowItThroughTurnsAndGaps) {
         w.Step();
         hid |= e.State() == EnemyState::Hide;
         const engine::Vec3 body = e.transform().position();
-        const engine::Vec3 shade = e.shadow->position();
+        const engine::Vec3 shade = e.walk.shadow->position();
         ASSERT_NEAR(shade.x, body.x, 1e-4f) << "frame " << frame;
         ASSERT_NEAR(shade.z, body.z, 1e-4f) << "frame " << frame;
         ASSERT_NEAR(shade.y, 0.02f, 1e-4f) << "frame " << frame;
@@ -154,12 +154,12 @@ TEST(EnemyWalk, LastPointLosesTheLevelInTheFrameItArrives) {
     w.LoadScene();
     w.CountResults();
     EnemyBase& e = w.Spawn(EnemyType::Normal1);
-    const int last = static_cast<int>(e.path.size()) - 1;
-    const engine::Vec3 end = e.path.back().position;
-    const engine::Vec3 dir = (end - e.path[static_cast<size_t>(last - 1)].position).Normalized();
-    e.pathIndex = last - 1;
-    e.mDirection = dir;
-    e.transform().SetPosition(end - dir * (e.speed * combat_test::kFrame * 0.5f));
+    const int last = static_cast<int>(e.walk.path.size()) - 1;
+    const engine::Vec3 end = e.walk.path.back().position;
+    const engine::Vec3 dir = (end - e.walk.path[static_cast<size_t>(last - 1)].position).Normalized();
+    e.walk.pathIndex = last - 1;
+    e.walk.mDirection = dir;
+    e.transform().SetPosition(end - dir * (e.walk.speed * combat_test::kFrame * 0.5f));
     w.Step();
     EXPECT_EQ(e.State(), EnemyState::Dead);
     EXPECT_EQ(w.losses, 1);

@@ -116,11 +116,11 @@ struct CombatWorld {
     // next point given, for target and splash tests.
     game::EnemyBase& Hold(game::EnemyType type, engine::Vec3 at, int pathIndex = 0, float toNext = 1) {
         game::EnemyBase& e = Spawn(type, type == game::EnemyType::Normal3 ? 2 : 0);
-        e.path.clear();
-        e.normalSpeed = e.speed = 0;
+        e.walk.path.clear();
+        e.normalSpeed = e.walk.speed = 0;
         e.transform().SetPosition(at);
-        e.pathIndex = pathIndex;
-        e.disToNextPoint = toNext;
+        e.walk.pathIndex = pathIndex;
+        e.walk.disToNextPoint = toNext;
         e.RefreshSearchPosition();
         return e;
     }

@@ -58,7 +58,7 @@ TEST(TowerTargeting, PicksByAirPathIndexAndDistance) {
         for (const Spec& s : c.enemies) {
             EnemyBase& e =
                 w.Hold(s.type, at + engine::Vec3{s.dx, s.type == A ? 1.6f : 0, 0}, s.pathIndex, s.toNext);
-            e.state = s.state;
+            e.walk.state = s.state;
             e.RefreshSearchPosition();
             made.push_back(&e);
         }
@@ -86,14 +86,14 @@ TEST(TowerTargeting, PackedRanksPickWhatTheRulePicks) {
             EnemyBase& e =
                 w.Hold(air ? EnemyType::Normal3 : EnemyType::Normal1, at + offset, random.RandomInt(0, 4),
                        static_cast<float>(random.RandomInt(0, 3)));  // few values: ties
-            e.state = states[random.RandomInt(0, 4)];
+            e.walk.state = states[random.RandomInt(0, 4)];
             e.RefreshSearchPosition();
         }
         EnemyBase* expected = nullptr;
         for (EnemyBase* e : w.generator().Enemies()) {
             if (e->State() != EnemyState::Move) continue;
-            const bool air = e->pathType == PathType::Aerial;
-            const bool bestAir = expected && expected->pathType == PathType::Aerial;
+            const bool air = e->walk.pathType == PathType::Aerial;
+            const bool bestAir = expected && expected->walk.pathType == PathType::Aerial;
             if (bestAir && !air) continue;
             const engine::Vec2 d = e->HorinzontalDelta(at);
             if (d.x * d.x + d.y * d.y > range * range) continue;

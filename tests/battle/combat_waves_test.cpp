@@ -103,10 +103,10 @@ TEST(LevelWaves, TwoEnemiesGettingThroughLoseTheLevelOnce) {
     EnemyBase& a = w.Spawn(EnemyType::Normal1, 0);
     EnemyBase& b = w.Spawn(EnemyType::Normal2, 1);
     for (EnemyBase* e : {&a, &b}) {
-        const size_t last = e->path.size() - 1;
-        e->pathIndex = static_cast<int>(last) - 1;
-        e->mDirection = (e->path[last].position - e->path[last - 1].position).Normalized();
-        e->transform().SetPosition(e->path[last].position - e->mDirection * 0.01f);
+        const size_t last = e->walk.path.size() - 1;
+        e->walk.pathIndex = static_cast<int>(last) - 1;
+        e->walk.mDirection = (e->walk.path[last].position - e->walk.path[last - 1].position).Normalized();
+        e->transform().SetPosition(e->walk.path[last].position - e->walk.mDirection * 0.01f);
     }
     w.Step(3);
     EXPECT_EQ(defeats, 1);
@@ -133,7 +133,7 @@ TEST(LevelWaves, SkillHurtKillsOrdinaryEnemiesAndTakesAShareOfBosses) {
     w.LoadScene();
     EnemyBase& plain = w.Spawn(EnemyType::Normal1);
     EnemyBase& hidden = w.Spawn(EnemyType::Normal2);
-    hidden.state = EnemyState::Hide;
+    hidden.walk.state = EnemyState::Hide;
     EnemyBase& boss = w.Spawn(EnemyType::Normal5);
     w.generator().DoSkillHurt(0.2f);
     EXPECT_EQ(plain.State(), EnemyState::Dead);
@@ -166,5 +166,5 @@ TEST(LevelWaves, EndlessBossLevelsCycleTheMarkedBossTemplates) {
     w.generator().GenerateEnemy(LEVEL_TYPE::Normal, 1960);
     w.Seconds(3);
     ASSERT_EQ(w.generator().Enemies().size(), 1u);
-    EXPECT_EQ(w.generator().Enemies().front()->pathType, PathType::Aerial);
+    EXPECT_EQ(w.generator().Enemies().front()->walk.pathType, PathType::Aerial);
 }

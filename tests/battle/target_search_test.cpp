@@ -88,3 +88,29 @@ TEST(TargetSearch, EdgeOfRangeNanPositionsAndTheFloor) {
     ExpectAllFormsAgree(zeros.Query({0, 0}, 1.0f, 0), "zero ranks");
     EXPECT_EQ(BestInRange(zeros.Query({0, 0}, 1.0f, 0)), 9u);
 }
+
+// Each row must outrank the next: air first, then the path index, then the nearer point.
+TEST(TargetSearch, RanksOrderAirThenPathIndexThenNearness) {
+    struct Row {
+        bool air;
+        int pathIndex;
+        float toNext;
+    };
+    const Row order[] = {{true, 0, 0.0f},  {true, 0, 4.0f},  {false, 7, 0.0f},  {false, 7, 1e-30f},
+                         {false, 7, 2.0f}, {false, 3, 0.5f}, {false, 0, 1e30f}, {false, -1, 0.0f}};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+        const Row& a = order[i];
+        const Row& b = order[i + 1];
+        EXPECT_GT(TargetRank(true, a.air, a.pathIndex, a.toNext),
+                  TargetRank(true, b.air, b.pathIndex, b.toNext))
+            << "row " << i;
+    }
+    for (const Row& r : order) {
+        EXPECT_EQ(TargetRank(false, r.air, r.pathIndex, r.toNext), 0u) << "not walking: never a target";
+        EXPECT_GT(TargetRank(true, r.air, r.pathIndex, r.toNext), kNoTargetRank);
+    }
+    // An unknown distance counts as the farthest, never as the nearest.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_LT(TargetRank(true, false, 2, nan), TargetRank(true, false, 2, 1e30f));
+    EXPECT_EQ(TargetRank(true, false, -1, std::numeric_limits<float>::infinity()), kNoTargetRank);
+}

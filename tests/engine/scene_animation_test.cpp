@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Animation.h"
+#include "engine/Animator.h"
 #include "engine/ComponentReader.h"
 #include "platform/Json.h"
 #include "platform/Log.h"

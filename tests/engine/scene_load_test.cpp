@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Animation.h"
+#include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/LineRenderer.h"
 #include "engine/ObjectSource.h"
