@@ -100,11 +100,19 @@ bool Finished(const AppOptions& options, const engine::World& world, std::uint64
     return options.frames && frames >= *options.frames;
 }
 
+// One shown frame: the world's fixed steps for it, shown once at the end.
+void StepFrame(engine::World& world) {
+    const int steps = world.StepsThisFrame();
+    for (int i = 1; i <= steps; ++i) {
+        world.Step(kStep, i == steps);
+        platform::FollowHeapWithLargePages();
+    }
+}
+
 void RunHeadless(const AppOptions& options, engine::World& world) {
     std::uint64_t frames = 0;
     while (!Finished(options, world, frames)) {
-        world.Step(kStep);
-        platform::FollowHeapWithLargePages();
+        StepFrame(world);
         ++frames;
     }
 }
@@ -136,8 +144,7 @@ void RunWindowed(const AppOptions& options, engine::World& world, const std::fun
             continue;
         }
         while (pending >= kStep && !Finished(options, world, frames)) {
-            world.Step(kStep);
-            platform::FollowHeapWithLargePages();
+            StepFrame(world);
             pending -= kStep;
             ++frames;
         }

@@ -171,7 +171,7 @@ void World::PushEvent(PlatformEvent event) {
     impl_->events.push_back(std::move(event));
 }
 
-void World::Step(float realDt) {
+void World::Step(float realDt, bool present) {
     if (!std::isfinite(realDt) || realDt < 0) realDt = 0;
     Impl& im = *impl_;
 
@@ -239,7 +239,7 @@ void World::Step(float realDt) {
     for (GameObject* root : RootObjects()) DrawTree(*root);
     drawing_ = false;
     im.drawSort.Sort(drawList_.MutableCommands());
-    if (config_.renderer) config_.renderer->Present(drawList_);
+    if (config_.renderer && present) config_.renderer->Present(drawList_);
     im.scheduler->RunEndOfFrame();
 
     // 9. Removals; then scene loading advances (activation lands on this frame boundary).

@@ -63,7 +63,17 @@ class World {
 
     // One frame in the engine's fixed order (events, time, Start, Update, routines and
     // timed actions, LateUpdate, tweens, draw, end-of-frame routines, removals, store commit).
-    void Step(float realDt);
+    // Without `present` the frame is drawn into the draw list but not shown (fast-forward).
+    void Step(float realDt, bool present = true);
+    // Fast-forward: the loop runs this many fixed steps per shown frame while game time runs,
+    // so a faster battle misses no hit or spawn (1 to kMaxStepsPerFrame).
+    static constexpr int kMaxStepsPerFrame = 8;
+    void SetStepsPerFrame(int steps) {
+        stepsPerFrame_ = steps < 1 ? 1 : steps > kMaxStepsPerFrame ? kMaxStepsPerFrame : steps;
+    }
+    [[nodiscard]] int stepsPerFrame() const { return stepsPerFrame_; }
+    // The fixed steps the next shown frame takes: one while game time stands still.
+    [[nodiscard]] int StepsThisFrame() const { return time_.timeScale > 0 ? stepsPerFrame_ : 1; }
     // Queues a platform event for the next Step (tests and back ends).
     void PushEvent(PlatformEvent event);
 
@@ -203,6 +213,7 @@ class World {
     Camera* drawCamera_ = nullptr;
     bool drawing_ = false;
     bool screenNeverSleep_ = false;
+    int stepsPerFrame_ = 1;
     bool quitRequested_ = false;
     bool quitting_ = false;
     // Slots (managers) die first, newest first, while the rest of the world still exists.
