@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/Autoplay.h"
+#include "app/DeviceAds.h"
 #include "app/StartScene.h"
 #include "engine/World.h"
 #include "foundation/Singleton.h"
@@ -169,11 +170,13 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
 
     int exitCode = kExitOk;
     {
+        std::unique_ptr<DeviceAds> deviceAds;  // outlives the world, whose ad module calls it
         auto worldOwner = std::make_unique<engine::World>(config);
         engine::World& world = *worldOwner;
         // Every manager resolves through the current world; the scope outlives the world, whose
         // components still resolve through it while they shut down.
         game::WorldScope scope(world);
+        if (options.device) deviceAds = DeviceAds::Attach(world, dataDir, options.headless, nullptr);
         // A scene asked for by name that cannot load is a bad command line.
         if (!LoadStartScene(world, options.scene) && !options.scene.empty()) {
             worldOwner.reset();

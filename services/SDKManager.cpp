@@ -129,7 +129,8 @@ void SDKManager::Update() {
     for (const PendingAd& ad : pending_)
         if (ad.deadline <= now) expired.emplace_back(ad.id, ad.pos);
     for (const auto& [id, pos] : expired) {
-        platform::LogError("ShowADS: no answer for placement " + std::to_string(pos) + " in time; reported as not watched");
+        platform::LogError("ShowADS: no answer for placement " + std::to_string(pos) +
+                           " in time; reported as not watched");
         FinishAd(id, false);
     }
 }

@@ -4,7 +4,8 @@
 
 namespace game {
 
-void BannerController::request(int position, std::string color, bool bottomFlag, std::function<void(bool)> callback) {
+void BannerController::request(int position, std::string color, bool bottomFlag,
+                               std::function<void(bool)> callback) {
     mCallback(false);
     isBannerShowRequest = true;
     mCurrentPosition = position;

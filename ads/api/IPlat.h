@@ -36,7 +36,8 @@ class IPlat {
     virtual void CloseFloatIcon() = 0;
     // The scene object that receives the device side's ad events.
     virtual void setEventObjName(std::string name) = 0;
-    virtual void SendLTLog(std::string plat, AdType type, int position, std::string message, std::string unit) = 0;
+    virtual void SendLTLog(std::string plat, AdType type, int position, std::string message,
+                           std::string unit) = 0;
     virtual void SendFirebaseLog(std::string category, std::string action) = 0;
     virtual void SendFacebookLog(std::string eventName, std::string data) = 0;
     virtual bool CheckIsVIP() = 0;
@@ -84,7 +85,8 @@ class PlatGP final : public IPlat {
     void HideBanner() override;
     void CloseFloatIcon() override;
     void setEventObjName(std::string name) override;
-    void SendLTLog(std::string plat, AdType type, int position, std::string message, std::string unit) override;
+    void SendLTLog(std::string plat, AdType type, int position, std::string message,
+                   std::string unit) override;
     void SendFirebaseLog(std::string category, std::string action) override;
     void SendFacebookLog(std::string eventName, std::string data) override;
     bool CheckIsVIP() override;

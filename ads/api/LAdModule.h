@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ads/api/BannerController.h"
 #include "ads/api/IPlat.h"
@@ -94,6 +95,9 @@ class LAdModule {
     void SetIntFlushed(std::string_view key, int value);
     void SetStringFlushed(std::string_view key, std::string_view value);
 
+    // True the first time only: the module initialises once however often it is asked.
+    bool BeginInit() { return !std::exchange(initialised_, true); }
+
     // The world's showing and closed notices (they outlive a replaced module).
     [[nodiscard]] AdApiSignals& apiSignals() const;
 
@@ -103,6 +107,7 @@ class LAdModule {
     std::unique_ptr<AdTimers> timers_;
     bool editor_ = true;
     bool isCN_ = false;
+    bool initialised_ = false;
     std::int64_t receiverSerial_ = 0;
     std::shared_ptr<LAdModule*> alive_;
     AdSignal<int, const EventData&>::Connection showConnection_;

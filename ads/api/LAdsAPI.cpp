@@ -34,6 +34,10 @@ LAdModule* LAdsAPI::Module() {
 void LAdsAPI::InitSDK() {
     LAdModule* module = Module();
     if (module == nullptr) return;
+    if (!module->BeginInit()) {
+        module->log.logI("Init Ads Module: already initialised");
+        return;
+    }
     module->log.logI("Init Ads Module");
     SetFirstInitTime(module->clock().Now());
     module->play.init();

@@ -51,7 +51,8 @@ class LAdsAPI {
 
     // Listeners of the current world's module (see the header comment). Empty connection
     // outside any world.
-    [[nodiscard]] static AdSignal<int, AdType>::Connection ConnectShowing(std::function<void(int, AdType)> fn);
+    [[nodiscard]] static AdSignal<int, AdType>::Connection ConnectShowing(
+        std::function<void(int, AdType)> fn);
     [[nodiscard]] static AdSignal<int, AdType>::Connection ConnectClosed(std::function<void(int, AdType)> fn);
 };
 

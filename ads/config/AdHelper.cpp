@@ -127,8 +127,8 @@ std::string AdHelper::GetDayKey() const {
 }
 
 std::string AdHelper::GetUniqueKey(const AdDetail& item) const {
-    return GetDayKey() + "_pushitem_" + std::string(AdTypeName(item.mAdUnitType)) + "_" + item.mAdAppID + "_" +
-           item.mAdUnitID;
+    return GetDayKey() + "_pushitem_" + std::string(AdTypeName(item.mAdUnitType)) + "_" + item.mAdAppID +
+           "_" + item.mAdUnitID;
 }
 
 bool AdHelper::isPushItemHasPlayTimeToday(const AdDetail& item) const {

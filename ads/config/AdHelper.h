@@ -36,8 +36,12 @@ class AdHelper {
     void AddAdPlayedTimesToDayAtPosition(int position);
     [[nodiscard]] std::string GetUniqueKey(const AdDetail& item) const;
     [[nodiscard]] std::string GetDayKey() const;
-    [[nodiscard]] static std::string RetryTimesKey(AdType pool) { return "retryTimes_" + std::to_string(ToInt(pool)); }
-    [[nodiscard]] static std::string BatchSizeKey(AdType pool) { return "batchSize_" + std::to_string(ToInt(pool)); }
+    [[nodiscard]] static std::string RetryTimesKey(AdType pool) {
+        return "retryTimes_" + std::to_string(ToInt(pool));
+    }
+    [[nodiscard]] static std::string BatchSizeKey(AdType pool) {
+        return "batchSize_" + std::to_string(ToInt(pool));
+    }
 
   private:
     void Fail(const std::string& code, const std::string& message);

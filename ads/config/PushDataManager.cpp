@@ -7,8 +7,9 @@
 namespace game {
 
 void SortByEcpm(std::vector<AdDetailPtr>& units) {
-    std::stable_sort(units.begin(), units.end(),
-                     [](const AdDetailPtr& a, const AdDetailPtr& b) { return a->mAdUnitECPM > b->mAdUnitECPM; });
+    std::stable_sort(units.begin(), units.end(), [](const AdDetailPtr& a, const AdDetailPtr& b) {
+        return a->mAdUnitECPM > b->mAdUnitECPM;
+    });
 }
 
 std::optional<AdCoverParam> PushDataManager::findConvertParam(int position) const {
@@ -17,7 +18,8 @@ std::optional<AdCoverParam> PushDataManager::findConvertParam(int position) cons
     return it->second;
 }
 
-void PushDataManager::addAdPoolDatas(AdType poolType, const std::vector<AdDetailPtr>& items, std::string pos) {
+void PushDataManager::addAdPoolDatas(AdType poolType, const std::vector<AdDetailPtr>& items,
+                                     std::string pos) {
     auto& list = mAdMap[poolType];
     list.insert(list.end(), items.begin(), items.end());
     mPosControl[poolType] = std::move(pos);

@@ -28,7 +28,8 @@ class AdSignal {
         Connection() = default;
         Connection(std::weak_ptr<State> state, std::uint64_t id) : state_(std::move(state)), id_(id) {}
         ~Connection() { Disconnect(); }
-        Connection(Connection&& other) noexcept : state_(std::move(other.state_)), id_(std::exchange(other.id_, 0)) {}
+        Connection(Connection&& other) noexcept
+            : state_(std::move(other.state_)), id_(std::exchange(other.id_, 0)) {}
         Connection& operator=(Connection&& other) noexcept {
             if (this != &other) {
                 Disconnect();

@@ -7,9 +7,9 @@
 namespace game {
 
 namespace {
-constexpr std::array<std::string_view, 9> kNames = {
-    "AD", "Video", "Banner", "ScreenVideo", "NativeModel", "NatveRendering", "OpenScreen", "InformationFlow",
-    "FloatIcon"};
+constexpr std::array<std::string_view, 9> kNames = {"AD",          "Video",           "Banner",
+                                                    "ScreenVideo", "NativeModel",     "NatveRendering",
+                                                    "OpenScreen",  "InformationFlow", "FloatIcon"};
 }  // namespace
 
 std::string_view AdTypeName(AdType type) {
@@ -31,8 +31,8 @@ std::string AdFloatText(float value) {
 }
 
 std::string AdDetail::ToString() const {
-    return "广告平台[" + mAdPlat + "] 广告类型[" + std::string(AdTypeName(mAdUnitType)) + "] 广告ID[" + mAdAppID +
-           "] 广告单元[" + mAdUnitID + "] 日上限[" + std::to_string(mAdUnitLimit) + "] ECPM[" +
+    return "广告平台[" + mAdPlat + "] 广告类型[" + std::string(AdTypeName(mAdUnitType)) + "] 广告ID[" +
+           mAdAppID + "] 广告单元[" + mAdUnitID + "] 日上限[" + std::to_string(mAdUnitLimit) + "] ECPM[" +
            AdFloatText(mAdUnitECPM) + "] ";
 }
 

@@ -59,8 +59,8 @@ void ILoader::loadResult(bool result, AdType poolType, const AdDetailPtr& detail
     failTimeMap.erase(detail);
     Remove(loadings_, poolType, detail);
     const std::string key = FailKey(*detail);
-    const std::string where = "[" + std::string(AdTypeName(poolType)) + ", " +
-                              std::string(AdTypeName(detail->mAdUnitType)) + "]";
+    const std::string where =
+        "[" + std::string(AdTypeName(poolType)) + ", " + std::string(AdTypeName(detail->mAdUnitType)) + "]";
     if (result) {
         LoadFailTimesMap.erase(key);
         module_.loaders.notifyLog(key + ", 加载成功" + where + "， 清除失败次数");
@@ -73,8 +73,8 @@ void ILoader::loadResult(bool result, AdType poolType, const AdDetailPtr& detail
     if (!isInFailList(poolType, detail)) fails_[poolType].push_back(detail);
     module_.WaitForMillSeconds(kFailCoolDownMs, [this, poolType, detail] {
         if (!isInFailList(poolType, detail)) return;
-        module_.loaders.notifyLog("[" + std::string(AdTypeName(detail->mAdUnitType)) + ", " + detail->mAdUnitID +
-                                  "]失败30s, 被移除失败列表");
+        module_.loaders.notifyLog("[" + std::string(AdTypeName(detail->mAdUnitType)) + ", " +
+                                  detail->mAdUnitID + "]失败30s, 被移除失败列表");
         Remove(fails_, poolType, detail);
     });
 }
@@ -118,8 +118,10 @@ bool Loader_ECPM::NeedCacheNext(AdType poolType) {
 
 bool Loader_ECPM::checkCanLoad(AdType poolType, const AdDetailPtr& unit) const {
     if (poolType != AdType::Banner && !module_.helper.isPushItemHasPlayTimeToday(*unit)) return false;
-    if (isInFailList(poolType, unit) || isInLoadings(poolType, unit) || isInReadyList(poolType, unit)) return false;
-    const int limit = unit->mAdPlat == "huaweiad" ? 2 : module_.store().GetInt(AdHelper::RetryTimesKey(poolType), 3);
+    if (isInFailList(poolType, unit) || isInLoadings(poolType, unit) || isInReadyList(poolType, unit))
+        return false;
+    const int limit =
+        unit->mAdPlat == "huaweiad" ? 2 : module_.store().GetInt(AdHelper::RetryTimesKey(poolType), 3);
     return getLoadFailTimes(*unit) < limit;
 }
 

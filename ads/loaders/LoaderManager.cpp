@@ -11,7 +11,8 @@ std::string Triple(const std::string& a, const std::string& b, const std::string
 }
 }  // namespace
 
-LoaderManager::LoaderManager(LAdModule& module) : module_(module), _loader(std::make_unique<Loader_ECPM>(module)) {}
+LoaderManager::LoaderManager(LAdModule& module)
+    : module_(module), _loader(std::make_unique<Loader_ECPM>(module)) {}
 
 void LoaderManager::notifyLog(const std::string& message) {
     LogEvent.Emit(message);
@@ -23,14 +24,17 @@ void LoaderManager::startInit() {
         started_ = true;
         loadConnections_.push_back(module_.events.LoadResultEvent.Connect(
             [this](bool result, const EventData& event) { OnLoadResult(result, event); }));
-        playConnection_ = module_.events.PlayResultEvent.Connect(
-            [this](bool result, int position, const EventData& event) { OnPlayResult(result, position, event); });
+        playConnection_ =
+            module_.events.PlayResultEvent.Connect([this](bool result, int position, const EventData& event) {
+                OnPlayResult(result, position, event);
+            });
         positionConnections_.push_back(module_.events.ShowEvent.Connect(
             [this](int position, const EventData& event) { OnShow(position, event); }));
         positionConnections_.push_back(module_.events.CloseEvent.Connect(
             [this](int position, const EventData& event) { OnClose(position, event); }));
     }
-    for (int pool = ToInt(kFirstAdType); pool <= ToInt(kLastAdType); ++pool) startLoad(static_cast<AdType>(pool));
+    for (int pool = ToInt(kFirstAdType); pool <= ToInt(kLastAdType); ++pool)
+        startLoad(static_cast<AdType>(pool));
 }
 
 void LoaderManager::RetryLater(AdType poolType) {
@@ -62,8 +66,8 @@ void LoaderManager::startLoad(AdType poolType) {
         loader.AddLoading(poolType, unit);
         auto running = loadTimeoutTimers.find(unit->mAdUnitID);
         if (running != loadTimeoutTimers.end()) module_.StopTimer(running->second);
-        loadTimeoutTimers[unit->mAdUnitID] =
-            module_.WaitForMillSeconds(kLoadTimeoutMs, [this, poolType, unit] { OnLoadTimeout(poolType, unit); });
+        loadTimeoutTimers[unit->mAdUnitID] = module_.WaitForMillSeconds(
+            kLoadTimeoutMs, [this, poolType, unit] { OnLoadTimeout(poolType, unit); });
     }
 }
 
@@ -78,7 +82,8 @@ void LoaderManager::OnLoadTimeout(AdType poolType, const AdDetailPtr& unit) {
 void LoaderManager::OnLoadResult(bool result, const EventData& event) {
     const std::optional<AdType> maybePool = AdTypeFromInt(event.poolType);
     if (!maybePool) {
-        module_.log.logEAlways("ad load event for an unknown pool " + std::to_string(event.poolType) + " ignored");
+        module_.log.logEAlways("ad load event for an unknown pool " + std::to_string(event.poolType) +
+                               " ignored");
         return;
     }
     const AdType poolType = *maybePool;
@@ -157,8 +162,8 @@ void LoaderManager::OnPlayResult(bool result, int position, const EventData& eve
         }
         // A shown unit is spent whatever the outcome: keeping it ready would replay it.
         if (!module_.isCN() && poolType != AdType::Banner) mLoader().RemoveReady(poolType, unit);
-        notifyLog("[" + std::string(AdTypeName(poolType)) + ", " + unit->mAdPlat + ", " + unit->mAdUnitID + ", " +
-                  AdFloatText(unit->mAdUnitECPM) + "] 播放成功, 已播放次数为: " +
+        notifyLog("[" + std::string(AdTypeName(poolType)) + ", " + unit->mAdPlat + ", " + unit->mAdUnitID +
+                  ", " + AdFloatText(unit->mAdUnitECPM) + "] 播放成功, 已播放次数为: " +
                   std::to_string(module_.helper.GetPushItemAlreadyPlayTimesToday(*unit)) + " / " +
                   std::to_string(unit->mAdUnitLimit));
     }
@@ -168,7 +173,8 @@ void LoaderManager::OnPlayResult(bool result, int position, const EventData& eve
 void LoaderManager::OnShow(int position, const EventData& event) {
     const std::optional<AdType> poolType = AdTypeFromInt(event.poolType);
     if (!poolType) return;
-    module_.plat().SendLTLog(event.channel, *poolType, position, InternalHelper::getAdName(*poolType), event.unit);
+    module_.plat().SendLTLog(event.channel, *poolType, position, InternalHelper::getAdName(*poolType),
+                             event.unit);
 }
 
 void LoaderManager::OnClose(int, const EventData& event) {

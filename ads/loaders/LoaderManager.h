@@ -33,7 +33,9 @@ class LoaderManager {
     void removeReady(AdType poolType, const AdDetailPtr& detail) { mLoader().RemoveReady(poolType, detail); }
     void notifyLog(const std::string& message);
     [[nodiscard]] ILoader& mLoader() { return *_loader; }
-    [[nodiscard]] bool HasLoadTimeout(const std::string& unitId) const { return loadTimeoutTimers.contains(unitId); }
+    [[nodiscard]] bool HasLoadTimeout(const std::string& unitId) const {
+        return loadTimeoutTimers.contains(unitId);
+    }
 
   private:
     void OnLoadResult(bool result, const EventData& event);

@@ -98,8 +98,9 @@ AdStatus InternalHelper::showAd(int position, AdType poolType, const AdShowExtra
             action = "playing";
         } else if (const int plays = module_.helper.GetAdPlayedTimesToDayAtPosition(position);
                    rules && plays >= rules->maxPlayTimeOneDay) {
-            module_.log.logI("位置" + std::to_string(position) + " 今日播放次数已超过上限" + std::to_string(plays) +
-                             " / " + std::to_string(rules->maxPlayTimeOneDay) + "， 不播放广告");
+            module_.log.logI("位置" + std::to_string(position) + " 今日播放次数已超过上限" +
+                             std::to_string(plays) + " / " + std::to_string(rules->maxPlayTimeOneDay) +
+                             "， 不播放广告");
             answer(false);
             status = AdStatus::PALY_TIMES_LIMIT;
             action = "limit";
@@ -116,8 +117,9 @@ AdStatus InternalHelper::showAd(int position, AdType poolType, const AdShowExtra
             bool drawPassed = true;
             if (poolType == AdType::AD) {
                 const int r = module_.random().RandomInt(1, 101);
-                const std::string seen = "位置" + std::to_string(position) + " 今日已播放" + std::to_string(plays) +
-                                         " / " + std::to_string(rules->maxPlayTimeOneDay) + "次， ";
+                const std::string seen = "位置" + std::to_string(position) + " 今日已播放" +
+                                         std::to_string(plays) + " / " +
+                                         std::to_string(rules->maxPlayTimeOneDay) + "次， ";
                 drawPassed = rules->mPushRate >= r;
                 if (drawPassed) {
                     module_.log.logI(seen + "概率通过" + std::to_string(r) + " -> " +
@@ -190,7 +192,8 @@ AdStatus InternalHelper::Play(int position, AdType poolType, const AdShowExtras&
     return AdStatus::PLAYING;
 }
 
-void InternalHelper::Report(AdType poolType, int position, const std::string& action, const std::string& plat) {
+void InternalHelper::Report(AdType poolType, int position, const std::string& action,
+                            const std::string& plat) {
     const std::string name = getAdName(poolType) + "Request";
     module_.plat().SendFacebookLog(name, action);
     module_.plat().SendFirebaseLog(name, action);
@@ -217,8 +220,9 @@ AdDetailPtr InternalHelper::getNextPlayAd(int position, AdType poolType) {
         }
         const int plays = module_.helper.GetAdPlayedTimesToDayAtPosition(position);
         if (plays >= rules->maxPlayTimeOneDay) {
-            module_.log.logI("位置" + std::to_string(position) + " 今日播放次数已超过上限" + std::to_string(plays) +
-                             " / " + std::to_string(rules->maxPlayTimeOneDay) + "， 不播放插屏");
+            module_.log.logI("位置" + std::to_string(position) + " 今日播放次数已超过上限" +
+                             std::to_string(plays) + " / " + std::to_string(rules->maxPlayTimeOneDay) +
+                             "， 不播放插屏");
             return nullptr;
         }
     }
@@ -230,7 +234,8 @@ bool InternalHelper::checkCanPlayToday(int pos, AdType poolType) const {
     if (units == nullptr || units->empty()) return false;
     if (poolType == AdType::AD) {
         const std::optional<AdCoverParam> rules = module_.tables.findConvertParam(pos);
-        if (!rules || module_.helper.GetAdPlayedTimesToDayAtPosition(pos) >= rules->maxPlayTimeOneDay) return false;
+        if (!rules || module_.helper.GetAdPlayedTimesToDayAtPosition(pos) >= rules->maxPlayTimeOneDay)
+            return false;
     }
     for (const AdDetailPtr& unit : *units)
         if (module_.helper.isPushItemHasPlayTimeToday(*unit)) return true;

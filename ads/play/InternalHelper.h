@@ -47,7 +47,8 @@ class InternalHelper {
     explicit InternalHelper(LAdModule& module) : module_(module) {}
 
     void init();
-    AdStatus showAd(int position, AdType poolType, const AdShowExtras& extras, std::function<void(bool)> callback);
+    AdStatus showAd(int position, AdType poolType, const AdShowExtras& extras,
+                    std::function<void(bool)> callback);
     [[nodiscard]] AdDetailPtr getNextPlayAd(int position, AdType poolType);
     [[nodiscard]] bool checkCanShowAdEnter(AdType type, int pos) const;
     [[nodiscard]] std::string getDisplayPosInfo(AdType type) const;

@@ -36,7 +36,8 @@ bool LoadEvents::Deliver(LAdModule& module, std::string_view name, std::string_v
     if (!load && !play && !show && !close) return false;
     const EventData event = ParseEventData(data);
     if (!AdTypeFromInt(event.poolType)) {
-        module.log.logEAlways("ad event " + std::string(name) + " names no pool, ignored: " + std::string(data));
+        module.log.logEAlways("ad event " + std::string(name) +
+                              " names no pool, ignored: " + std::string(data));
         return true;
     }
     AdEventSignals& signals = module.events;

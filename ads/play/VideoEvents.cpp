@@ -17,7 +17,8 @@ constexpr std::int64_t kDaySeconds = 86400;
 
 bool VideoEvents::isFirstDay() const {
     const platform::DateTime first =
-        platform::DateTime::ParseDate(module_.store().GetString(LAdsAPI::kFirstEnterKey)).value_or(module_.clock().Now());
+        platform::DateTime::ParseDate(module_.store().GetString(LAdsAPI::kFirstEnterKey))
+            .value_or(module_.clock().Now());
     return module_.clock().Now().TotalSeconds() - first.TotalSeconds() <= kDaySeconds;
 }
 

@@ -127,7 +127,8 @@ AdNetworksScenario ParseAdNetworksScenario(const Json& ads, std::string* errors)
     }
     scenario.vip = JsonGetBool(ads, "vip", false, errors);
     scenario.bannerHeight = JsonGetInt(ads, "bannerHeight", 120, errors);
-    if (auto it = ads.find("defaults"); it != ads.end()) scenario.defaults = ReadUnit(*it, scenario.defaults, errors);
+    if (auto it = ads.find("defaults"); it != ads.end())
+        scenario.defaults = ReadUnit(*it, scenario.defaults, errors);
     if (auto it = ads.find("units"); it != ads.end()) {
         if (!it->is_object()) {
             Report(errors, "ads: \"units\" must map unit ids to behaviours");
@@ -150,7 +151,9 @@ void AdNetworks::After(std::int64_t ms, std::function<void()> action) {
 }
 
 void AdNetworks::Register() {
-    auto reg = [this](const char* method, NativeMethod fn) { bridge_.RegisterDeviceMethod(kClass, method, std::move(fn)); };
+    auto reg = [this](const char* method, NativeMethod fn) {
+        bridge_.RegisterDeviceMethod(kClass, method, std::move(fn));
+    };
     reg("hasAdType", [this](const std::vector<NativeValue>& args) -> NativeValue {
         return scenario_.networks.empty() || scenario_.networks.contains(Arg(args, 0));
     });
@@ -169,9 +172,8 @@ void AdNetworks::Register() {
         });
         return {};
     });
-    reg("getDefaultAdConfig", [this](const std::vector<NativeValue>&) -> NativeValue {
-        return scenario_.defaultConfigText;
-    });
+    reg("getDefaultAdConfig",
+        [this](const std::vector<NativeValue>&) -> NativeValue { return scenario_.defaultConfigText; });
     reg("setEventObjName", [this](const std::vector<NativeValue>& args) -> NativeValue {
         eventObjName_ = Arg(args, 0);
         return {};
@@ -190,13 +192,15 @@ void AdNetworks::Register() {
         LogInfo("[device] " + Arg(args, 0));
         return {};
     });
-    reg("getBannerHeight", [this](const std::vector<NativeValue>&) -> NativeValue { return scenario_.bannerHeight; });
+    reg("getBannerHeight",
+        [this](const std::vector<NativeValue>&) -> NativeValue { return scenario_.bannerHeight; });
     reg("hideBanner", [](const std::vector<NativeValue>&) -> NativeValue { return {}; });
     reg("isBannerShown", [](const std::vector<NativeValue>&) -> NativeValue { return false; });
     reg("CloseFloatIcon", [](const std::vector<NativeValue>&) -> NativeValue { return {}; });
 }
 
-void AdNetworks::Send(std::int64_t ms, std::string method, const Json& revert, int code, std::string msg, int copies) {
+void AdNetworks::Send(std::int64_t ms, std::string method, const Json& revert, int code, std::string msg,
+                      int copies) {
     const std::string body = DumpJson(EventBody(revert, code, msg));
     After(ms, [this, method = std::move(method), body, copies] {
         if (eventObjName_.empty()) {
@@ -230,7 +234,8 @@ void AdNetworks::Load(int pool, const std::string& itemsText) {
         After(behaviour.loadMs, [this, unitId, ok] {
             if (ok) loaded_.insert(unitId);
         });
-        Send(behaviour.loadMs, ok ? "onLoadSuccess" : "onLoadFail", *revert, ok ? 0 : 3, ok ? "" : "no fill", copies);
+        Send(behaviour.loadMs, ok ? "onLoadSuccess" : "onLoadFail", *revert, ok ? 0 : 3, ok ? "" : "no fill",
+             copies);
     }
 }
 
@@ -259,8 +264,8 @@ void AdNetworks::Show(int position, const std::string& itemText) {
     const std::int64_t end = b.showMs + b.playMs;
     const bool complete = b.play == "complete";
     const std::int64_t resultAt = b.events == "late" ? end + 100 + b.lateMs : end;
-    Send(resultAt, complete ? "onPlaySuccess" : "onPlayFail", *revert, complete ? 0 : 2, complete ? "" : "skipped",
-         copies);
+    Send(resultAt, complete ? "onPlaySuccess" : "onPlayFail", *revert, complete ? 0 : 2,
+         complete ? "" : "skipped", copies);
     Send(end + 100, "onClose", *revert, 0, "", copies);
 }
 

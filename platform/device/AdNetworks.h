@@ -78,7 +78,9 @@ class AdNetworks {
     [[nodiscard]] const std::vector<std::string>& loadRequests() const { return loadRequests_; }
     [[nodiscard]] const std::vector<std::string>& showRequests() const { return showRequests_; }
     [[nodiscard]] const std::vector<LogLine>& ltLogs() const { return ltLogs_; }
-    [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& analytics() const { return analytics_; }
+    [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& analytics() const {
+        return analytics_;
+    }
     [[nodiscard]] bool IsLoaded(const std::string& unitId) const { return loaded_.contains(unitId); }
     [[nodiscard]] const std::string& eventObjName() const { return eventObjName_; }
     AdNetworksScenario& scenario() { return scenario_; }

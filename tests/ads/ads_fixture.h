@@ -110,10 +110,11 @@ class AdsWorld {
     void Open(AdNetworksScenario scenario) {
         bridge_ = std::make_unique<platform::NativeBridge>(world().mainQueue());
         engine::World* world = &this->world();
-        bridge_->SetMessageDispatcher([world](const std::string& receiver, const std::string& method,
-                                              const std::string& text) {
-            if (engine::GameObject* object = world->FindByName(receiver)) object->SendMessage(method, text);
-        });
+        bridge_->SetMessageDispatcher(
+            [world](const std::string& receiver, const std::string& method, const std::string& text) {
+                if (engine::GameObject* object = world->FindByName(receiver))
+                    object->SendMessage(method, text);
+            });
         auto timers = std::make_unique<game::SteppedAdTimers>(world->mainQueue());
         timers_ = timers.get();
         device_ = std::make_unique<platform::device::AdNetworks>(

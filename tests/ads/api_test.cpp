@@ -98,7 +98,8 @@ TEST(AdApi, EventsNobodyAskedForAreLoggedAndIgnored) {
     ASSERT_EQ(loader.Readys(AdType::Video).size(), 1u);
     platform::LogCapture log;
     const std::string known = R"({"revert": {"channel": "admob", "unit": "v1", "unitType": 1, "pool": 1}})";
-    const std::string stranger = R"({"revert": {"channel": "admob", "unit": "zz", "unitType": 1, "pool": 1}})";
+    const std::string stranger =
+        R"({"revert": {"channel": "admob", "unit": "zz", "unitType": 1, "pool": 1}})";
     for (const char* method : {"onLoadSuccess", "onPlaySuccess", "onStartShow", "onClose", "onPlayFail"}) {
         for (const std::string& text : {std::string(), std::string("garbage"), stranger, known}) {
             EXPECT_TRUE(game::LoadEvents::Deliver(ads.module(), method, text));

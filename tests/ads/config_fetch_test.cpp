@@ -11,7 +11,8 @@ namespace {
 using namespace ads_test;
 
 const std::string kDeviceConfig = ConfigText({{.pool = 1, .units = {Unit("admob", "device-unit", 1, 5, 5)}}});
-const std::string kDefaultConfig = ConfigText({{.pool = 1, .units = {Unit("admob", "default-unit", 1, 5, 5)}}});
+const std::string kDefaultConfig =
+    ConfigText({{.pool = 1, .units = {Unit("admob", "default-unit", 1, 5, 5)}}});
 
 std::string FirstVideoUnit(AdsWorld& ads) {
     const auto* pool = ads.module().tables.Pool(AdType::Video);
@@ -83,13 +84,15 @@ TEST(AdConfigFetch, WithNothingAnywhereItAsksThreeTimesThirtySecondsApartThenRef
 TEST(AdConfigFetch, PoolsMergeRulesReplaceAndUnitsSortByEcpm) {
     AdNetworksScenario scenario;
     scenario.networks = {"admob", "facebook"};
-    scenario.configText = ConfigText(
-        {{.pool = 1, .units = {Unit("admob", "five", 1, 5, 5), Unit("admob", "twelve", 1, 5, 12.5f)}, .posControl = "1"},
-         {.pool = 1,
-          .units = {Unit("facebook", "eight", 1, 5, 8), Unit("unity", "unsupported", 1, 5, 50),
-                    Unit("admob", "no-plays", 1, 0, 40)},
-          .posControl = "2,3"}},
-        {{.site = -6, .rate = 10, .limit = 3}, {.site = -6, .rate = 20, .limit = 4}});
+    scenario.configText =
+        ConfigText({{.pool = 1,
+                     .units = {Unit("admob", "five", 1, 5, 5), Unit("admob", "twelve", 1, 5, 12.5f)},
+                     .posControl = "1"},
+                    {.pool = 1,
+                     .units = {Unit("facebook", "eight", 1, 5, 8), Unit("unity", "unsupported", 1, 5, 50),
+                               Unit("admob", "no-plays", 1, 0, 40)},
+                     .posControl = "2,3"}},
+                   {{.site = -6, .rate = 10, .limit = 3}, {.site = -6, .rate = 20, .limit = 4}});
     platform::LogCapture log;
     AdsWorld ads(scenario);
     ads.Run(200);
@@ -108,7 +111,8 @@ TEST(AdConfigFetch, PoolsMergeRulesReplaceAndUnitsSortByEcpm) {
 
 TEST(AdConfigFetch, AUnitAtItsDailyLimitIsNotLoadedInThisRun) {
     AdNetworksScenario scenario;
-    scenario.configText = ConfigText({{.pool = 1, .units = {Unit("admob", "spent", 1, 2, 9), Unit("admob", "fresh", 1, 2, 3)}}});
+    scenario.configText = ConfigText(
+        {{.pool = 1, .units = {Unit("admob", "spent", 1, 2, 9), Unit("admob", "fresh", 1, 2, 3)}}});
     auto store = platform::MakeMemoryStore();
     store->SetInt("2024-05-01_pushitem_Video_app-admob_spent", 2);
     AdsWorld ads(scenario, store.get());

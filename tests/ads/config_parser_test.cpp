@@ -51,7 +51,8 @@ TEST(AdConfigParser, UnitTexts) {
 }
 
 TEST(AdConfigParser, LimitAndEcpmReadZeroWhenUnreadableOrNotFinite) {
-    for (const char* text : {"a|b|c|u|1|many|lots", "a|b|c|u|1||nan", "a|b|c|u|1|1e99|inf", "a|b|c|u|1| |1e99"}) {
+    for (const char* text :
+         {"a|b|c|u|1|many|lots", "a|b|c|u|1||nan", "a|b|c|u|1|1e99|inf", "a|b|c|u|1| |1e99"}) {
         const AdUnitParse parsed = game::ParseAdUnitText(text, 0);
         ASSERT_EQ(parsed.outcome, Outcome::Ok) << text;
         EXPECT_EQ(parsed.detail->mAdUnitLimit, 0) << text;
@@ -120,7 +121,8 @@ TEST(AdConfigParser, TextsThatAreNotAConfiguration) {
 
 // Cut, doubled and flipped bytes of a real configuration: the parser answers, never throws.
 TEST(AdConfigParser, DamagedTextsNeverThrow) {
-    const std::string base = R"({"status":1,"coverParam":[{"site":"1","rate":50,"limit":3}],"data":[{"pool_type":1,"batchSize":2,"ad_detail":["admob|a|k|u1|1|5|12.5","fb|a|k|u2|1|3|8"]}]})";
+    const std::string base =
+        R"({"status":1,"coverParam":[{"site":"1","rate":50,"limit":3}],"data":[{"pool_type":1,"batchSize":2,"ad_detail":["admob|a|k|u1|1|5|12.5","fb|a|k|u2|1|3|8"]}]})";
     std::mt19937 rng(7);
     for (int i = 0; i < 3000; ++i) {
         std::string text = base;

@@ -23,7 +23,9 @@ RandomConfig MakeConfig(std::mt19937& rng) {
     RandomConfig out;
     const char* networks[] = {"admob", "facebook", "unity", "huaweiad"};
     const char* outcomes[] = {"success", "success", "fail", "never"};
-    PoolSpec pool{.pool = 1, .batchSize = 1 + static_cast<int>(rng() % 4), .retryTimes = 1 + static_cast<int>(rng() % 3)};
+    PoolSpec pool{.pool = 1,
+                  .batchSize = 1 + static_cast<int>(rng() % 4),
+                  .retryTimes = 1 + static_cast<int>(rng() % 3)};
     const int count = 2 + static_cast<int>(rng() % 7);
     for (int i = 0; i < count; ++i) {
         const std::string id = "u" + std::to_string(i);
@@ -74,7 +76,8 @@ TEST(AdHighestEcpm, ThePlayedUnitIsTheBestLoadedOneOverRandomConfigurations) {
             ASSERT_EQ(status, game::AdStatus::PLAYING) << "config " << config << " round " << round;
             ASSERT_EQ(ads.device().showRequests().size(), showsBefore + 1);
             EXPECT_EQ(random.ecpm[ads.device().showRequests().back()], *best)
-                << "config " << config << " round " << round << " played " << ads.device().showRequests().back();
+                << "config " << config << " round " << round << " played "
+                << ads.device().showRequests().back();
             ads.Run(3100);
             EXPECT_EQ(answers.got, std::vector<bool>{true});
             ++played;

@@ -13,10 +13,10 @@ using namespace ads_test;
 
 AdNetworksScenario FiveVideoUnits() {
     AdNetworksScenario scenario;
-    scenario.configText = ConfigText({{.pool = 1,
-                                       .units = {Unit("admob", "e1", 1, 9, 1), Unit("admob", "e5", 1, 9, 5),
-                                                 Unit("admob", "e3", 1, 9, 3), Unit("admob", "e4", 1, 9, 4),
-                                                 Unit("admob", "e2", 1, 9, 2)}}});
+    scenario.configText = ConfigText(
+        {{.pool = 1,
+          .units = {Unit("admob", "e1", 1, 9, 1), Unit("admob", "e5", 1, 9, 5), Unit("admob", "e3", 1, 9, 3),
+                    Unit("admob", "e4", 1, 9, 4), Unit("admob", "e2", 1, 9, 2)}}});
     return scenario;
 }
 
@@ -112,8 +112,10 @@ TEST(AdLoaders, APlayedUnitLeavesTheReadyListAndTheCloseAsksForAReplacement) {
     EXPECT_EQ(answers.got, std::vector<bool>{true});
     EXPECT_EQ(Ids(loader.Readys(AdType::Video)), (std::vector<std::string>{"e4", "e3"}));
     ads.Run(1000);
-    const std::vector<std::string> again(ads.device().loadRequests().begin() + 3, ads.device().loadRequests().end());
-    EXPECT_EQ(again, (std::vector<std::string>{"e5", "e2", "e1"})) << "played, with plays left: asked again first";
+    const std::vector<std::string> again(ads.device().loadRequests().begin() + 3,
+                                         ads.device().loadRequests().end());
+    EXPECT_EQ(again, (std::vector<std::string>{"e5", "e2", "e1"}))
+        << "played, with plays left: asked again first";
     EXPECT_EQ(ads.store().GetInt("2024-05-01_pushitem_Video_app-admob_e5"), 1);
     EXPECT_EQ(ads.store().GetInt("position_-1_2024-05-01"), 1);
 }

@@ -19,8 +19,12 @@ using game::LAdsAPI;
 AdNetworksScenario VideoAndInterstitials(int videoLimit, int interRate) {
     AdNetworksScenario scenario;
     scenario.configText = ConfigText(
-        {{.pool = 1, .units = {Unit("admob", "v1", 1, 99, 5), Unit("admob", "v2", 1, 99, 4), Unit("admob", "v3", 1, 99, 3)}},
-         {.pool = 0, .units = {Unit("admob", "i1", 0, 999, 5), Unit("admob", "i2", 0, 999, 4)}, .posControl = "1, 2"}},
+        {{.pool = 1,
+          .units = {Unit("admob", "v1", 1, 99, 5), Unit("admob", "v2", 1, 99, 4),
+                    Unit("admob", "v3", 1, 99, 3)}},
+         {.pool = 0,
+          .units = {Unit("admob", "i1", 0, 999, 5), Unit("admob", "i2", 0, 999, 4)},
+          .posControl = "1, 2"}},
         {{.site = -6, .rate = 0, .limit = videoLimit}, {.site = 1, .rate = interRate, .limit = 1000}});
     scenario.defaults.loadMs = 100;
     scenario.defaults.showMs = 50;

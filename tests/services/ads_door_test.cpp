@@ -24,10 +24,11 @@ class DeviceAds {
     explicit DeviceAds(economy_test::EconomyWorld& game, AdUnitScenario behaviour) : game_(game) {
         engine::World& world = game.world();
         bridge_ = std::make_unique<platform::NativeBridge>(world.mainQueue());
-        bridge_->SetMessageDispatcher([&world](const std::string& receiver, const std::string& method,
-                                               const std::string& text) {
-            if (engine::GameObject* object = world.FindByName(receiver)) object->SendMessage(method, text);
-        });
+        bridge_->SetMessageDispatcher(
+            [&world](const std::string& receiver, const std::string& method, const std::string& text) {
+                if (engine::GameObject* object = world.FindByName(receiver))
+                    object->SendMessage(method, text);
+            });
         auto timers = std::make_unique<SteppedAdTimers>(world.mainQueue());
         timers_ = timers.get();
         AdNetworksScenario scenario;
@@ -35,9 +36,8 @@ class DeviceAds {
             R"({"status":1,"data":[{"pool_type":1,"ad_detail":["admob|a|k|v1|1|99|9","unity|a|k|v2|1|99|4"]}]})";
         scenario.defaults = behaviour;
         device_ = std::make_unique<platform::device::AdNetworks>(
-            *bridge_, scenario, [this](std::int64_t ms, std::function<void()> action) {
-                timers_->Start(ms, std::move(action));
-            });
+            *bridge_, scenario,
+            [this](std::int64_t ms, std::function<void()> action) { timers_->Start(ms, std::move(action)); });
         device_->Register();
         AdEnvironment env;
         env.bridge = bridge_.get();
