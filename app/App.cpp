@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "app/DeviceAds.h"
 #include "app/LaunchSettings.h"
 #include "app/PageViewer.h"
 #include "app/StartScene.h"
@@ -250,11 +251,13 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
 
     int exitCode = kExitOk;
     {
+        std::unique_ptr<DeviceAds> deviceAds;  // outlives the world, whose ad module calls it
         auto worldOwner = std::make_unique<engine::World>(config);
         engine::World& world = *worldOwner;
         // Every manager resolves through the current world; the scope outlives the world, whose
         // components still resolve through it while they shut down.
         game::WorldScope scope(world);
+        if (options.device) deviceAds = DeviceAds::Attach(world, dataDir, options.headless, nullptr);
         // A scene that cannot load leaves nothing to play: a bad command line or broken data.
         if (!LoadStartScene(world, options.scene)) {
             worldOwner.reset();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/api/LAdsAPI.h"
 #include "engine/Backend.h"
 #include "engine/ComponentReader.h"
 #include "engine/ComponentRegistry.h"
@@ -37,6 +38,8 @@ void SDKManager::InitSDK() {
     if (isInit) return;
     isInit = true;
     if (sdkTest) KorvoSDK::SetTest(true);
+    showingConnection_ = LAdsAPI::ConnectShowing([this](int pos, AdType) { NoteAdShowing(pos); });
+    closedConnection_ = LAdsAPI::ConnectClosed([this](int pos, AdType) { NoteAdClosed(pos); });
     KorvoSDK::Init(std::make_unique<SDKManagerImp>());
 }
 
@@ -104,15 +107,30 @@ void SDKManager::FinishAd(int requestId, bool flag) {
     if (ad.callback) ad.callback(flag);
 }
 
+void SDKManager::NoteAdShowing(int pos) {
+    const double now = world().time().unscaledTime;
+    for (PendingAd& ad : pending_) {
+        if (ad.pos != pos || ad.showing) continue;
+        // A long video watched to the end is still paid: wait for its close, not the start bound.
+        ad.showing = true;
+        ad.deadline = now + kAdShowingTimeoutSeconds;
+    }
+}
+
+void SDKManager::NoteAdClosed(int pos) {
+    const double now = world().time().unscaledTime;
+    for (PendingAd& ad : pending_)
+        if (ad.pos == pos) ad.deadline = std::min(ad.deadline, now + kAdCloseGraceSeconds);
+}
+
 void SDKManager::Update() {
     const double now = world().time().unscaledTime;
     std::vector<std::pair<int, int>> expired;
     for (const PendingAd& ad : pending_)
         if (ad.deadline <= now) expired.emplace_back(ad.id, ad.pos);
     for (const auto& [id, pos] : expired) {
-        platform::LogError("ShowADS: no answer for placement " + std::to_string(pos) + " within " +
-                           std::to_string(static_cast<int>(kAdTimeoutSeconds)) +
-                           " s; reported as not watched");
+        platform::LogError("ShowADS: no answer for placement " + std::to_string(pos) +
+                           " in time; reported as not watched");
         FinishAd(id, false);
     }
 }

@@ -5,7 +5,9 @@
 //
 // Every advertisement request gets exactly one result on the main thread: a second answer
 // from the SDK is ignored, and a request with no answer within kAdTimeoutSeconds of real time
-// is reported as not watched.
+// is reported as not watched. Once the ad module reports the advertisement showing, the
+// request waits for it to close instead (at most kAdShowingTimeoutSeconds), and after the
+// close at most kAdCloseGraceSeconds more for a result that comes late.
 
 #include <functional>
 #include <memory>
@@ -14,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/core/AdSignal.h"
+#include "ads/core/AdTypes.h"
 #include "foundation/Singleton.h"
 #include "sdk/SdkTypes.h"
 #include "services/VideoADSType.h"
@@ -31,6 +35,8 @@ class SDKManager final : public Singleton<SDKManager> {
     static constexpr std::string_view kTypeName = "SDKManager";
     static constexpr std::string_view kAdsNumKey = "ADSNUM";
     static constexpr double kAdTimeoutSeconds = 60.0;
+    static constexpr double kAdShowingTimeoutSeconds = 600.0;
+    static constexpr double kAdCloseGraceSeconds = 10.0;
     static constexpr int kTestAdsNum = 5;
 
     using ResultCallback = std::function<void(bool)>;
@@ -80,6 +86,10 @@ class SDKManager final : public Singleton<SDKManager> {
     void SendGamePageLog(const std::string& from, const std::string& next);
     void ConsumLog(bool isBuyItem, int costCount, int coinOrDiamondId, int itemIdFor, int consumePath);
 
+    // The ad module's notices for the placement `pos` (connected at initialisation).
+    void NoteAdShowing(int pos);
+    void NoteAdClosed(int pos);
+
     // Advertisement requests still waiting for their result.
     [[nodiscard]] std::size_t PendingAds() const { return pending_.size(); }
 
@@ -93,6 +103,7 @@ class SDKManager final : public Singleton<SDKManager> {
         int pos = 0;
         ResultCallback callback;
         double deadline = 0;
+        bool showing = false;
     };
     [[nodiscard]] bool TestMode() const;
     void FinishAd(int requestId, bool flag);
@@ -101,6 +112,8 @@ class SDKManager final : public Singleton<SDKManager> {
     void SetSoundPaused(bool paused);
 
     std::vector<PendingAd> pending_;
+    AdSignal<int, AdType>::Connection showingConnection_;
+    AdSignal<int, AdType>::Connection closedConnection_;
     int nextRequest_ = 1;
     // Answers that arrive after this manager is gone find the token expired.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
