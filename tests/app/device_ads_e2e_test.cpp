@@ -31,7 +31,7 @@ TEST(DeviceAdsE2E, TheModuleLoadsTheDefaultConfigurationOnTheSimulatedDevice) {
     platform::test::TempDir save;
     int exitCode = -1;
     const std::string log =
-        Launch("--headless --device --frames 600 --seed 2 --data-dir '" + std::string(MD_DATA_DIR) +
+        Launch("--headless --verbose --device --frames 600 --seed 2 --data-dir '" + std::string(MD_DATA_DIR) +
                    "' --save-dir '" + save.path().string() + "'",
                exitCode);
     EXPECT_EQ(exitCode, 0) << log;
