@@ -183,7 +183,7 @@ void TurretPage::RefreshCurrency() {
 
 void TurretPage::RefreshRedPoints() {
     const auto set = [this](std::size_t i, bool on) {
-        if (i < redPoint.size() && redPoint[i]) redPoint[i]->SetActive(on);
+        if (i < redPoint.size() && redPoint[i]) redPoint[i]->SetActive(on && TabUnlocked(static_cast<int>(i)));
     };
     set(0, false);
     const TechnologyDataManage* tech = TechnologyDataManage::Instance(world());
