@@ -1,6 +1,5 @@
 #include "ui/cards/LevelToolPop.h"
 
-#include "battle/board/PlatformMgr.h"
 #include "battle/flow/FightingManager.h"
 #include "engine/ComponentReader.h"
 #include "engine/GameObject.h"
@@ -13,6 +12,7 @@
 #include "progression/items/DataManager.h"
 #include "ui/cards/CardItem.h"
 #include "ui/cards/CardTexts.h"
+#include "ui/cards/TowerPage.h"
 
 namespace game {
 
@@ -69,7 +69,7 @@ void LevelToolPop::UpgradeClick() {
         data->SetTeach(TeachStep::Skill);
     if (toolCardData->Upgrade()) {
         // Towers on the board come up to the new bought level at once.
-        if (PlatformMgr* board = PlatformMgr::Existing()) board->ResetLevelAndStar();
+        RefreshBoardTowers();
         if (toolCardData->id == ToInt(ToolCardType::SlotPosTool))
             if (FightingManager* fighting = FightingManager::Instance(world())) fighting->UnlockPlatform();
     }

@@ -1,6 +1,10 @@
 #include "ui/cards/TowerPage.h"
 
+#include <optional>
+
+#include "battle/board/Platform.h"
 #include "battle/board/PlatformMgr.h"
+#include "battle/towers/Tower.h"
 #include "engine/ComponentReader.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -10,6 +14,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "foundation/Language.h"
+#include "platform/Json.h"
+#include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "progression/cards/TowerDataManage.h"
 #include "progression/cards/ToolCardDataManage.h"
@@ -19,6 +25,19 @@
 #include "ui/cards/CardItem.h"
 
 namespace game {
+
+namespace {
+
+// A stored card record that is not a JSON object cannot be trusted to say what the player owns.
+bool StoredCardDamaged(engine::World& world, int id) {
+    const std::string key = std::string(TowerDataManage::kSaveKey) + std::to_string(id);
+    platform::KeyValueStore& store = world.store();
+    if (!store.HasKey(key)) return false;
+    const std::optional<platform::Json> json = platform::ParseJson(store.GetString(key, ""));
+    return !json || !json->is_object();
+}
+
+}  // namespace
 
 void TowerPage::DOInit() {
     if (inited_) return;
@@ -42,6 +61,10 @@ void TowerPage::DOInit() {
         // A card whose type the game does not know cannot be bought or shown; its place stays empty.
         if (card.TowerType() == TOWER_TYPE::None) {
             platform::LogError("Tower card " + std::to_string(card.id) + " names no known tower type; not listed");
+            continue;
+        }
+        if (StoredCardDamaged(world(), card.id)) {
+            platform::LogError("Tower card " + std::to_string(card.id) + ": its stored record is damaged; not listed");
             continue;
         }
         const std::size_t row = k / kColumns;
@@ -101,7 +124,16 @@ void TowerPage::ChangeTower() {
     }
     // A second close without changes does nothing more.
     towerConfigList = now;
-    if (board) board->ResetLevelAndStar();
+    RefreshBoardTowers();
+}
+
+void RefreshBoardTowers() {
+    PlatformMgr* board = PlatformMgr::Existing();
+    if (board == nullptr) return;
+    board->ResetLevelAndStar();
+    // Raising level and star recomputes only towers that changed; technology reaches all.
+    for (Platform* p : board->allPlatforms)
+        if (Tower* tower = p ? p->RelativeTower() : nullptr) tower->CaculateAttr();
 }
 
 void TowerPage::Load(engine::ComponentReader& reader) {

@@ -60,4 +60,8 @@ class TowerPage final : public engine::Component {
     bool inited_ = false;
 };
 
+// Every tower on the board takes its card's level and star and recomputes its attributes, so
+// star, technology and tool changes made on the pages reach the battle.
+void RefreshBoardTowers();
+
 }  // namespace game

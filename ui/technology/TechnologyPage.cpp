@@ -18,6 +18,7 @@
 #include "services/VideoADSType.h"
 #include "ui/cards/CardTexts.h"
 #include "ui/cards/StarRow.h"
+#include "ui/cards/TowerPage.h"
 #include "ui/core/UIManager.h"
 #include "ui/technology/TechnologyChangePop.h"
 #include "ui/technology/TechnologyInfoPop.h"
@@ -221,6 +222,7 @@ void TechnologyPage::Show() {
 void TechnologyPage::Close() {
     BaseUIForm::Close();
     OnTabClosed();
+    RefreshBoardTowers();
 }
 
 void TechnologyPage::OnTabClosed() {
