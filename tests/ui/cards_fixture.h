@@ -53,7 +53,8 @@ inline void SetTower(platform::KeyValueStore& store, int platform, game::TOWER_T
 }
 
 struct CardsWorld : test_support::GameTestWorld {
-    explicit CardsWorld(std::unique_ptr<platform::KeyValueStore> prepared) : GameTestWorld(std::move(prepared)) {
+    explicit CardsWorld(std::unique_ptr<platform::KeyValueStore> prepared)
+        : GameTestWorld(std::move(prepared)) {
         Start();
     }
     // Over a store the test keeps for a later world.

@@ -182,14 +182,18 @@ TEST(HeroPageCells, TheArrowNeedsPartsDebrisAndTheStarBelowTheTop) {
         int debris;
         int star;
         bool arrow;
-    } cases[] = {{0, 8, 1, false}, {300, 8, 1, true}, {300, 7, 1, false}, {299, 8, 1, false},
+    } cases[] = {{0, 8, 1, false},
+                 {300, 8, 1, true},
+                 {300, 7, 1, false},
+                 {299, 8, 1, false},
                  {100000, 1000, 10, false}};
     for (const auto& c : cases) {
         parts.SetCount(c.parts);
         card.saveData.debrisNum = c.debris;
         card.saveData.star = c.star;
         page.Refresh();
-        EXPECT_EQ(cell.upObj->activeSelf(), c.arrow) << c.parts << " parts, " << c.debris << " debris, star " << c.star;
+        EXPECT_EQ(cell.upObj->activeSelf(), c.arrow)
+            << c.parts << " parts, " << c.debris << " debris, star " << c.star;
     }
 }
 
@@ -226,7 +230,8 @@ TEST(HeroPageTools, TheLevelToolUpgradeLiftsTheBoardsTowersAtOnce) {
     ASSERT_TRUE(pop->IsVisible());
     EXPECT_EQ(pop->decTitleTxt->TransText(), "Base tower level 1");
     g.Tap(*pop->upgradeBtn);
-    const game::ToolCardAttr& tool = *game::ToolCardDataManage::Instance()->GetData(game::ToolCardType::LevelUpTool);
+    const game::ToolCardAttr& tool =
+        *game::ToolCardDataManage::Instance()->GetData(game::ToolCardType::LevelUpTool);
     EXPECT_EQ(tool.Level(), 2);
     EXPECT_EQ(tool.CurCardNum(), 0);
     EXPECT_FLOAT_EQ(g.Balance(game::CurrencyType::PartCoin), 0);

@@ -9,8 +9,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/Language.h"
-#include "progression/cards/TowerAttr.h"
 #include "progression/cards/ToolCardAttr.h"
+#include "progression/cards/TowerAttr.h"
 #include "progression/items/CurrencyDataManage.h"
 #include "ui/cards/CardTexts.h"
 #include "ui/cards/LevelToolPop.h"
@@ -43,7 +43,8 @@ void CardItem::LoadCard(engine::ComponentReader& reader) {
 }
 
 void CardItem::SetBar(int have, int need) {
-    if (fillImg) fillImg->SetFillAmount(need > 0 ? static_cast<float>(have) / static_cast<float>(need) : 1.0f);
+    if (fillImg)
+        fillImg->SetFillAmount(need > 0 ? static_cast<float>(have) / static_cast<float>(need) : 1.0f);
     if (fillTxt) fillTxt->SetText(std::to_string(have) + "/" + std::to_string(need));
 }
 

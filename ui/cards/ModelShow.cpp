@@ -49,7 +49,8 @@ void ModelShow::Show() {
     BaseUIForm::Show();
     // Opened by name (a look at the page): present the first owned card.
     if (towerAttr == nullptr)
-        if (const TowerDataManage* cards = TowerDataManage::Instance(world()); cards && !cards->TowerAttrs().empty())
+        if (const TowerDataManage* cards = TowerDataManage::Instance(world());
+            cards && !cards->TowerAttrs().empty())
             Init(cards->TowerAttrs().front()->id, {});
 }
 

@@ -45,7 +45,8 @@ void SkillPageChild::Refresh() {
     if (decTxt) decTxt->SetFormat(s.cfg->desc, PlainNumberText(s.CurHurtBossValue() * 100));
     const int level = s.Level();
     const auto& up = s.cfg->upPoint;
-    const int need = level >= 0 && level < static_cast<int>(up.size()) ? up[static_cast<std::size_t>(level)] : 0;
+    const int need =
+        level >= 0 && level < static_cast<int>(up.size()) ? up[static_cast<std::size_t>(level)] : 0;
     if (numBarImg) numBarImg->SetFillAmount(need > 0 ? static_cast<float>(s.CurReleaseNum()) / need : 1.0f);
     if (numBarTxt) numBarTxt->SetText(std::to_string(s.CurReleaseNum()) + "/" + std::to_string(need));
     if (valueTxt) valueTxt->SetText(Percent(s.CurHurtBossValue()));
@@ -55,7 +56,8 @@ void SkillPageChild::Refresh() {
         if (!unlocked) limitedTxt->SetFormat("limited", std::to_string(s.cfg->limitedLevel));
     }
     // Below its unlock level a row shows only when it unlocks.
-    for (engine::Component* c : std::initializer_list<engine::Component*>{valueTxt, numBarTxt, numBarImg, titleTxt})
+    for (engine::Component* c :
+         std::initializer_list<engine::Component*>{valueTxt, numBarTxt, numBarImg, titleTxt})
         if (c) c->gameObject().SetActive(unlocked);
     if (equipedBtn) equipedBtn->gameObject().SetActive(unlocked);
     const bool hasNext = unlocked && !s.IsMax();

@@ -23,7 +23,8 @@
 
 namespace game {
 
-void ValueItem::Set(std::string_view titleKey, const std::string& current, const std::string& next, float fill) {
+void ValueItem::Set(std::string_view titleKey, const std::string& current, const std::string& next,
+                    float fill) {
     if (titleTxt) titleTxt->SetTransText(std::string(titleKey));
     if (curValueTxt) curValueTxt->SetText(current);
     if (nextValueTxt) nextValueTxt->SetText(next);
@@ -79,7 +80,8 @@ void TowerInfoPop::Refresh() {
     const int star = towerAttr->saveData.star;
     const auto& power = towerAttr->cfg->fightPowerArr;
     const auto powerAt = [&power](int s) {
-        return power.empty() ? 0.0f : power[static_cast<std::size_t>(std::clamp(s, 0, int(power.size()) - 1))];
+        return power.empty() ? 0.0f
+                             : power[static_cast<std::size_t>(std::clamp(s, 0, int(power.size()) - 1))];
     };
     if (fightPowerValues) fightPowerValues->SetText(PlainNumberText(powerAt(star)));
     const bool hasNext = towerAttr->IsUnlock() && !towerAttr->IsMaxStar();
@@ -118,14 +120,15 @@ void TowerInfoPop::RefreshButtons() {
 
 void TowerInfoPop::RefreshExtras() {
     const TowerData& cfg = *towerAttr->cfg;
-    const std::size_t rows = std::max({spAttributeIcons.size(), spAttributeTxts.size(), spAttributelocks.size()});
+    const std::size_t rows =
+        std::max({spAttributeIcons.size(), spAttributeTxts.size(), spAttributelocks.size()});
     for (std::size_t i = 0; i < rows; ++i) {
         engine::Image* icon = i < spAttributeIcons.size() ? spAttributeIcons[i] : nullptr;
         UIText* txt = i < spAttributeTxts.size() ? spAttributeTxts[i] : nullptr;
         engine::GameObject* lock = i < spAttributelocks.size() ? spAttributelocks[i] : nullptr;
         // The row object is the icon's parent; icons beyond the list are hidden.
-        engine::GameObject* row = icon && icon->transform().parent() ? &icon->transform().parent()->gameObject()
-                                                                     : nullptr;
+        engine::GameObject* row =
+            icon && icon->transform().parent() ? &icon->transform().parent()->gameObject() : nullptr;
         const bool listed = i < cfg.extraUnlockLevel.size() && cfg.extraUnlockLevel[i] != 0 &&
                             i < cfg.extraAttr.size() && i < cfg.extraValue.size();
         if (row) row->SetActive(listed);
@@ -143,14 +146,16 @@ void TowerInfoPop::RefreshExtras() {
         if (lock) lock->SetActive(!open);
         if (!open && lock) {
             if (engine::Transform* level = lock->transform().Find("level"))
-                if (auto* t = level->gameObject().GetComponent<engine::Text>()) t->SetText(std::to_string(unlockStar));
+                if (auto* t = level->gameObject().GetComponent<engine::Text>())
+                    t->SetText(std::to_string(unlockStar));
             if (engine::Transform* lockTxt = lock->transform().Find("lockTxt"))
                 if (auto* u = lockTxt->gameObject().GetComponent<UIText>())
                     u->SetFormat("Star_Unlock", std::to_string(unlockStar));
         }
         if (open && txt) {
             const auto name = extra >= 0 ? EnumName(static_cast<TOWER_EXTRA>(extra)) : std::string_view();
-            txt->SetFormat("TOWER_EXTRA_" + std::string(name), PlainNumberText(cfg.extraValue[i] * 100) + "%");
+            txt->SetFormat("TOWER_EXTRA_" + std::string(name),
+                           PlainNumberText(cfg.extraValue[i] * 100) + "%");
         }
     }
 }
@@ -170,7 +175,8 @@ void TowerInfoPop::RefreshValues() {
         return static_cast<float>(std::clamp(v, 0.0, 1.0));
     };
     static constexpr const char* kTitles[] = {"Tower_Attribute_Damage", "Tower_Attribute_HoldDamage",
-                                              "Tower_Attribute_AttackSpeed", "Tower_Attribute_AttackDistance"};
+                                              "Tower_Attribute_AttackSpeed",
+                                              "Tower_Attribute_AttackDistance"};
     for (std::size_t i = 0; i < valueItems.size() && i < 4; ++i) {
         ValueItem* row = valueItems[i];
         if (row == nullptr) continue;

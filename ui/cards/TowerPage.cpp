@@ -17,8 +17,8 @@
 #include "platform/Json.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "progression/cards/TowerDataManage.h"
 #include "progression/cards/ToolCardDataManage.h"
+#include "progression/cards/TowerDataManage.h"
 #include "progression/items/DataManager.h"
 #include "services/SDKManager.h"
 #include "services/VideoADSType.h"
@@ -60,11 +60,13 @@ void TowerPage::DOInit() {
         TowerAttr& card = *all[k];
         // A card whose type the game does not know cannot be bought or shown; its place stays empty.
         if (card.TowerType() == TOWER_TYPE::None) {
-            platform::LogError("Tower card " + std::to_string(card.id) + " names no known tower type; not listed");
+            platform::LogError("Tower card " + std::to_string(card.id) +
+                               " names no known tower type; not listed");
             continue;
         }
         if (StoredCardDamaged(world(), card.id)) {
-            platform::LogError("Tower card " + std::to_string(card.id) + ": its stored record is damaged; not listed");
+            platform::LogError("Tower card " + std::to_string(card.id) +
+                               ": its stored record is damaged; not listed");
             continue;
         }
         const std::size_t row = k / kColumns;
@@ -89,7 +91,8 @@ void TowerPage::DOInit() {
 }
 
 void TowerPage::OnPageShown() {
-    if (const TowerDataManage* cards = TowerDataManage::Instance(world())) towerConfigList = cards->GetAttackTower();
+    if (const TowerDataManage* cards = TowerDataManage::Instance(world()))
+        towerConfigList = cards->GetAttackTower();
     if (SDKManager* sdk = SDKManager::Instance(world())) sdk->ShowADS(InterADSType::TowerPage);
 }
 
@@ -109,7 +112,8 @@ void TowerPage::Refresh() {
     const DataManager* data = DataManager::Instance(world());
     const ToolCardDataManage* tools = ToolCardDataManage::Instance(world());
     if (upgradeTeachObj)
-        upgradeTeachObj->SetActive(data && data->CurStep == TeachStep::LevelCard && tools && tools->CheckTeach() == 0);
+        upgradeTeachObj->SetActive(data && data->CurStep == TeachStep::LevelCard && tools &&
+                                   tools->CheckTeach() == 0);
 }
 
 void TowerPage::ChangeTower() {

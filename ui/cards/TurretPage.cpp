@@ -87,7 +87,8 @@ void TurretPage::Show() {
 }
 
 bool TurretPage::RefreshLockButton(int index, int threshold) {
-    if (index < 0 || index >= static_cast<int>(buttons.size()) || buttons[static_cast<std::size_t>(index)] == nullptr)
+    if (index < 0 || index >= static_cast<int>(buttons.size()) ||
+        buttons[static_cast<std::size_t>(index)] == nullptr)
         return false;
     platform::KeyValueStore& store = world().store();
     const std::string key = std::string(kButtonUnlockKey) + std::to_string(index);
@@ -129,12 +130,14 @@ void TurretPage::OpenTab(int index) {
     for (std::size_t i = 0; i < btnLight.size(); ++i)
         if (btnLight[i]) btnLight[i]->SetActive(static_cast<int>(i) == index);
     if (index == 1)
-        if (TechnologyDataManage* tech = TechnologyDataManage::Instance(world())) tech->SetUnlockNewTechnology();
+        if (TechnologyDataManage* tech = TechnologyDataManage::Instance(world()))
+            tech->SetUnlockNewTechnology();
     if (index == 2)
         if (SkillDataManage* skills = SkillDataManage::Instance(world())) skills->SetUnLockNewSkill();
     engine::GameObject* newPage = pages[static_cast<std::size_t>(index)];
-    engine::GameObject* oldPage =
-        oldIndex >= 0 && oldIndex < static_cast<int>(pages.size()) ? pages[static_cast<std::size_t>(oldIndex)] : nullptr;
+    engine::GameObject* oldPage = oldIndex >= 0 && oldIndex < static_cast<int>(pages.size())
+                                      ? pages[static_cast<std::size_t>(oldIndex)]
+                                      : nullptr;
     const bool changed = oldIndex != index && oldPage && oldPage->activeSelf();
     if (!changed) {
         ShowTabAt(index, centerPosition);
@@ -143,15 +146,18 @@ void TurretPage::OpenTab(int index) {
         ShowTabAt(index, toHigher ? rightPosition : leftPosition);
         canClick = false;
         engine::TweenManager& tweens = world().tweens();
-        slideIn_ = tweens.DOLocalMove(newPage->transform(), {centerPosition, newPage->transform().localPosition().y, 0},
-                                      kSlideTime)
+        slideIn_ = tweens
+                       .DOLocalMove(newPage->transform(),
+                                    {centerPosition, newPage->transform().localPosition().y, 0}, kSlideTime)
                        .SetEase(engine::Ease::OutCubic)
                        .SetUpdate(true)
                        .SetTarget(newPage->id())
                        .OnComplete([this] { canClick = true; });
         const float outX = toHigher ? leftPosition : rightPosition;
         const engine::ObjectId oldId = oldPage->id();
-        slideOut_ = tweens.DOLocalMove(oldPage->transform(), {outX, oldPage->transform().localPosition().y, 0}, kSlideTime)
+        slideOut_ = tweens
+                        .DOLocalMove(oldPage->transform(), {outX, oldPage->transform().localPosition().y, 0},
+                                     kSlideTime)
                         .SetEase(engine::Ease::OutCubic)
                         .SetUpdate(true)
                         .SetTarget(oldId)
@@ -183,7 +189,8 @@ void TurretPage::RefreshCurrency() {
 
 void TurretPage::RefreshRedPoints() {
     const auto set = [this](std::size_t i, bool on) {
-        if (i < redPoint.size() && redPoint[i]) redPoint[i]->SetActive(on && TabUnlocked(static_cast<int>(i)));
+        if (i < redPoint.size() && redPoint[i])
+            redPoint[i]->SetActive(on && TabUnlocked(static_cast<int>(i)));
     };
     set(0, false);
     const TechnologyDataManage* tech = TechnologyDataManage::Instance(world());
@@ -191,8 +198,10 @@ void TurretPage::RefreshRedPoints() {
     const SkillDataManage* skills = SkillDataManage::Instance(world());
     set(2, skills && skills->GetUnLockNewSkill());
     bool reward = false;
-    if (const AchievementDataManage* ach = AchievementDataManage::Instance(world())) reward = reward || ach->CheckReward();
-    if (const DailyTaskManage* daily = DailyTaskManage::Instance(world())) reward = reward || daily->CheckReward();
+    if (const AchievementDataManage* ach = AchievementDataManage::Instance(world()))
+        reward = reward || ach->CheckReward();
+    if (const DailyTaskManage* daily = DailyTaskManage::Instance(world()))
+        reward = reward || daily->CheckReward();
     set(3, reward && PlayerLevel() > kTaskLevel);
     set(4, false);
 }

@@ -37,7 +37,8 @@ TechnologyPoolItem* TechnologyChangePop::ItemAt(std::size_t index) {
     engine::GameObject* go = world().resources().Instantiate(itemPre, &listTran->transform());
     TechnologyPoolItem* item = go ? go->GetComponent<TechnologyPoolItem>() : nullptr;
     if (item == nullptr) {
-        platform::LogError("TechnologyChangePop: the item template " + itemPre + " has no TechnologyPoolItem");
+        platform::LogError("TechnologyChangePop: the item template " + itemPre +
+                           " has no TechnologyPoolItem");
         if (go) world().Destroy(*go);
         return nullptr;
     }
@@ -89,7 +90,8 @@ void TechnologyChangePop::Refresh() {
         placeholders[i]->transform().SetAsLastSibling();
     }
     const DataManager* data = DataManager::Instance(world());
-    if (teachObj) teachObj->SetActive(data && data->technolgyTeach == TeachnolgyTeach::Doing && tech->CheckTeach());
+    if (teachObj)
+        teachObj->SetActive(data && data->technolgyTeach == TeachnolgyTeach::Doing && tech->CheckTeach());
 }
 
 void TechnologyChangePop::Select(TechnologyPoolItem& item) {

@@ -63,7 +63,8 @@ void TechCoreItem::Refresh() {
     slotedTechData = tech ? tech->GetSlotedTechData(posConfig->id) : nullptr;
     const int pic = posConfig->slotTypeValue ? SlotPictureIndex(ToInt(*posConfig->slotTypeValue)) : -1;
     const auto picture = [pic](const std::vector<std::string>& list) {
-        return pic >= 0 && pic < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(pic)] : std::string();
+        return pic >= 0 && pic < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(pic)]
+                                                               : std::string();
     };
     const bool open = IsUnlocked();
     if (lockObj) lockObj->SetActive(!open);
@@ -236,7 +237,8 @@ void TechnologyPage::Refresh() {
     if (allValueTxt) allValueTxt->SetText(tech ? tech->TotalsText() : std::string());
     const DataManager* data = DataManager::Instance(world());
     if (technologyTeachObj)
-        technologyTeachObj->SetActive(data && tech && data->technolgyTeach == TeachnolgyTeach::Doing && tech->CheckTeach());
+        technologyTeachObj->SetActive(data && tech && data->technolgyTeach == TeachnolgyTeach::Doing &&
+                                      tech->CheckTeach());
 }
 
 void TechnologyPage::BagBtnClick() {

@@ -168,7 +168,8 @@ void TechnologyPoolInfoPop::UpgradeClick() {
     CloseAnimated();
     if (first == nullptr) return;
     if (UIManager* manager = UIManager::Instance(world()))
-        manager->ShowPage<TechnologyPoolUpgradePop>([first](TechnologyPoolUpgradePop& pop) { pop.SetCore(first); });
+        manager->ShowPage<TechnologyPoolUpgradePop>(
+            [first](TechnologyPoolUpgradePop& pop) { pop.SetCore(first); });
 }
 
 void TechnologyPoolInfoPop::Load(engine::ComponentReader& reader) {

@@ -71,7 +71,8 @@ void TechnologyReducePop::Max() {
 void TechnologyReducePop::ReduceClick() {
     TechnologyDataManage* tech = TechnologyDataManage::Instance(world());
     const std::vector<TechnologyData*> group = CoreGroup(recordId, level);
-    if (tech == nullptr || group.empty() || !tech->Dismantle(group, std::min(count, static_cast<int>(group.size()))))
+    if (tech == nullptr || group.empty() ||
+        !tech->Dismantle(group, std::min(count, static_cast<int>(group.size()))))
         return;
     if (UIManager* manager = UIManager::Instance(world()))
         if (manager->PageExist<TechnologyPoolPage>())

@@ -28,10 +28,12 @@ std::string CorePriceText(float owned, int price) {
     return head + "/" + std::to_string(price);
 }
 
-std::string CoreDescText(engine::World& world, const TechnologyStaticData& record, const TechnologyStaticData* next) {
+std::string CoreDescText(engine::World& world, const TechnologyStaticData& record,
+                         const TechnologyStaticData* next) {
     const std::string pattern = LanguageManager::Translate(world, record.desc);
     std::string text;
-    if (!FormatWithArgument(pattern, CoreValueText(record), text)) text = pattern + " " + CoreValueText(record);
+    if (!FormatWithArgument(pattern, CoreValueText(record), text))
+        text = pattern + " " + CoreValueText(record);
     if (next) text += CoreNextValueText(*next);
     return text;
 }

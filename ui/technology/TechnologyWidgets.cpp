@@ -35,7 +35,8 @@ void TechCoreView::Show(const TechnologyData* core, bool withNext) {
     const TechnologyStaticData* next = nullptr;
     if (withNext && !core->IsMax())
         if (TechnologyDataManage* tech = TechnologyDataManage::Instance(world()))
-            if (TechnologyStaticAttr* attr = tech->GetStaticData(core->Type(), core->Level() + 1)) next = attr->cfg;
+            if (TechnologyStaticAttr* attr = tech->GetStaticData(core->Type(), core->Level() + 1))
+                next = attr->cfg;
     if (decTxt) decTxt->SetText(CoreDescText(world(), record, next));
 }
 
