@@ -32,6 +32,10 @@ bool LevelToolPop::IsLevelTool() const {
 }
 
 void LevelToolPop::Refresh() {
+    // Opened by name (a look at the page): the level-up tool.
+    if (toolCardData == nullptr)
+        if (const ToolCardDataManage* tools = ToolCardDataManage::Instance(world()))
+            if (ToolCardAttr* tool = tools->GetData(ToolCardType::LevelUpTool)) SetTool(*tool, nullptr);
     if (toolCardData == nullptr) return;
     const ToolCardAttr& tool = *toolCardData;
     if (decTitleTxt) decTitleTxt->SetFormat("Basic_Turret_Level", std::to_string(tool.Level()));

@@ -74,7 +74,8 @@ void ModelShow::Apply() {
     const float width = 0.35f + 0.65f * std::fabs(turn);
     const float bob = std::sin(clip_ / kTurnPeriod * 4 * std::numbers::pi_v<float>) * 12;
     engine::Transform& t = heroModel->transform();
-    t.SetLocalScale({scale_ * width * (turn < 0 ? -1.0f : 1.0f), scale_, 1});
+    // A mirrored (negative) width would not draw: the back view is the front view narrowed.
+    t.SetLocalScale({scale_ * width, scale_, 1});
     engine::Vec3 p = t.localPosition();
     p.y = bob;
     t.SetLocalPosition(p);

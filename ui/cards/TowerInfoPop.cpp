@@ -65,8 +65,11 @@ bool TowerInfoPop::IsFirstCard() const {
 }
 
 void TowerInfoPop::Refresh() {
-    if (towerAttr == nullptr) return;
     const TowerDataManage* cards = TowerDataManage::Instance(world());
+    // Opened by name (a look at the page): the first card.
+    if (towerAttr == nullptr && cards && !cards->TowerAttrs().empty())
+        SetCard(*cards->TowerAttrs().front(), nullptr);
+    if (towerAttr == nullptr) return;
     if (teachObj) teachObj->SetActive(cards && cards->CheckCanTeachTower() && IsFirstCard());
     if (towerNameTitle) towerNameTitle->SetTransText(towerAttr->cfg->name);
     if (heroSmallCard) {
@@ -86,7 +89,7 @@ void TowerInfoPop::Refresh() {
     if (fightPowerValues) fightPowerValues->SetText(PlainNumberText(powerAt(star)));
     const bool hasNext = towerAttr->IsUnlock() && !towerAttr->IsMaxStar();
     if (fightPowerNext) {
-        fightPowerNext->SetText(hasNext ? "+" + PlainNumberText(powerAt(star + 1) - powerAt(star)) : "");
+        fightPowerNext->SetText(hasNext ? "\u25B2 " + PlainNumberText(powerAt(star + 1)) : "");
         fightPowerNext->gameObject().SetActive(hasNext);
     }
     RefreshExtras();

@@ -50,6 +50,9 @@ TechnologyPoolItem* TechnologyChangePop::ItemAt(std::size_t index) {
 void TechnologyChangePop::Refresh() {
     TechnologyDataManage* tech = TechnologyDataManage::Instance(world());
     if (tech == nullptr) return;
+    // Opened by name (a look at the page): the first slot.
+    if (slotId == 0 && !tech->slotConfigs().empty() && tech->slotConfigs().front())
+        slotId = tech->slotConfigs().front()->id;
     const TechnologySlotData* slot = tech->GetSlotData(slotId);
     TechnologyData* placed = tech->GetSlotedTechData(slotId);
     // A choice that was dismantled meanwhile is gone.

@@ -42,7 +42,7 @@ void TechCoreDetailPop::Refresh() {
     const int price = core->staticAttr->cfg->upPriceNum;
     const bool enough = owned >= static_cast<float>(price);
     if (nextObj) nextObj->SetActive(true);
-    if (nextStars) nextStars->SetStars(core->Level() + 1);
+    if (nextStars) nextStars->SetStars(core->Level() + 1, 5);
     if (priceObj) priceObj->SetActive(true);
     if (priceTxt) {
         priceTxt->SetText(CorePriceText(owned, price));
@@ -79,6 +79,13 @@ void TechCoreDetailPop::Load(engine::ComponentReader& reader) {
 
 TechnologyData* TechnologyInfoPop::Core() {
     const TechnologyDataManage* tech = TechnologyDataManage::Instance(world());
+    // Opened by name (a look at the page): the first slot holding a core.
+    if (slotId == 0 && tech)
+        for (const TechnologySlotData* slot : tech->slotConfigs())
+            if (slot && tech->GetSlotedTechData(slot->id)) {
+                slotId = slot->id;
+                break;
+            }
     if (tech == nullptr || tech->GetSlotData(slotId) == nullptr) {
         platform::LogError("posConfig is null");
         return nullptr;
@@ -107,6 +114,9 @@ void TechnologyInfoPop::Load(engine::ComponentReader& reader) {
 
 TechnologyData* TechnologyPoolUpgradePop::Core() {
     const TechnologyDataManage* tech = TechnologyDataManage::Instance(world());
+    // Opened by name (a look at the page): the first owned core.
+    if (core == nullptr && tech && !tech->technologyDatas().empty())
+        core = tech->technologyDatas().front().get();
     if (tech == nullptr || core == nullptr) return nullptr;
     const auto& all = tech->technologyDatas();
     const bool owned = std::any_of(all.begin(), all.end(), [this](const auto& c) { return c.get() == core; });

@@ -85,7 +85,7 @@ void TechCoreItem::Refresh() {
     }
     if (starImg) {
         starImg->gameObject().SetActive(slotedTechData != nullptr);
-        if (slotedTechData) starImg->SetStars(slotedTechData->Level());
+        if (slotedTechData) starImg->SetStars(slotedTechData->Level(), 5);
     }
 }
 

@@ -142,6 +142,7 @@ void TechnologyPoolInfoPop::DOInit() {
 }
 
 void TechnologyPoolInfoPop::Refresh() {
+    if (recordId == 0 && level == 0) FirstCoreGroup(recordId, level);
     const std::vector<TechnologyData*> group = CoreGroup(recordId, level);
     if (view) view->Show(group.empty() ? nullptr : group.front());
 }

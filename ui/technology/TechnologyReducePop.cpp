@@ -45,6 +45,7 @@ int TechnologyReducePop::Reward() const {
 }
 
 void TechnologyReducePop::Refresh() {
+    if (recordId == 0 && level == 0) FirstCoreGroup(recordId, level);
     const std::vector<TechnologyData*> group = CoreGroup(recordId, level);
     count = std::clamp(count, 1, std::max(static_cast<int>(group.size()), 1));
     if (view) view->Show(group.empty() ? nullptr : group.front());

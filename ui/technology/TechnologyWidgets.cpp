@@ -14,6 +14,13 @@
 
 namespace game {
 
+namespace {
+
+// Cores have five levels; the unlit stars show how far a core can go.
+constexpr int kShownStars = 5;
+
+}  // namespace
+
 std::vector<TechnologyData*> CoreGroup(int recordId, int level) {
     const TechnologyDataManage* tech = TechnologyDataManage::Instance();
     if (tech == nullptr) return {};
@@ -24,6 +31,20 @@ std::vector<TechnologyData*> CoreGroup(int recordId, int level) {
     return group == record->second.end() ? std::vector<TechnologyData*>{} : group->second;
 }
 
+// The first (record, level) group owned; false without cores.
+bool FirstCoreGroup(int& recordId, int& level) {
+    const TechnologyDataManage* tech = TechnologyDataManage::Instance();
+    if (tech == nullptr) return false;
+    for (const auto& [record, levels] : tech->infoDic())
+        for (const auto& [groupLevel, cores] : levels)
+            if (!cores.empty()) {
+                recordId = record;
+                level = groupLevel;
+                return true;
+            }
+    return false;
+}
+
 void TechCoreView::Show(const TechnologyData* core, bool withNext) {
     if (emptyObj) emptyObj->SetActive(core == nullptr);
     if (body) body->SetActive(core != nullptr);
@@ -31,7 +52,7 @@ void TechCoreView::Show(const TechnologyData* core, bool withNext) {
     const TechnologyStaticData& record = *core->staticAttr->cfg;
     if (icon) icon->sprite = SpriteOf(world(), record.icon);
     if (nameTxt) nameTxt->SetTransText(record.name);
-    if (stars) stars->SetStars(core->Level());
+    if (stars) stars->SetStars(core->Level(), kShownStars);
     const TechnologyStaticData* next = nullptr;
     if (withNext && !core->IsMax())
         if (TechnologyDataManage* tech = TechnologyDataManage::Instance(world()))
@@ -58,7 +79,7 @@ void TechnologyPoolItem::SetGroup(int record, int groupLevel, std::vector<Techno
     const TechnologyStaticData& cfg = *first->staticAttr->cfg;
     if (icon) icon->sprite = SpriteOf(world(), cfg.icon);
     if (nameTxt) nameTxt->SetTransText(cfg.name);
-    if (stars) stars->SetStars(first->Level());
+    if (stars) stars->SetStars(first->Level(), kShownStars);
     if (countTxt) countTxt->SetText("x" + std::to_string(curdatas.size()));
     bool placed = false;
     for (const TechnologyData* core : curdatas) placed = placed || core->IsEquiped();

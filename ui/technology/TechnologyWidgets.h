@@ -25,6 +25,9 @@ class UIText;
 // Cores of one (record, level) group, in acquisition order; empty when none is left.
 [[nodiscard]] std::vector<TechnologyData*> CoreGroup(int recordId, int level);
 
+// The first (record, level) group owned, for a pop-up opened without one; false without cores.
+bool FirstCoreGroup(int& recordId, int& level);
+
 class TechCoreView final : public engine::Component {
   public:
     static constexpr std::string_view kTypeName = "TechCoreView";
