@@ -145,7 +145,7 @@ def popup(name, page_component, size, content_children, extra_components=None, d
              {"type": "UIDoTweenAnim", "imageBg": "Bg", "contentNode": "Content", "imageBgAlphaValue": dim,
               "imageBgTime": 0.2, "contentNodeTime": 0.25}] + (extra_components or [])
     return node(name, comps, [
-        node("Bg", [rt(stretch=True), image(color="#00000000", raycast=True)]),
+        node("Bg", [rt(stretch=True), image(color="#000000b0", raycast=True)]),
         node("Content", [rt(size, [0, 0]), image("Art/UI/panel_dark.svg", raycast=True)], content_children),
     ], active=False)
 
