@@ -132,6 +132,18 @@ TEST(TechnologySlots, PlacingSwappingAndTakingOffChangeTheTotalsAndTheTowers) {
     EXPECT_EQ(g.TowerOn(0)->Damage().ToString(), base.ToString());
 }
 
+TEST(TechnologySlots, APlayerAtFiftyOnePlacesTheCoreOfTheFirstStartAndSeesItsTotal) {
+    CardsWorld g(PlayerStore(51));
+    ASSERT_EQ(Tech().technologyDatas().size(), 1u);
+    game::TechnologyPage& page = OpenTechnology(g);
+    g.Tap(*Slot(page, 1));
+    game::TechnologyChangePop& pop = ChangePop(g);
+    ASSERT_EQ(pop.ShownItems(), 1);
+    EquipLevel(g, pop, 1);
+    EXPECT_EQ(page.allValueTxt->text(), "Tower damage +10%\n");
+    EXPECT_EQ(g.kv().GetString("Technology_DATA_KEY", ""), Cores({{3, 1, 1}}));
+}
+
 TEST(TechnologySlots, LockedSlotsShowTheirLevelOncePerClassAndOpenNothing) {
     CardsWorld g(TechStore(51, Cores({{1, 1, -1}})));
     game::TechnologyPage& page = OpenTechnology(g);
