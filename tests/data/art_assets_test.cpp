@@ -312,6 +312,7 @@ TEST(SoundFiles, ArtAndSoundStayWithinTheSizeBudget) {
 TEST(ArtGenerators, CommittedFilesMatchTheirGenerators) {
     EXPECT_EQ(RunTool("draw_art.py"), 0) << "run python3 tools/draw_art.py";
     EXPECT_EQ(RunTool("synth_sounds.py"), 0) << "run python3 tools/synth_sounds.py";
+    EXPECT_EQ(RunTool("draw_card_art.py"), 0) << "run python3 tools/draw_card_art.py";
     if (!fs::is_regular_file(fs::path(MD_SOURCE_DIR) /
                              "node_modules/@iconify-json/fluent-emoji-flat/icons.json"))
         GTEST_SKIP() << "icon set not installed (npm install); pick_icons.py not checked";
@@ -321,6 +322,7 @@ TEST(ArtGenerators, CommittedFilesMatchTheirGenerators) {
 TEST(SceneGenerators, CommittedScenesAndTemplatesMatchTheirGenerators) {
     EXPECT_EQ(RunTool("gen_scenes.py"), 0) << "run python3 tools/gen_scenes.py";
     EXPECT_EQ(RunTool("gen_combat.py"), 0) << "run python3 tools/gen_combat.py";
+    EXPECT_EQ(RunTool("gen_card_pages.py"), 0) << "run python3 tools/gen_card_pages.py";
 }
 
 }  // namespace

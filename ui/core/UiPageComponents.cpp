@@ -1,6 +1,7 @@
 #include "ui/core/UiPageComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "ui/cards/CardPageComponents.h"
 #include "ui/core/BaseUIForm.h"
 #include "ui/core/BlackPage.h"
 #include "ui/core/LoadingPage.h"
@@ -29,6 +30,7 @@ void RegisterUiPageComponents(engine::ComponentRegistry& registry) {
     registry.Register<HurtUIEffect>("HurtUIEffect");
     registry.Register<EarnMoneyEffect>("EarnMoneyEffect");
     registry.Register<TowerLevelTxt>("TowerLevelTxt");
+    RegisterCardPageComponents(registry);
 }
 
 }  // namespace game

@@ -25,7 +25,7 @@ void TowerLevelTxt::DestoryThis() {
 
 void TowerLevelTxt::Place() {
     const engine::Vec2 screen =
-        engine::WorldToScreenPoint(world(), worldPos_, world().mainCamera()) + screenOffset;
+        engine::WorldToScreenPoint(world(), worldPos_, world().mainCamera()) + deltaPos;
     transform().SetPosition(engine::ScreenPointToUiWorld(screen));
 }
 
@@ -36,7 +36,7 @@ void TowerLevelTxt::LateUpdate() {
 
 void TowerLevelTxt::Load(engine::ComponentReader& reader) {
     reader.ComponentRef<engine::Text>("levelTxt", levelTxt);
-    screenOffset = reader.Vec2("screenOffset", screenOffset);
+    deltaPos = reader.Vec2("deltaPos", reader.Vec2("screenOffset", deltaPos));
 }
 
 }  // namespace game

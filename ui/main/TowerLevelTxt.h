@@ -18,7 +18,7 @@ class TowerLevelTxt : public engine::Component {
     static constexpr std::string_view kTypeName = "TowerLevelTxt";
 
     engine::Text* levelTxt = nullptr;
-    engine::Vec2 screenOffset{0, 60};  // above the tower's foot point
+    engine::Vec2 deltaPos{0, 60};  // screen offset above the tower's foot point
 
     // Shows "Lv.<level>" over `pos` (world space), or hides the label.
     void SetState(bool isShow, engine::Vec3 pos, int level);
