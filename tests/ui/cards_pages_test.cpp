@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/towers/Tower.h"
+#include "battle/towers/TowerStats.h"
 #include "foundation/Language.h"
 #include "foundation/config/ConfigMgr.h"
 #include "progression/cards/SkillDataManage.h"
@@ -139,8 +140,8 @@ TEST(HeroPageStar, AStarCostsItsPartsAndDebrisOnceAndTheTowersHitHarderAfterClos
     CardsWorld g(std::move(store));
     const game::TowerData& cfg = *game::TowerDataManage::Instance()->GetData(kHuoQiangShou)->cfg;
     game::HugeFloat before, beforeTick, after, afterTick;
-    game::Tower::CaculateDamage(cfg, 4, 1, before, beforeTick);
-    game::Tower::CaculateDamage(cfg, 4, 2, after, afterTick);
+    game::TowerStats::CaculateDamage(cfg, 4, 1, before, beforeTick);
+    game::TowerStats::CaculateDamage(cfg, 4, 2, after, afterTick);
     ASSERT_EQ(g.TowerOn(0)->Damage().ToString(), before.ToString());
 
     game::TurretPage& page = OpenHeroes(g);
@@ -159,7 +160,7 @@ TEST(HeroPageStar, AStarCostsItsPartsAndDebrisOnceAndTheTowersHitHarderAfterClos
     EXPECT_FLOAT_EQ(g.Balance(game::CurrencyType::PartCoin), 300);
     // The pop-up shows the damage of a newly bought tower (the level tool's level) at the new star.
     game::HugeFloat bought, boughtTick;
-    game::Tower::CaculateDamage(cfg, 1, 2, bought, boughtTick);
+    game::TowerStats::CaculateDamage(cfg, 1, 2, bought, boughtTick);
     EXPECT_EQ(pop.valueItems[0]->curValueTxt->text(), bought.ToString());
 
     EXPECT_EQ(g.TowerOn(0)->Damage().ToString(), before.ToString());

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/towers/Tower.h"
+#include "battle/towers/TowerStats.h"
 #include "foundation/Language.h"
 #include "foundation/config/ConfigMgr.h"
 #include "progression/cards/TowerDataManage.h"
@@ -87,7 +88,7 @@ TEST(TechnologySlots, PlacingSwappingAndTakingOffChangeTheTotalsAndTheTowers) {
     CardsWorld g(std::move(store));
     const game::TowerData& cfg = *game::TowerDataManage::Instance()->GetData(4096)->cfg;
     game::HugeFloat base, tick;
-    game::Tower::CaculateDamage(cfg, 1, 1, base, tick);
+    game::TowerStats::CaculateDamage(cfg, 1, 1, base, tick);
     const float v1 = Tech().GetStaticData(Technology::Damage, 1)->cfg->value;
     const float v2 = Tech().GetStaticData(Technology::Damage, 2)->cfg->value;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/towers/Tower.h"
+#include "battle/towers/TowerStats.h"
 #include "engine/ComponentReader.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -169,9 +170,9 @@ void TowerInfoPop::RefreshValues() {
     const int star = std::max(towerAttr->saveData.star, 1);
     const bool hasNext = towerAttr->IsUnlock() && !towerAttr->IsMaxStar();
     HugeFloat hit, tick, nextHit, nextTick, maxHit, maxTick;
-    Tower::CaculateDamage(*towerAttr->cfg, level, star, hit, tick);
-    Tower::CaculateDamage(*towerAttr->cfg, level, star + 1, nextHit, nextTick);
-    Tower::CaculateDamage(*towerAttr->cfg, level, std::max(towerAttr->cfg->maxStar, 1), maxHit, maxTick);
+    TowerStats::CaculateDamage(*towerAttr->cfg, level, star, hit, tick);
+    TowerStats::CaculateDamage(*towerAttr->cfg, level, star + 1, nextHit, nextTick);
+    TowerStats::CaculateDamage(*towerAttr->cfg, level, std::max(towerAttr->cfg->maxStar, 1), maxHit, maxTick);
     const auto ratio = [](const HugeFloat& a, const HugeFloat& b) {
         if (b.theDecimal <= 0) return 1.0f;
         const double v = a.theDecimal / b.theDecimal * std::pow(10.0, a.thePow - b.thePow);
