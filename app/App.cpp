@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/Autoplay.h"
+#include "app/DeviceRun.h"
 #include "app/StartScene.h"
 #include "engine/World.h"
 #include "foundation/Singleton.h"
@@ -174,6 +175,9 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
         // Every manager resolves through the current world; the scope outlives the world, whose
         // components still resolve through it while they shut down.
         game::WorldScope scope(world);
+        std::unique_ptr<DeviceRun> device;
+        if (options.device)
+            device = std::make_unique<DeviceRun>(world, dataDir, saveDir, options.deviceScenario);
         // A scene asked for by name that cannot load is a bad command line.
         if (!LoadStartScene(world, options.scene) && !options.scene.empty()) {
             worldOwner.reset();
