@@ -230,11 +230,11 @@ ScenarioParse ParseDeviceScenario(std::string_view text) {
     std::string error;
     const std::optional<Json> root = ParseJson(text, &error);
     if (!root) {
-        out.errors.push_back("the scenario is no JSON: " + error);
+        out.errors.push_back("the scenario is no JSON (" + error + "); the default scenario is used");
         return out;
     }
     if (!root->is_object()) {
-        out.errors.push_back("the scenario is not a JSON object");
+        out.errors.push_back("the scenario is not a JSON object; the default scenario is used");
         return out;
     }
     Reader r{out.errors};
