@@ -115,6 +115,22 @@ TEST(DevicePurchase, APurchaseThatNeverAnswersTimesOutAndIsDeliveredOnRestore) {
     EXPECT_EQ(store.paid, std::vector<int>{2});
 }
 
+TEST(DevicePurchase, ASuccessAfterTheRequestTimedOutIsLoggedAndNotPaid) {
+    DeviceWorld game(Scenario(R"({"purchases": {"default": {"result": "success", "delay": 200}}})"));
+    Results results;
+    const std::size_t objects = game.world().objectCount();
+    game.services().BuyByMoney(1, results.Callback());
+    EXPECT_EQ(game.world().objectCount(), objects + 1) << "one receiver for the request";
+    game.Run(static_cast<float>(QavPayCallback::kTimeoutSeconds) + 1);
+    EXPECT_EQ(results.got, std::vector<bool>{false});
+    EXPECT_EQ(game.world().objectCount(), objects) << "the receiver went with its one result";
+    platform::LogCapture log;
+    game.Run(30);
+    EXPECT_TRUE(log.Contains("no longer exists"));
+    EXPECT_EQ(results.got, std::vector<bool>{false});
+    EXPECT_FLOAT_EQ(KorvoSDK::TotalPay(), 0);
+}
+
 TEST(DeviceMissedOrders, ReportedBeforeAnyoneListensAndPaidOnceAcrossARestart) {
     const char* scenario = R"({"missedOrders": [
         {"orderId": "GPA.11", "productId": "md_diamond_1"},

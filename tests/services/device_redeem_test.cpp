@@ -58,6 +58,7 @@ TEST(DeviceRedeem, AnswersReachThePageOnlyWhenEveryRewardMayBePaid) {
         {"NOTJSON", std::nullopt},
         {"UNKNOWN", std::nullopt},
     };
+    const std::size_t baseline = game.world().objectCount();
     for (const Case& c : cases) {
         Answers answers;
         game.services().GetCDKey(c.code, answers.Callback());
@@ -65,6 +66,7 @@ TEST(DeviceRedeem, AnswersReachThePageOnlyWhenEveryRewardMayBePaid) {
         game.Run(2);
         EXPECT_EQ(answers.count, 1) << c.code;
         EXPECT_EQ(answers.last, c.expected) << c.code;
+        EXPECT_EQ(game.world().objectCount(), baseline) << c.code << ": the receiver went with its answer";
     }
     Answers again;
     game.services().GetCDKey("GOOD", again.Callback());
