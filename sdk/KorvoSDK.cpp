@@ -220,6 +220,11 @@ void KorvoSDK::SetIsVIP(bool isVIP) {
     if (Push* p = push()) p->SetIsVIP(isVIP);
 }
 
+void KorvoSDK::GetGamePromotionData(
+    bool, int, std::function<void(const std::optional<std::vector<GameShowData>>&)> onGotDatas) {
+    if (onGotDatas) onGotDatas(std::nullopt);
+}
+
 void KorvoSDK::SetAdModule(std::function<void(int, std::function<void(bool)>)> show) {
     if (show) KorvoControl::SetAdMediation(std::make_unique<FunctionAdMediation>(std::move(show)));
 }
@@ -451,6 +456,15 @@ void KorvoSDK::getCDKey(const std::string& code, CDKeyCallback callback) {
         return;
     }
     u->getCDKey(code, std::move(callback));
+}
+
+void KorvoSDK::getDynamicChargeConfig(DynamicChargeCallback callback) {
+    IUser* u = KorvoControl::getUserImpl();
+    if (u == nullptr) {
+        if (callback) callback(std::nullopt);
+        return;
+    }
+    u->getDynamicChargeConfig(std::move(callback));
 }
 
 void KorvoSDK::ExitGame() {

@@ -19,6 +19,7 @@
 #include "sdk/SDKCallback.h"
 #include "sdk/SdkSignal.h"
 #include "sdk/SdkTypes.h"
+#include "sdk/push/GameShowData.h"
 
 namespace game {
 
@@ -72,6 +73,12 @@ class KorvoSDK {
     static void HideBanner();
     [[nodiscard]] static bool HasBannerShow();
     static void SetIsVIP(bool isVIP);
+    // Cross-promotion is off in this game: no promotions, no more-games wall.
+    static void GetGamePromotionData(
+        bool isOnlyOne, int position,
+        std::function<void(const std::optional<std::vector<GameShowData>>&)> onGotDatas);
+    [[nodiscard]] static bool canShowMoreGame() { return false; }
+    static void startMoreGame() {}
     // A plain show function as the ad module (tests; the rest answers as the editor).
     static void SetAdModule(std::function<void(int, std::function<void(bool)>)> show);
 
@@ -119,6 +126,7 @@ class KorvoSDK {
     [[nodiscard]] static std::string getChannelId();
     [[nodiscard]] static std::string getCountryCode();
     static void getCDKey(const std::string& code, CDKeyCallback callback);
+    static void getDynamicChargeConfig(DynamicChargeCallback callback);
     static void ExitGame();
     static void jumpToGP();
     static void showComplaintDialog();

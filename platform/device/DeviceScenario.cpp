@@ -243,6 +243,12 @@ ScenarioParse ParseDeviceScenario(std::string_view text) {
     ReadRemote(r, *root, s);
     ReadStore(r, *root, s);
     ReadRedeem(r, *root, s);
+    if (auto offers = root->find("dynamicCharge"); offers != root->end() && !offers->is_null()) {
+        if (offers->is_object())
+            s.dynamicCharge = *offers;
+        else
+            r.Fault("dynamicCharge", "is not an object");
+    }
     if (auto ads = root->find("ads"); ads != root->end() && !ads->is_null()) {
         if (ads->is_object())
             s.ads = *ads;

@@ -62,6 +62,8 @@ struct DeviceScenario {
     std::vector<MissedOrder> missedOrders;
     std::map<std::string, RedeemCode, std::less<>> redeemCodes;
     double redeemDelaySeconds = 0.3;
+    // The server's gift offers, answered as they are written; null: none.
+    Json dynamicCharge;
     // Owned by the ad simulation: always an object.
     Json ads = Json::object();
 

@@ -247,8 +247,10 @@ void DeviceSide::InstallAccount() {
         return NumberArg(args, 1);
     });
     On(c, "getDynamicChargeConfig", [this](const Args& args) -> NativeValue {
-        // The simulated server offers no gift packs.
-        if (std::string receiver = TextArg(args, 0); !receiver.empty()) Post(0.1, receiver, "OnResult", "");
+        const std::string offers =
+            scenario_.dynamicCharge.is_null() ? std::string() : DumpJson(scenario_.dynamicCharge);
+        if (std::string receiver = TextArg(args, 0); !receiver.empty())
+            Post(0.1, receiver, "OnResult", offers);
         return {};
     });
     for (std::string_view m : {"sendFBEvent", "sendFBValueEvent"}) {

@@ -68,6 +68,10 @@ class Payment_GP final : public IPayment {
     void doInit() override;
     void DoCharge(const GP_ChargeItem& item, bool isBuyItem, int itemIdFor, int consumePath,
                   ChargeCallback callback) override;
+    void CheckMulMonthValidate(const std::vector<int>& chargeIds,
+                               std::function<void(std::optional<std::vector<int>>)> callback) override;
+    void upgardeChargeTo(int chargeIdNew, int chargeIdOld, int itemIdFor, int consumePath,
+                         ChargeCallback callback) override;
     std::string GetChargeDetailImmediate(const std::string& cid) override;
     void GetChargesDetail(const std::vector<int>& chargeIds,
                           std::function<void(std::optional<std::map<int, SkuDetails>>)> callback) override;

@@ -1,5 +1,7 @@
 #include "sdk/payment/Payment.h"
 
+#include <charconv>
+
 #include "engine/World.h"
 #include "foundation/Singleton.h"
 #include "platform/Clock.h"
@@ -221,6 +223,88 @@ void Payment_GP::GetChargesDetail(const std::vector<int>& chargeIds,
         if (*answer) (*answer)(std::nullopt);
     };
     mJava->Call("GetChargesDetail", {platform::DumpJson(list), name});
+}
+
+void Payment_GP::CheckMulMonthValidate(const std::vector<int>& chargeIds,
+                                       std::function<void(std::optional<std::vector<int>>)> callback) {
+    auto answer = std::make_shared<decltype(callback)>(std::move(callback));
+    if (!mJava) {
+        if (*answer) (*answer)(std::nullopt);
+        return;
+    }
+    engine::World* world = CurrentWorld();
+    QavPayConfig* config = world ? QavPayConfig::getInstance(*world) : nullptr;
+    platform::Json list = platform::Json::array();
+    std::string idsText;
+    for (int id : chargeIds) {
+        idsText += std::to_string(id) + ",";
+        if (std::optional<GP_ChargeItem> item = config ? config->GetPayItem(id) : std::nullopt)
+            list.push_back(getPayData(*item));
+    }
+    const std::string name =
+        "CheckMulMonthValidate_" + platform::Md5Hex(idsText) + std::to_string(NowTicks());
+    QavPayCallback* receiver = CreateReceiver<QavPayCallback>(name);
+    if (receiver == nullptr) return;
+    receiver->onSuccess = [answer](const std::string& text) {
+        if (!*answer) return;
+        if (text.empty()) {
+            (*answer)(std::nullopt);
+            return;
+        }
+        std::vector<int> valid;
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            std::size_t cut = text.find('|', start);
+            if (cut == std::string::npos) cut = text.size();
+            int id = 0;
+            const char* first = text.data() + start;
+            const char* last = text.data() + cut;
+            if (const auto [end, ec] = std::from_chars(first, last, id); ec == std::errc{} && end == last)
+                valid.push_back(id);
+            else
+                platform::LogError("CheckMulMonthValidate: \"" + std::string(first, last) +
+                                   "\" is no charge id");
+            start = cut + 1;
+        }
+        (*answer)(std::move(valid));
+    };
+    receiver->onFail = [answer](const std::string&, const std::string&) {
+        if (*answer) (*answer)(std::nullopt);
+    };
+    mJava->Call("CheckMulMonthValidate", {platform::DumpJson(list), name});
+}
+
+void Payment_GP::upgardeChargeTo(int chargeIdNew, int chargeIdOld, int itemIdFor, int consumePath,
+                                 ChargeCallback callback) {
+    auto answer = std::make_shared<ChargeCallback>(std::move(callback));
+    auto report = [answer](bool ok) {
+        if (*answer) (*answer)(ok);
+    };
+    const std::optional<GP_ChargeItem> next = KorvoSDK::getChargeInfo(chargeIdNew);
+    const std::optional<GP_ChargeItem> old = KorvoSDK::getChargeInfo(chargeIdOld);
+    if (!mJava || !next || !old) {
+        platform::LogError("upgardeChargeTo: the store or one of the charges is missing");
+        report(false);
+        return;
+    }
+    const std::string name = "upgardeChargeTo_" + std::to_string(chargeIdNew) + "_" +
+                             std::to_string(chargeIdOld) + "_" + std::to_string(NowTicks());
+    QavPayCallback* receiver = CreateReceiver<QavPayCallback>(name);
+    if (receiver == nullptr) {
+        report(false);
+        return;
+    }
+    receiver->onSuccess = [next = *next, old = *old, itemIdFor, consumePath, report](const std::string&) {
+        AddPaid(next.chargeAmount - old.chargeAmount);
+        report(true);
+        KorvoSDK::SendPaymentLog(true, next.chargeIndex, itemIdFor, consumePath);
+    };
+    receiver->onFail = [report](const std::string&, const std::string&) { report(false); };
+    const std::string oldText = getPayData(*old);
+    const std::string newText = getPayData(*next);
+    platform::LogInfo("chargeNew=" + newText);
+    platform::LogInfo("chargeOld=" + oldText);
+    mJava->Call("upgradeMonthCharge", {oldText, newText, name});
 }
 
 void Payment_GP::RestorePurchases() {

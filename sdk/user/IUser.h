@@ -10,12 +10,15 @@
 
 #include "sdk/JavaClass.h"
 #include "sdk/SdkTypes.h"
+#include "sdk/user/DynamicCharge.h"
 
 namespace game {
 
 class SDKCallbackInf;
 
 using CDKeyCallback = std::function<void(const std::string&, const std::optional<std::vector<GRewardItem>>&)>;
+using TextCallback = std::function<void(const std::string&)>;
+using DynamicChargeCallback = std::function<void(const std::optional<DynamicCharge>&)>;
 
 class IUser {
   public:
@@ -44,6 +47,16 @@ class IUser {
     virtual void sendFBEvent(const std::string& eventName) = 0;
     virtual void sendFBEvent(const std::string& eventName, double value) = 0;
     virtual std::string getCountry() = 0;
+    virtual void getAdPage() {}
+    virtual void showMailDialog() {}
+    virtual void getMailList(TextCallback callback) = 0;
+    virtual void jumpToFBPage(const std::string&) {}
+    virtual void sendGameRequest(const std::string& message, std::function<void(int)> callbacks) = 0;
+    virtual void shareFackbook(std::function<void(bool)> result, const std::string& imagePath) = 0;
+    virtual void sendJoinGroupPageShow() {}
+    virtual void uploadRankScore(int score, TextCallback callback) = 0;
+    virtual void getRankData(TextCallback callback) = 0;
+    virtual void getDynamicChargeConfig(DynamicChargeCallback callback) = 0;
     virtual void showToast(const std::string&) {}
     virtual void showTestToast(const std::string&) {}
     virtual void showTipsDialog(const std::string&) {}
@@ -55,6 +68,8 @@ class IUser {
     void updateUserInfoResultCallback(const std::string& data);
     // Hands a redeem answer to `callback` (strict parse; see RewardAnswer).
     static void callCDKeyCallback(const std::string& data, const CDKeyCallback& callback);
+    // The gift offers of a server answer; none (logged) when it does not parse.
+    [[nodiscard]] static std::optional<DynamicCharge> parseDynamicChargeInfo(const std::string& data);
     void printNotImpl(std::string_view method) const;
 };
 
@@ -88,6 +103,24 @@ class User_Editor final : public IUser {
     void sendFBEvent(const std::string&) override {}
     void sendFBEvent(const std::string&, double) override {}
     std::string getCountry() override { return "CN"; }
+    void getMailList(TextCallback callback) override {
+        if (callback) callback("");
+    }
+    void sendGameRequest(const std::string&, std::function<void(int)> callbacks) override {
+        if (callbacks) callbacks(1);
+    }
+    void shareFackbook(std::function<void(bool)> result, const std::string&) override {
+        if (result) result(true);
+    }
+    void uploadRankScore(int, TextCallback callback) override {
+        if (callback) callback("");
+    }
+    void getRankData(TextCallback callback) override {
+        if (callback) callback("");
+    }
+    void getDynamicChargeConfig(DynamicChargeCallback callback) override {
+        if (callback) callback(std::nullopt);
+    }
 };
 
 class User_GP final : public IUser {
@@ -115,6 +148,16 @@ class User_GP final : public IUser {
     void sendFBEvent(const std::string& eventName) override;
     void sendFBEvent(const std::string& eventName, double value) override;
     std::string getCountry() override;
+    void getAdPage() override;
+    void showMailDialog() override;
+    void getMailList(TextCallback callback) override;
+    void jumpToFBPage(const std::string& url) override;
+    void sendGameRequest(const std::string& message, std::function<void(int)> callbacks) override;
+    void shareFackbook(std::function<void(bool)> result, const std::string& imagePath) override;
+    void sendJoinGroupPageShow() override;
+    void uploadRankScore(int score, TextCallback callback) override;
+    void getRankData(TextCallback callback) override;
+    void getDynamicChargeConfig(DynamicChargeCallback callback) override;
     void showToast(const std::string& msg) override;
     void showTestToast(const std::string& msg) override;
     void showTipsDialog(const std::string& msg) override;

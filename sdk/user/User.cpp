@@ -1,5 +1,7 @@
 #include "sdk/user/User.h"
 
+#include <charconv>
+
 #include "engine/World.h"
 #include "foundation/Singleton.h"
 #include "platform/Json.h"
@@ -57,6 +59,16 @@ void IUser::callCDKeyCallback(const std::string& data, const CDKeyCallback& call
             callback(data, answer.items);
             return;
     }
+}
+
+std::optional<DynamicCharge> IUser::parseDynamicChargeInfo(const std::string& data) {
+    std::string error;
+    std::optional<DynamicCharge> offer = ParseDynamicCharge(data, &error);
+    if (!offer) {
+        platform::LogError("parse error:" + error);
+        platform::LogError("null");
+    }
+    return offer;
 }
 
 void IUser::printNotImpl(std::string_view method) const {
@@ -176,6 +188,92 @@ void User_GP::sendFBEvent(const std::string& eventName, double value) {
 
 std::string User_GP::getCountry() {
     return mJava ? mJava->CallString("getCountryCode", {}) : std::string();
+}
+
+void User_GP::getAdPage() {
+    if (mJava) mJava->Call("getAdPage");
+}
+
+void User_GP::showMailDialog() {
+    if (mJava) mJava->Call("showMailDialog");
+}
+
+void User_GP::getMailList(TextCallback callback) {
+    if (!mJava) {
+        if (callback) callback("");
+        return;
+    }
+    OnStringResult* receiver = CreateReceiver<OnStringResult>(ReceiverName("getMailList_Callback_"));
+    if (receiver == nullptr) return;
+    receiver->callback = std::move(callback);
+    mJava->Call("getAllMailListT", {receiver->gameObject().name()});
+}
+
+void User_GP::jumpToFBPage(const std::string& url) {
+    if (mJava) mJava->Call("jumpToFBPage", {url});
+}
+
+void User_GP::sendGameRequest(const std::string& message, std::function<void(int)> callbacks) {
+    if (!mJava) return;
+    OnStringResult* receiver = CreateReceiver<OnStringResult>(ReceiverName("App_Request_Facebook_Callback_"));
+    if (receiver == nullptr) return;
+    receiver->callback = [callbacks = std::move(callbacks)](const std::string& answer) {
+        // Only while the user receiver still exists, as the account side expects.
+        engine::World* world = CurrentWorld();
+        if (!callbacks || world == nullptr || world->FindByName(SDKCallbackInf::kObjectName) == nullptr)
+            return;
+        int value = -1;
+        const auto [end, ec] = std::from_chars(answer.data(), answer.data() + answer.size(), value);
+        callbacks(ec == std::errc{} && end == answer.data() + answer.size() ? value : -1);
+    };
+    mJava->Call("sendGameRequest", {receiver->gameObject().name(), message});
+}
+
+void User_GP::shareFackbook(std::function<void(bool)> result, const std::string& imagePath) {
+    if (!mJava) return;
+    OnStringResult* receiver = CreateReceiver<OnStringResult>(ReceiverName("Share_Facebook_Callback_"));
+    if (receiver == nullptr) return;
+    receiver->callback = [result = std::move(result)](const std::string& answer) {
+        if (result) result(answer == "1" || answer == "true");
+    };
+    mJava->Call("shareFBWithCallback", {receiver->gameObject().name(), false, imagePath});
+}
+
+void User_GP::sendJoinGroupPageShow() {
+    if (mJava) mJava->Call("sendJoinGroupPageShow");
+}
+
+void User_GP::uploadRankScore(int score, TextCallback callback) {
+    if (!mJava) return;
+    engine::World* world = CurrentWorld();
+    SDKLinkUI* link = world ? world->FindObjectOfType<SDKLinkUI>(true) : nullptr;
+    if (link) link->uploadRankCB = std::move(callback);
+    mJava->Call("uploadRankScoreT", {score, std::string("OnUploadRankScoreResultReceiver")});
+}
+
+void User_GP::getRankData(TextCallback callback) {
+    if (!mJava) return;
+    engine::World* world = CurrentWorld();
+    SDKLinkUI* link = world ? world->FindObjectOfType<SDKLinkUI>(true) : nullptr;
+    if (link) link->getRanksDataCB = std::move(callback);
+    mJava->Call("getRanksDataT", {std::string("OnGetRankDataResultReceiver")});
+}
+
+void User_GP::getDynamicChargeConfig(DynamicChargeCallback callback) {
+    if (!mJava) {
+        if (callback) callback(std::nullopt);
+        return;
+    }
+    if (!callback) {
+        mJava->Call("getDynamicChargeConfig", {std::string()});
+        return;
+    }
+    OnStringResult* receiver = CreateReceiver<OnStringResult>(ReceiverName("getDynamicChargeConfig_Result_"));
+    if (receiver == nullptr) return;
+    receiver->callback = [callback = std::move(callback)](const std::string& data) {
+        callback(parseDynamicChargeInfo(data));
+    };
+    mJava->Call("getDynamicChargeConfig", {receiver->gameObject().name()});
 }
 
 void User_GP::showToast(const std::string& msg) {
