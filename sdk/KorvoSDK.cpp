@@ -198,6 +198,35 @@ void KorvoSDK::ShowBanner(int position, const std::string& bgColor_argb, bool bo
     p->ShowBanner(position, bgColor_argb, bottom, std::move(resultCB));
 }
 
+void KorvoSDK::ShowFloatIcon(int position, float offsetX, float offsetY, AdResultCallback resultCB) {
+    platform::LogError("ShowFloatIcon >>> " + std::to_string(position));
+    IAdMediation* ads = KorvoControl::getAdMediation();
+    auto handler = [position, resultCB = std::move(resultCB)](bool flag) {
+        if (resultCB)
+            resultCB(flag, KindOf(position), flag ? AdPlayResultCode::成功 : AdPlayResultCode::未知, 0);
+    };
+    if (ads == nullptr) {
+        handler(false);
+        return;
+    }
+    ads->ShowFloatIcon(position, FloatText(offsetX), FloatText(offsetY), std::move(handler));
+}
+
+void KorvoSDK::closeFloatIcon() {
+    platform::LogError("closeFloatIcon");
+    if (IAdMediation* ads = KorvoControl::getAdMediation()) ads->CloseFloatIcon();
+}
+
+std::string KorvoSDK::getVideoDisplayPosInfo() {
+    IAdMediation* ads = KorvoControl::getAdMediation();
+    return ads ? ads->GetVideoDisplayPosInfo() : std::string("[]");
+}
+
+bool KorvoSDK::checkCanDisplayVideoEnter(int position) {
+    IAdMediation* ads = KorvoControl::getAdMediation();
+    return ads && ads->CanPlayToday(position, PushType::Video) && ads->CheckCanDisplayVideoEnter(position);
+}
+
 int KorvoSDK::GetBannerHeight() {
     Push* p = push();
     return p ? p->GetBannerHeight() : 0;
@@ -465,6 +494,56 @@ void KorvoSDK::getDynamicChargeConfig(DynamicChargeCallback callback) {
         return;
     }
     u->getDynamicChargeConfig(std::move(callback));
+}
+
+std::string KorvoSDK::getRemoteStringParam(const std::string& key, const std::string& defaultVal) {
+    User* u = user();
+    return u ? u->getRemoteStringParam(key, defaultVal) : defaultVal;
+}
+
+bool KorvoSDK::getRemoteBooleanParam(const std::string& key, bool defaultVal) {
+    User* u = user();
+    return u ? u->getRemoteBooleanParam(key, defaultVal) : defaultVal;
+}
+
+std::int64_t KorvoSDK::getRemoteLongParam(const std::string& key, std::int64_t defaultVal) {
+    User* u = user();
+    return u ? u->getRemoteLongParam(key, defaultVal) : defaultVal;
+}
+
+double KorvoSDK::getRemoteDoubleParam(const std::string& key, double defaultVal) {
+    User* u = user();
+    return u ? u->getRemoteDoubleParam(key, defaultVal) : defaultVal;
+}
+
+void KorvoSDK::uploadRankScore(int score, TextCallback callback) {
+    if (IUser* u = KorvoControl::getUserImpl()) u->uploadRankScore(score, std::move(callback));
+}
+
+void KorvoSDK::getRankData(TextCallback callback) {
+    if (IUser* u = KorvoControl::getUserImpl()) u->getRankData(std::move(callback));
+}
+
+void KorvoSDK::ShareFacebook(std::function<void(bool)> result, const std::string& imagePath) {
+    if (IUser* u = KorvoControl::getUserImpl()) u->shareFackbook(std::move(result), imagePath);
+}
+
+void KorvoSDK::jumpToFBPage(const std::string& url) {
+    if (IUser* u = KorvoControl::getUserImpl()) u->jumpToFBPage(url);
+}
+
+void KorvoSDK::sendGameRequest(const std::string& message, std::function<void(int)> callbacks) {
+    if (IUser* u = KorvoControl::getUserImpl()) u->sendGameRequest(message, std::move(callbacks));
+}
+
+void KorvoSDK::sendJoinGroupPageShowLog() {
+    if (IUser* u = KorvoControl::getUserImpl()) u->sendJoinGroupPageShow();
+}
+
+void KorvoSDK::SetParamJson(int score, float chargeToday, float chargeTotal, int levelMax,
+                            const std::string& itemStr) {
+    if (IUser* u = KorvoControl::getUserImpl())
+        u->SetParamJson(score, chargeToday, chargeTotal, levelMax, itemStr);
 }
 
 void KorvoSDK::ExitGame() {

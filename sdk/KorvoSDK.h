@@ -67,8 +67,18 @@ class KorvoSDK {
     static void checkIsVideoReady(std::function<void(bool)> callback);
     [[nodiscard]] static bool canPlayToday(int pos, PushType type);
     [[nodiscard]] static bool hasAdType(PushType) { return true; }
+    static void ShowBanner(int position, std::function<void(bool)> resultCB) {
+        ShowBanner(position, "", true, std::move(resultCB));
+    }
+    static void ShowBanner(int position, bool bottom, std::function<void(bool)> resultCB) {
+        ShowBanner(position, "", bottom, std::move(resultCB));
+    }
     static void ShowBanner(int position, const std::string& bgColor_argb, bool bottom,
                            std::function<void(bool)> resultCB);
+    static void ShowFloatIcon(int position, float offsetX, float offsetY, AdResultCallback resultCB);
+    static void closeFloatIcon();
+    [[nodiscard]] static std::string getVideoDisplayPosInfo();
+    [[nodiscard]] static bool checkCanDisplayVideoEnter(int position);
     [[nodiscard]] static int GetBannerHeight();
     static void HideBanner();
     [[nodiscard]] static bool HasBannerShow();
@@ -127,6 +137,29 @@ class KorvoSDK {
     [[nodiscard]] static std::string getCountryCode();
     static void getCDKey(const std::string& code, CDKeyCallback callback);
     static void getDynamicChargeConfig(DynamicChargeCallback callback);
+    [[nodiscard]] static std::string getRemoteStringParam(const std::string& key,
+                                                          const std::string& defaultVal);
+    [[nodiscard]] static bool getRemoteBooleanParam(const std::string& key, bool defaultVal);
+    [[nodiscard]] static std::int64_t getRemoteLongParam(const std::string& key, std::int64_t defaultVal);
+    [[nodiscard]] static double getRemoteDoubleParam(const std::string& key, double defaultVal);
+    static void uploadRankScore(int score, TextCallback callback);
+    static void getRankData(TextCallback callback);
+    static void ShareFacebook(std::function<void(bool)> result, const std::string& imagePath);
+    static void ShareFacebookDynmic(std::function<void(bool)> result) {
+        ShareFacebook(std::move(result), "dynmic");
+    }
+    static void jumpToFBPage(const std::string& url);
+    static void sendGameRequest(const std::string& message, std::function<void(int)> callbacks);
+    static void sendJoinGroupPageShowLog();
+    static void SetParamJson(int score, float chargeToday, float chargeTotal, int levelMax,
+                             const std::string& itemStr);
+    // Local notifications are not scheduled in this game; the callbacks never run.
+    static void sendPushDelay(const std::string&, const std::string&, std::int64_t,
+                              std::function<void(int)>) {}
+    static void sendPushAtTime(const std::string&, const std::string&, std::int64_t,
+                               std::function<void(int)>) {}
+    static void delPush(int, std::function<void(bool)>) {}
+    static void delPush(const std::vector<int>&, std::function<void(bool)>) {}
     static void ExitGame();
     static void jumpToGP();
     static void showComplaintDialog();

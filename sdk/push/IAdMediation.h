@@ -29,6 +29,14 @@ class IAdMediation {
     [[nodiscard]] virtual int GetBannerHeight() = 0;
     // VIP players see no interstitials.
     virtual void SetVIP(bool isVIP) = 0;
+    // A floating icon ad; `done` hears once whether it was played.
+    virtual void ShowFloatIcon(int, const std::string&, const std::string&, std::function<void(bool)> done) {
+        if (done) done(false);
+    }
+    virtual void CloseFloatIcon() {}
+    // The rewarded-video entry positions as a JSON array text, and whether one may show.
+    [[nodiscard]] virtual std::string GetVideoDisplayPosInfo() { return "[]"; }
+    [[nodiscard]] virtual bool CheckCanDisplayVideoEnter(int) { return true; }
 };
 
 // Editor behaviour: ads complete (or fail, as set) at once, everything is ready and allowed.

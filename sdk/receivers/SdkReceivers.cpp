@@ -1,6 +1,8 @@
 #include "sdk/receivers/SdkReceivers.h"
 
 #include <charconv>
+#include <utility>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -50,11 +52,23 @@ void SdkReceiver::LogLate(std::string_view method) const {
 
 bool OnStringResult::OnMessage(std::string_view name, std::string_view arg) {
     if (name != "OnResult") return false;
+    if (std::exchange(passOn_, false)) return false;
+    const std::vector<OnStringResult*> siblings = gameObject().GetComponents<OnStringResult>();
+    for (OnStringResult* other : siblings) {
+        if (other == this) break;
+        if (!other->answered_) return false;  // the older request takes this answer
+    }
     if (answered_) {
         LogLate(name);
         return true;
     }
     answered_ = true;
+    // The message goes on to the younger siblings of this object: it is not theirs.
+    bool younger = false;
+    for (OnStringResult* other : siblings) {
+        if (younger) other->passOn_ = true;
+        younger = younger || other == this;
+    }
     if (callback) callback(std::string(arg));
     if (autoDestroy) RemoveSelf();
     return true;

@@ -27,15 +27,18 @@ class SdkReceiver : public engine::Component {
     void LogLate(std::string_view method) const;
 };
 
-// One text answer ("OnResult") handed to a stored callback.
+// One text answer ("OnResult") handed to a stored callback. Several on one fixed receiver
+// take their answers in the order they were added.
 class OnStringResult final : public SdkReceiver {
   public:
     std::function<void(const std::string&)> callback;
     bool autoDestroy = true;
     bool OnMessage(std::string_view name, std::string_view arg) override;
+    [[nodiscard]] bool answered() const { return answered_; }
 
   private:
     bool answered_ = false;
+    bool passOn_ = false;  // an older sibling already took the message being delivered
 };
 
 // The answer to one purchase: success with the product id, or failure. Exactly one result

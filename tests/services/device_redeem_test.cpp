@@ -9,6 +9,7 @@
 
 #include "platform/Log.h"
 #include "sdk/KorvoSDK.h"
+#include "sdk/user/User.h"
 #include "services/ServerRewardCheck.h"
 #include "tests/services/device_fixture.h"
 
@@ -104,6 +105,20 @@ TEST(DeviceUser, ExitGameAsksTheDevice) {
     DeviceWorld game(Scenario("{}"));
     game.services().ExitGame();
     EXPECT_TRUE(game.device().exitRequested());
+}
+
+TEST(DeviceUser, AnswersOnTheSharedReceiverGoOneToEachRequestInOrder) {
+    DeviceWorld game(Scenario("{}"));
+    User* user = KorvoSDK::user();
+    ASSERT_NE(user, nullptr);
+    std::vector<bool> answers;
+    user->updateUserInfo("a", "", [&](bool ok, const std::string&) { answers.push_back(ok); });
+    user->updateUserInfo("b", "123", [&](bool ok, const std::string&) { answers.push_back(ok); });
+    game.Run(0.25f);  // both answers are due; one message is delivered per frame
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    game.Run(0.25f);
+    EXPECT_EQ(answers, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(KorvoSDK::getNickName().empty());
 }
 
 TEST(ServerRewardCheck, OnlyAddedItemsOfPaidKindsWithinTheBound) {
