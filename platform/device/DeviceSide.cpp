@@ -91,6 +91,7 @@ DeviceSide::~DeviceSide() {
 void DeviceSide::Install() {
     if (installed_) return;
     installed_ = true;
+    bridge_.SetStaticField(kPlayerClass, "currentActivity", std::string("simulated-activity"));
     InstallAccount();
     InstallPayment();
     InstallAds();

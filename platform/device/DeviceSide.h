@@ -27,6 +27,8 @@ inline constexpr std::string_view kPaymentClass = "com.games.gp.sdks.pay.Payment
 inline constexpr std::string_view kAdSdkClass = "com.games.gp.sdks.ad.AdSDKApi";
 inline constexpr std::string_view kLogClass = "com.games.gp.sdks.account.log.LogAPI";
 inline constexpr std::string_view kAnalyticsClass = "com.games.gp.sdks.analysis.Analystics";
+// The engine's player class, whose static field names the current activity.
+inline constexpr std::string_view kPlayerClass = "com.unity3d.player.UnityPlayer";
 // The fixed receivers of unsolicited messages.
 inline constexpr std::string_view kLinkReceiver = "SDKLinkUI";
 inline constexpr std::string_view kUserReceiver = "JavaCallback11";

@@ -6,6 +6,7 @@
 #include "foundation/Singleton.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
+#include "platform/NativeBridge.h"
 #include "sdk/KorvoControl.h"
 #include "sdk/receivers/SdkReceivers.h"
 #include "sdk/user/RewardAnswer.h"
@@ -88,7 +89,13 @@ void User_GP::doInit(SDKCallbackInf* callback) {
     platform::LogError("isHorizontal=false");
     const std::string receiver =
         callback ? callback->gameObject().name() : std::string(SDKCallbackInf::kObjectName);
-    mJava->Call("initAPI", {std::monostate{}, false, std::monostate{}, receiver});
+    // The activity handle is only passed through; the proxy's answers come from the game's callback.
+    constexpr std::string_view kPlayer = "com.unity3d.player.UnityPlayer";
+    platform::NativeBridge* bridge = KorvoControl::Bridge();
+    const platform::NativeValue activity = bridge && bridge->HasClass(kPlayer)
+                                               ? bridge->GetStaticField(kPlayer, "currentActivity")
+                                               : platform::NativeValue{};
+    mJava->Call("initAPI", {activity, false, std::monostate{}, receiver});
 }
 
 std::string User_GP::getNickName() {
