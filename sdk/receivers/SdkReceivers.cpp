@@ -78,8 +78,18 @@ void QavPayCallback::Awake() {
     deadline_ = world().time().unscaledTime + kTimeoutSeconds;
 }
 
+void QavPayCallback::OnApplicationPause(bool paused) {
+    const double now = world().time().unscaledTime;
+    if (paused) {
+        if (pausedAt_ < 0) pausedAt_ = now;
+        return;
+    }
+    if (pausedAt_ >= 0) deadline_ += now - pausedAt_;
+    pausedAt_ = -1;
+}
+
 void QavPayCallback::Update() {
-    if (answered_ || world().time().unscaledTime < deadline_) return;
+    if (answered_ || pausedAt_ >= 0 || world().time().unscaledTime < deadline_) return;
     platform::LogError("Pay: no answer for " + gameObject().name() + " within " +
                        std::to_string(static_cast<int>(kTimeoutSeconds)) + " s; reported as failed");
     Answer();

@@ -43,6 +43,7 @@ class OnStringResult final : public SdkReceiver {
 
 // The answer to one purchase: success with the product id, or failure. Exactly one result
 // reaches the callbacks; a request with no answer within kTimeoutSeconds of real time fails.
+// Time while the application is paused (the store's own dialog is up) does not count.
 class QavPayCallback final : public SdkReceiver {
   public:
     static constexpr double kTimeoutSeconds = 180;
@@ -51,6 +52,7 @@ class QavPayCallback final : public SdkReceiver {
 
     void Awake() override;
     void Update() override;
+    void OnApplicationPause(bool paused) override;
     bool OnMessage(std::string_view name, std::string_view arg) override;
     [[nodiscard]] bool answered() const { return answered_; }
 
@@ -58,6 +60,7 @@ class QavPayCallback final : public SdkReceiver {
     void Answer();
     bool answered_ = false;
     double deadline_ = 0;
+    double pausedAt_ = -1;
 };
 
 // The answer of one direct advertisement request of the push implementation.

@@ -89,8 +89,8 @@ TEST(DeviceAutoplay, AScenarioThatDoesNotParseFallsBackAndTheGameRuns) {
 TEST(DeviceAutoplay, TheScenarioFileIsOptionalOnTheCommandLine) {
     platform::test::TempDir dir;
     platform::test::WriteFile(dir.File("mine.json"), R"({"user": {"uid": "4242"}})");
-    const std::string common =
-        "--headless --frames 30 --data-dir '" + std::string(MD_DATA_DIR) + "' --save-dir '" + dir.path().string() + "' ";
+    const std::string common = "--headless --frames 30 --data-dir '" + std::string(MD_DATA_DIR) +
+                               "' --save-dir '" + dir.path().string() + "' ";
     EXPECT_EQ(Launch(common + "--device '" + dir.File("mine.json") + "'"), 0);
     EXPECT_NE(platform::test::ReadFile(dir.File("merge-defense.log")).find("mine.json"), std::string::npos);
     EXPECT_EQ(Launch(common + "--device"), 0);

@@ -131,6 +131,21 @@ TEST(DevicePurchase, ASuccessAfterTheRequestTimedOutIsLoggedAndNotPaid) {
     EXPECT_FLOAT_EQ(KorvoSDK::TotalPay(), 0);
 }
 
+TEST(DevicePurchase, TimeInTheStoresOwnDialogDoesNotCountAgainstTheAnswer) {
+    DeviceWorld game(Scenario(R"({"purchases": {"default": {"result": "success", "delay": 300}}})"));
+    Results results;
+    game.services().BuyByMoney(1, results.Callback());
+    engine::PlatformEvent event;
+    event.kind = engine::PlatformEventKind::Pause;
+    game.world().PushEvent(event);
+    game.Run(250);
+    event.kind = engine::PlatformEventKind::Resume;
+    game.world().PushEvent(event);
+    game.Run(60);
+    EXPECT_EQ(results.got, std::vector<bool>{true});
+    EXPECT_NEAR(KorvoSDK::TotalPay(), 0.99f, 1e-4);
+}
+
 TEST(DeviceMissedOrders, ReportedBeforeAnyoneListensAndPaidOnceAcrossARestart) {
     const char* scenario = R"({"missedOrders": [
         {"orderId": "GPA.11", "productId": "md_diamond_1"},
