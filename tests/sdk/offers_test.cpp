@@ -8,7 +8,7 @@
 #include "sdk/KorvoSDK.h"
 #include "sdk/push/GameShowData.h"
 #include "sdk/user/DynamicCharge.h"
-#include "tests/services/device_fixture.h"
+#include "tests/sdk/sdk_device_fixture.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST(DynamicCharge, AnOfferIsReadWholeOrNotAtAll) {
 }
 
 TEST(DynamicCharge, TheDeviceHandsItsOffersToTheGame) {
-    device_test::DeviceWorld game(device_test::Scenario(std::string(R"({"dynamicCharge": )") + kOffer + "}"));
+    sdk_test::SdkDeviceWorld game(std::string(R"({"dynamicCharge": )") + kOffer + "}");
     int answers = 0;
     std::optional<DynamicCharge> got;
     KorvoSDK::getDynamicChargeConfig([&](const std::optional<DynamicCharge>& offer) {

@@ -8,7 +8,7 @@
 #include "sdk/KorvoSDK.h"
 #include "sdk/analytics/Analystics.h"
 #include "sdk/user/RewardAnswer.h"
-#include "tests/services/device_fixture.h"
+#include "tests/sdk/sdk_device_fixture.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST(SDKMessage, StatusDataAndTheRestAsText) {
 }
 
 TEST(GameEvents, OnceOnlyEventsAndTheLevelFunnelReachTheDevice) {
-    device_test::DeviceWorld game(device_test::Scenario("{}"));
+    sdk_test::SdkDeviceWorld game;
     auto social = [&] {
         std::size_t n = 0;
         for (const std::string& line : game.device().journalLines())
