@@ -16,6 +16,7 @@
 
 #include "app/Autoplay.h"
 #include "app/DeviceAds.h"
+#include "app/DeviceRun.h"
 #include "app/LaunchSettings.h"
 #include "app/PageViewer.h"
 #include "app/StartScene.h"
@@ -29,6 +30,7 @@
 #include "platform/LargePages.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/device/DeviceSide.h"
 #include "render/null/NullAudio.h"
 #include "render/null/NullRenderer.h"
 #ifdef MD_HAVE_SDL
@@ -251,13 +253,20 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
 
     int exitCode = kExitOk;
     {
-        std::unique_ptr<DeviceAds> deviceAds;  // outlives the world, whose ad module calls it
+        // The device and its ads outlive the world, whose SDK and ad module call them.
+        std::unique_ptr<DeviceRun> device;
+        std::unique_ptr<DeviceAds> deviceAds;
         auto worldOwner = std::make_unique<engine::World>(config);
         engine::World& world = *worldOwner;
         // Every manager resolves through the current world; the scope outlives the world, whose
         // components still resolve through it while they shut down.
         game::WorldScope scope(world);
-        if (options.device) deviceAds = DeviceAds::Attach(world, dataDir, options.headless, nullptr);
+        if (options.device) {
+            device = std::make_unique<DeviceRun>(world, dataDir, saveDir, options.deviceScenario);
+            const platform::Json& ads = device->device().scenario().adsSection();
+            deviceAds = DeviceAds::Attach(world, dataDir, options.headless, device->bridge(),
+                                          ads.is_object() ? &ads : nullptr);
+        }
         // A scene that cannot load leaves nothing to play: a bad command line or broken data.
         if (!LoadStartScene(world, options.scene)) {
             worldOwner.reset();

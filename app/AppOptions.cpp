@@ -23,7 +23,8 @@ std::string UsageText() {
            "  --data-dir DIR      folder of the game's data (default: found beside the program)\n"
            "  --save-dir DIR      folder of the save file and log (default: $XDG_DATA_HOME/merge-defense)\n"
            "  --seed N            seed of the shared random generator\n"
-           "  --device            run the Android code paths against the simulated device\n"
+           "  --device [FILE]     run the Android code paths against the simulated device, driven by\n"
+           "                      the scenario FILE (default: data/Device/scenario.json)\n"
            "  --autoplay          let a simple player play through the input (buys, merges, places towers)\n"
            "  --levels N          with --autoplay: stop after N won levels\n"
            "  --scene NAME        show data/Scenes/NAME.json instead of starting the game (e.g. Demo)\n"
@@ -62,8 +63,13 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
             noValue();
             o.headless = true;
         } else if (flag == "--device") {
-            noValue();
             o.device = true;
+            // The scenario file is optional: a following word that is no flag names it.
+            if (inlineValue)
+                o.deviceScenario = *inlineValue;
+            else if (i + 1 < args.size() && !args[i + 1].starts_with("--"))
+                o.deviceScenario = args[++i];
+            if (inlineValue && inlineValue->empty()) result.error = "--device= needs a file name";
         } else if (flag == "--autoplay") {
             noValue();
             o.autoplay = true;

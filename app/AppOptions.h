@@ -16,6 +16,7 @@ struct AppOptions {
     std::optional<std::string> saveDir;
     std::optional<std::uint64_t> seed;
     bool device = false;                  // Android code paths against the simulated device
+    std::string deviceScenario;           // its scenario file (empty: the shipped one)
     bool autoplay = false;                // a simple player of our own plays through the input
     std::optional<std::uint64_t> levels;  // with autoplay: stop after N won levels
     std::string scene;                    // load this scene instead of the start scene

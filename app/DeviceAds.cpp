@@ -4,12 +4,12 @@
 #include <sstream>
 
 #include "ads/api/LAdsAPI.h"
-#include "engine/GameObject.h"
 #include "engine/World.h"
 #include "platform/Log.h"
 #include "platform/NativeBridge.h"
 #include "platform/device/AdNetworks.h"
-#include "sdk/KorvoSDK.h"
+#include "sdk/KorvoControl.h"
+#include "sdk/push/AdModuleMediation.h"
 
 namespace app {
 
@@ -29,15 +29,9 @@ std::string ReadText(const std::string& path) {
 DeviceAds::~DeviceAds() = default;
 
 std::unique_ptr<DeviceAds> DeviceAds::Attach(engine::World& world, const std::string& dataDir, bool headless,
+                                             platform::NativeBridge& bridge,
                                              const platform::Json* adsSection) {
     std::unique_ptr<DeviceAds> ads(new DeviceAds());
-    ads->bridge_ = std::make_unique<platform::NativeBridge>(world.mainQueue());
-    ads->bridge_->SetMessageDispatcher(
-        [&world](const std::string& receiver, const std::string& method, const std::string& text) {
-            engine::GameObject* object = world.FindByName(receiver);
-            if (object == nullptr || !object->SendMessage(method, text))
-                platform::LogError("device message " + receiver + "." + method + " found no receiver");
-        });
 
     platform::device::AdNetworksScenario scenario =
         adsSection ? platform::device::ParseAdNetworksScenario(*adsSection)
@@ -46,7 +40,7 @@ std::unique_ptr<DeviceAds> DeviceAds::Attach(engine::World& world, const std::st
         scenario.defaultConfigText = ReadText(dataDir + "/Ads/ad_config.json");
 
     game::AdEnvironment env;
-    env.bridge = ads->bridge_.get();
+    env.bridge = &bridge;
     if (headless) {
         env.timers = std::make_unique<game::SteppedAdTimers>(world.mainQueue());
         env.driveSteppedTimers = true;
@@ -54,14 +48,12 @@ std::unique_ptr<DeviceAds> DeviceAds::Attach(engine::World& world, const std::st
     env.openLog = true;
     game::LAdModule& module = game::LAdsAPI::Install(world, std::move(env));
     ads->networks_ = std::make_unique<platform::device::AdNetworks>(
-        *ads->bridge_, std::move(scenario), [&module](std::int64_t ms, std::function<void()> action) {
+        bridge, std::move(scenario), [&module](std::int64_t ms, std::function<void()> action) {
             module.timers().Start(ms, std::move(action));
         });
     ads->networks_->Register();
-    game::LAdsAPI::InitSDK();
-    game::KorvoSDK::SetAdModule([](int position, std::function<void(bool)> handler) {
-        game::LAdsAPI::ShowAd(position, std::move(handler));
-    });
+    // The SDK starts the module when its push component starts.
+    game::KorvoControl::SetAdMediation(std::make_unique<game::AdModuleMediation>());
     platform::LogInfo("advertisements go through the ad module on the simulated device");
     return ads;
 }

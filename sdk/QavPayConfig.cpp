@@ -104,4 +104,23 @@ std::vector<int> QavPayConfig::getAllChargeIds() const {
     return ids;
 }
 
+std::vector<std::string> QavPayConfig::getAllCharges(bool isMonth) const {
+    std::vector<std::string> names;
+    for (const auto& [id, item] : payIndexMaps_) {
+        if (item.isMonthly != isMonth) continue;
+        if (std::optional<GP_ChargeItem> resolved = GetPayItem(id); resolved && !resolved->chargeName.empty())
+            names.push_back(resolved->chargeName);
+    }
+    return names;
+}
+
+std::optional<int> QavPayConfig::ChargeIdOfProduct(std::string_view productId) const {
+    if (productId.empty()) return std::nullopt;
+    for (const auto& [id, item] : payIndexMaps_) {
+        const std::optional<GP_ChargeItem> resolved = GetPayItem(id);
+        if (resolved && resolved->chargeName == productId) return id;
+    }
+    return std::nullopt;
+}
+
 }  // namespace game

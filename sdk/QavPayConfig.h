@@ -47,6 +47,10 @@ class QavPayConfig final : public engine::Component {
     void BuildMap();
     [[nodiscard]] std::optional<GP_ChargeItem> GetPayItem(int chargeIndex) const;
     [[nodiscard]] std::vector<int> getAllChargeIds() const;
+    // Product ids of the monthly (or the other) charges, in charge id order.
+    [[nodiscard]] std::vector<std::string> getAllCharges(bool isMonth) const;
+    // The charge id that buys `productId`; nullopt when none does.
+    [[nodiscard]] std::optional<int> ChargeIdOfProduct(std::string_view productId) const;
 
   private:
     std::map<int, PayItem> payIndexMaps_;

@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/World.h"
+#include "foundation/Singleton.h"
+#include "platform/Clock.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 
@@ -48,6 +51,10 @@ std::string_view UPlatTypeName(UPlatType plat) {
             return "CN";
     }
     return "GP";
+}
+
+void PrintNotImpl(std::string_view method, UPlatType plat) {
+    platform::LogError(std::string(method) + "方法在平台(" + std::string(UPlatTypeName(plat)) + ")没有实现");
 }
 
 std::optional<GRewardItem> GRewardItem::FromText(std::string_view text) {
@@ -98,6 +105,58 @@ std::string SkuDetails::getDisplayPrice() const {
     std::string text = buf;
     if (text.size() >= 3 && text.compare(text.size() - 3, 3, ".00") == 0) text.resize(text.size() - 3);
     return mPriceCurrencyCode + " " + text;
+}
+
+namespace {
+
+std::string ValueText(const platform::Json& value) {
+    return value.is_string() ? value.get<std::string>() : platform::DumpJson(value);
+}
+
+struct TickState {
+    std::int64_t last = 0;
+};
+
+}  // namespace
+
+SDKMessage SDKMessage::Parse(std::string_view text) {
+    SDKMessage message;
+    if (text.empty()) return message;
+    const std::optional<platform::Json> json = platform::ParseJson(text);
+    if (!json || !json->is_object()) return message;
+    for (auto it = json->begin(); it != json->end(); ++it) {
+        const std::string value = ValueText(it.value());
+        if (it.key() == "status") {
+            int status = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), status);
+            message.status = ec == std::errc{} && end == value.data() + value.size() ? status : 0;
+        } else if (it.key() == "data") {
+            message.data = value;
+        } else {
+            message.values[it.key()] = value;
+        }
+    }
+    return message;
+}
+
+std::string SDKMessage::tryGet(std::string_view key, std::string_view fallback) const {
+    auto it = values.find(key);
+    return it == values.end() ? std::string(fallback) : it->second;
+}
+
+std::string TodayUnderscored() {
+    engine::World* world = CurrentWorld();
+    const platform::DateTime now = world ? world->clock().Now() : platform::DateTime{};
+    return std::to_string(now.year) + "_" + std::to_string(now.month) + "_" + std::to_string(now.day);
+}
+
+std::int64_t NowTicks() {
+    engine::World* world = CurrentWorld();
+    if (world == nullptr) return 0;
+    const std::int64_t ticks = world->clock().Now().TotalSeconds() * 10000000;
+    TickState& state = world->Slot<TickState>();
+    state.last = ticks > state.last ? ticks : state.last + 1;
+    return state.last;
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // manager: advertisement kinds and outcomes, server rewards, charge items and store details.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@ namespace game {
 
 enum class UPlatType : int { GP = 0, IOS = 1, CN = 2 };
 [[nodiscard]] std::string_view UPlatTypeName(UPlatType plat);
+// Logs "<method>方法在平台(<plat>)没有实现".
+void PrintNotImpl(std::string_view method, UPlatType plat);
 
 enum class PushType : int { AD = 0, Video = 1, KorvoWall = 3 };
 
@@ -80,5 +83,22 @@ struct SkuDetails {
     // Currency code, a space, the amount with two decimals (".00" dropped): "USD 0.99", "USD 5".
     [[nodiscard]] std::string getDisplayPrice() const;
 };
+
+// A parsed message of the device side: "status", "data" and every other member as text.
+struct SDKMessage {
+    int status = 0;
+    std::string data;
+    std::map<std::string, std::string, std::less<>> values;
+
+    // Pure: an empty text or one that is no JSON object gives an empty message.
+    static SDKMessage Parse(std::string_view text);
+    [[nodiscard]] std::string tryGet(std::string_view key, std::string_view fallback = {}) const;
+};
+
+// Today as year_month_day with plain integers ("2026_3_5"), by the world's clock.
+[[nodiscard]] std::string TodayUnderscored();
+// The world clock's local time in 100-nanosecond units, strictly rising between calls of
+// one world so receiver names made from it are unique per request.
+[[nodiscard]] std::int64_t NowTicks();
 
 }  // namespace game

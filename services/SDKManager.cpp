@@ -16,6 +16,7 @@
 #include "sdk/KorvoSDK.h"
 #include "sdk/QavPayConfig.h"
 #include "services/SDKManagerImp.h"
+#include "services/ServerRewardCheck.h"
 #include "ui/core/UiHooks.h"
 
 namespace game {
@@ -41,6 +42,15 @@ void SDKManager::InitSDK() {
     showingConnection_ = LAdsAPI::ConnectShowing([this](int pos, AdType) { NoteAdShowing(pos); });
     closedConnection_ = LAdsAPI::ConnectClosed([this](int pos, AdType) { NoteAdClosed(pos); });
     KorvoSDK::Init(std::make_unique<SDKManagerImp>());
+    // Orders paid for but never delivered: the SDK keeps those reported before this moment.
+    missedOrderConnection_ = KorvoSDK::OnKorvoMissOrderEvent(
+        [this](const std::string& text) { missedOrders_.OnMissedOrder(text); });
+}
+
+void SDKManager::RestorePurchases() {
+    InitSDK();
+    platform::LogInfo("RestorePurchases");
+    KorvoSDK::RestorePurchases();
 }
 
 bool SDKManager::TestMode() const {
@@ -212,7 +222,18 @@ std::string SDKManager::GetSeverString(const std::string& key, const std::string
 
 void SDKManager::GetCDKey(const std::string& code, CDKeyResult _callback) {
     InitSDK();
-    KorvoSDK::getCDKey(code, std::move(_callback));
+    KorvoSDK::getCDKey(
+        code, [callback = std::move(_callback)](const std::string& data,
+                                                const std::optional<std::vector<GRewardItem>>& items) {
+            if (!callback) return;
+            std::string why;
+            if (items && !CheckServerRewards(*items, &why)) {
+                platform::LogError("GetCDKey: " + why + "; nothing of the answer is paid");
+                callback(data, std::nullopt);
+                return;
+            }
+            callback(data, items);
+        });
 }
 
 std::string SDKManager::GetUserName() const {

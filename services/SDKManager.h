@@ -19,7 +19,9 @@
 #include "ads/core/AdSignal.h"
 #include "ads/core/AdTypes.h"
 #include "foundation/Singleton.h"
+#include "sdk/KorvoSDK.h"
 #include "sdk/SdkTypes.h"
+#include "services/MissedOrders.h"
 #include "services/VideoADSType.h"
 
 namespace engine {
@@ -79,7 +81,15 @@ class SDKManager final : public Singleton<SDKManager> {
     [[nodiscard]] std::string GetChargeIDPrice(int chargeID) const;
     [[nodiscard]] std::string GetLocalPayPrice(int chargeID) const;
     [[nodiscard]] std::string GetSeverString(const std::string& key, const std::string& def) const;
+    // The answer's rewards reach the callback only when every one passes the server-reward
+    // check; otherwise the callback gets no list (a failed code).
     void GetCDKey(const std::string& code, CDKeyResult _callback);
+    // Who pays the content of a charge id delivered late (a missed order); set by the store.
+    // Orders reported before it is set wait for it.
+    void SetChargeDelivery(IChargeDelivery* delivery) { missedOrders_.SetDelivery(delivery); }
+    // The settings page's restore button: the store reports its undelivered orders again.
+    void RestorePurchases();
+    [[nodiscard]] const MissedOrderDesk& missedOrders() const { return missedOrders_; }
     [[nodiscard]] std::string GetUserName() const;
     void ExitGame();
     void SendGameOverLog(bool isSuccess, int reliveCount);
@@ -114,6 +124,8 @@ class SDKManager final : public Singleton<SDKManager> {
     std::vector<PendingAd> pending_;
     AdSignal<int, AdType>::Connection showingConnection_;
     AdSignal<int, AdType>::Connection closedConnection_;
+    MissedOrderDesk missedOrders_;
+    KorvoSDK::TextSignal::Connection missedOrderConnection_;
     int nextRequest_ = 1;
     // Answers that arrive after this manager is gone find the token expired.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
