@@ -13,6 +13,7 @@
 #include "ui/main/EarnMoneyEffect.h"
 #include "ui/main/HurtUIEffect.h"
 #include "ui/main/TowerLevelTxt.h"
+#include "ui/store/StorePageComponents.h"
 
 namespace game {
 
@@ -29,6 +30,7 @@ void RegisterUiPageComponents(engine::ComponentRegistry& registry) {
     registry.Register<HurtUIEffect>("HurtUIEffect");
     registry.Register<EarnMoneyEffect>("EarnMoneyEffect");
     registry.Register<TowerLevelTxt>("TowerLevelTxt");
+    RegisterStorePageComponents(registry);
 }
 
 }  // namespace game
