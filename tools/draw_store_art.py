@@ -51,9 +51,14 @@ def glow():
             + "".join(rays) + '<circle cx="128" cy="128" r="128" fill="url(#c)"/></svg>')
 
 
+def dim():
+    # A textured dimmer: plain colour fills do not darken what lies under them on every back end.
+    return '<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16"><rect width="16" height="16" fill="#0d0806"/></svg>'
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for name, svg in (("badge_red", badge_red()), ("ribbon", ribbon()), ("store_bg", store_bg()), ("glow", glow())):
+    for name, svg in (("badge_red", badge_red()), ("ribbon", ribbon()), ("store_bg", store_bg()), ("glow", glow()), ("dim", dim())):
         with open(os.path.join(OUT, name + ".svg"), "w", encoding="utf-8") as f:
             f.write(svg + "\n")
 

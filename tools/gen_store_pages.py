@@ -95,7 +95,8 @@ def close_button(x, y):
 
 def page(name, component, children, popup=True):
     comps = [stretch(), component]
-    kids = [node("Bg", [stretch(), image(color="#000000b3" if popup else "#3e2723", raycast=True)])]
+    bg = image("Art/UI/store/dim.svg", color="#ffffffb8", raycast=True) if popup else image(color="#3e2723", raycast=True)
+    kids = [node("Bg", [stretch(), bg])]
     if popup:
         comps.append({"type": "UIDoTweenAnim", "imageBg": "Bg", "contentNode": "Content", "imageBgAlphaValue": 0.7,
                       "imageBgTime": 0.25, "contentNodeTime": 0.3})
@@ -259,7 +260,7 @@ def offer_pop(name, store_id, icon, button_sprite, price_icon=None):
         "buyBtnTxt": "BuyBtn/Text", "disCount": "Discount", "info": "Info", "infoItems": ["Slot"]}], [
         label("Name", 480, 60, 0, 214, 36, "#ffe082", bold=True, outline="#000000c0"),
         node("Glow", [rect(260, 260, 0, 60), image("Art/UI/store/glow.svg")]),
-        slot("Slot", 0, 50, 150, icon, 30),
+        slot("Slot", 0, 50, 150, icon, 30, count_color="#ffe082"),
         label("Info", 480, 60, 0, -84, 22, WHITE, wrap=True),
         label("Left", 480, 30, 0, -126, 20, "#ffcc80"),
         button("BuyBtn", 240, 76, 0, -190, button_sprite, 28, icon=price_icon),
@@ -329,7 +330,7 @@ def open_box_page():
             "boxImg": "Content/Box", "awardTran": "Content/AllCards/Grid", "awardPre": "AwardCardItem",
             "cardShowItem": "Content/CardShow", "boxCardContent": "Content/AllCards", "modelShow": "Content/NewTower"}
     root = page("OpenBoxPage", comp, [content])
-    root["children"][0]["components"][1]["color"] = "#1b1210"
+    root["children"][0]["components"][1]["color"] = "#ffffffff"
     root["components"] = root["components"][:2]
     return root
 

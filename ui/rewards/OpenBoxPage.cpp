@@ -1,10 +1,13 @@
 #include "ui/rewards/OpenBoxPage.h"
 
+#include <algorithm>
+
 #include "engine/ComponentReader.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "platform/KeyValueStore.h"
@@ -25,6 +28,7 @@ namespace {
 
 constexpr int kExtraCardPlacement = static_cast<int>(VideoADSType::BoxPageMore);
 constexpr std::string_view kTeachScoreKey = "TEACH_SCORE";
+constexpr int kMaxColumns = 4;
 
 }  // namespace
 
@@ -141,6 +145,8 @@ void OpenBoxPage::DoShowAllCard() {
     if (cardShowItem) store_ui::SetActive(&cardShowItem->gameObject(), false);
     store_ui::SetActive(boxCardContent, true);
     platform::LogInfo("DoShowAllCard===" + std::to_string(boxPageDatas.size()));
+    if (auto* grid = awardTran ? awardTran->GetComponent<engine::GridLayoutGroup>() : nullptr)
+        grid->constraintCount = std::clamp(static_cast<int>(boxPageDatas.size()), 1, kMaxColumns);
     for (std::size_t i = 0; i < boxPageDatas.size(); ++i) {
         AwardCardItem* item = WidgetAt(i);
         if (item == nullptr) break;

@@ -1,10 +1,13 @@
 #include "ui/rewards/ShowRewardPop.h"
 
+#include <algorithm>
+
 #include "engine/ComponentReader.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -21,6 +24,8 @@
 namespace game {
 
 namespace {
+
+constexpr int kMaxColumns = 4;
 
 engine::Text* ChildText(engine::GameObject& row, std::string_view name) {
     engine::Transform* t = row.transform().Find(name);
@@ -56,6 +61,10 @@ void ShowRewardPop::Show() {
     const StoreDataManage* store = StoreDataManage::Instance();
     std::size_t i = 0;
     if (store && scrollRect) {
+        // As many columns as rewards, up to four, so a short list sits in the middle.
+        if (auto* grid = scrollRect->GetComponent<engine::GridLayoutGroup>())
+            grid->constraintCount =
+                std::clamp(static_cast<int>(store->showRewardDictionary.size()), 1, kMaxColumns);
         for (const auto& [icon, value] : store->showRewardDictionary) {
             if (rows.size() <= i) {
                 engine::GameObject* go = world().resources().Instantiate(std::string(UIPOOL_PATH) + showItem,
