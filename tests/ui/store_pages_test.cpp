@@ -323,7 +323,7 @@ TEST(RewardPops, OfflineGoldIsTrebledByAVideo) {
 
 TEST(RewardPops, TheBoostPopupGrantsTimeAndItsFifthVideoPaysDiamonds) {
     StoreGame g;
-    MainPageHooks::Of(*g.world).showTimeItemPop(TimeItemType::Reward);
+    g.Tap(*g.main->doubleRewardBtn);
     ASSERT_TRUE(g.Shown<TimeItemPop>());
     TimeItemPop& pop = g.Page<TimeItemPop>();
     const float diamonds = g.Count(CurrencyType::Diamond);

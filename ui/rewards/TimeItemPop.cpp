@@ -9,6 +9,7 @@
 #include "progression/boosts/TimeItemManage.h"
 #include "progression/items/DataManager.h"
 #include "ui/core/UIManager.h"
+#include "ui/main/MainPage.h"
 #include "ui/store/StoreUi.h"
 
 namespace game {
@@ -73,15 +74,27 @@ void TimeItemPop::WatchClick() {
         store_ui::SetActive(teachObj, false);
     }
     watching_ = true;
-    boosts->WatchForPopup(type, [this, id = gameObject().id(), w = &world()](bool watched) {
+    const TimeItemAttr* boost = boosts->GetData(type);
+    const bool bonus = boost && boost->saveData.activeNum == TimeItemAttr::kSegments - 1;
+    boosts->WatchForPopup(type, [this, bonus, id = gameObject().id(), w = &world()](bool watched) {
         if (w->Find(id) == nullptr) return;
         watching_ = false;
         if (!watched) {
             if (UIManager* manager = UIManager::Instance()) manager->ShowMessage("WATCH_FAILED");
             return;
         }
+        if (bonus) FlyDiamonds();
         Refresh();
     });
+}
+
+void TimeItemPop::FlyDiamonds() {
+    UIManager* manager = UIManager::Instance();
+    auto* main = manager ? dynamic_cast<MainPage*>(manager->mainPage()) : nullptr;
+    if (main == nullptr || main->storeBtn == nullptr || watchBtn == nullptr) return;
+    manager->SetMoneyEffect(&transform(), watchBtn->transform().position(),
+                            main->storeBtn->transform().position(), store_ui::Sprite("icon_dim"),
+                            kBonusIcons);
 }
 
 void TimeItemPop::Load(engine::ComponentReader& reader) {

@@ -45,6 +45,9 @@ class TimeItemPop : public BaseUIForm {
     void Load(engine::ComponentReader& reader) override;
 
   private:
+    static constexpr int kBonusIcons = 8;
+    // The bonus diamonds fly from the watch button to the main page's shop button.
+    void FlyDiamonds();
     bool watching_ = false;
 };
 

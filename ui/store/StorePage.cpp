@@ -91,7 +91,11 @@ void StorePage::DOInit() {
     if (freeGoldBtn) freeGoldBtn->onClick.AddListener([open] { open("FreeGoldsPop"); });
     if (boxTeach)
         if (auto* button = boxTeach->GetComponent<engine::Button>())
-            button->onClick.AddListener([this] { ADSBoxTeachClick(); });
+            button->onClick.AddListener([this] {
+                // The hand lies over the video box: the tap is the lesson's step and the purchase.
+                ADSBoxTeachClick();
+                if (storeItems[1]) storeItems[1]->Click();
+            });
     if (scoreBtn)
         if (auto* button = scoreBtn->GetComponent<engine::Button>())
             button->onClick.AddListener([this] { SupperBoxSuccessTeach(); });
