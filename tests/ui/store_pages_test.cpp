@@ -11,6 +11,7 @@
 #include "foundation/Conversion.h"
 #include "progression/boosts/TimeItemManage.h"
 #include "progression/cards/TowerDataManage.h"
+#include "progression/items/DataManager.h"
 #include "progression/items/ItemUtil.h"
 #include "progression/levels/CheckPointDataManager.h"
 #include "store_fixture.h"
@@ -337,6 +338,57 @@ TEST(RewardPops, TheBoostPopupGrantsTimeAndItsFifthVideoPaysDiamonds) {
     KorvoSDK::SetEditorAdResult(false);
     g.Tap(*pop.watchBtn);
     EXPECT_EQ(g.Message(), g.Tr("WATCH_FAILED"));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace game;
+using store_ui_test::StoreGame;
+
+std::string SlotCount(const StoreItem& item, std::size_t i) {
+    const engine::Transform* count = item.infoItems.at(i)->transform().Find("count");
+    return count->gameObject().GetComponent<engine::Text>()->text();
+}
+
+TEST(StoreViews, BadgesSlotsAndTheFreeGoldMultiplierShowWhatIsSold) {
+    StoreGame g(12);
+    StorePage& page = g.OpenStore();
+    // "0" hides the badge and its background; digits read as a percentage.
+    EXPECT_FALSE(page.storeItems[0]->disCount->gameObject().activeSelf());
+    EXPECT_FALSE(page.storeItems[0]->transform().Find("discountedBg")->gameObject().activeSelf());
+    EXPECT_TRUE(page.storeItems[3]->disCount->gameObject().activeSelf());
+    EXPECT_EQ(page.storeItems[3]->disCount->text(), "-20%");
+
+    // Free gold at level 12: 25 x ceil(2.4) in the slot and in the reward list.
+    g.Tap(*page.freeGoldBtn);
+    FreeGoldsPop& gold = g.Page<FreeGoldsPop>();
+    EXPECT_EQ(SlotCount(*gold.storeItem, 0), "75");
+    const float before = g.Gold();
+    g.Tap(*gold.storeItem->buyBtn);
+    EXPECT_EQ(g.Gold(), before + 75);
+    EXPECT_EQ(g.Page<ShowRewardPop>().ShownRows().at(0).count, "X75");
+}
+
+TEST(StoreViews, TheMonthlyCardShowsItsFirstDayAndItsDailyCount) {
+    StoreGame g;
+    g.Tap(*g.main->giftBagBtn);
+    StoreItem& card = *g.Page<GiftBagPage>().monthlyCardItem;
+    EXPECT_EQ(SlotCount(card, 0), "100");
+    EXPECT_EQ(SlotCount(card, 1), "50");
+}
+
+TEST(StoreViews, TheBoxLessonHandBuysTheVideoBoxAndMovesTheLessonOn) {
+    StoreGame g;
+    DataManager::Instance()->SetTeach(TeachStep::OpenBox);
+    StorePage& page = g.OpenStore();
+    ASSERT_TRUE(page.boxTeach->activeSelf());
+    g.Tap(*page.boxTeach->GetComponent<engine::Button>());
+    EXPECT_EQ(DataManager::Instance()->CurStep, TeachStep::LevelCard);
+    EXPECT_FALSE(page.boxTeach->activeSelf());
+    EXPECT_TRUE(g.Shown<OpenBoxPage>());
+    EXPECT_EQ(g.store().GetDataByStoreId(StoreDataManage::TEACH_SOTRE_ID)->saveData.buyCount, 1);
 }
 
 }  // namespace
