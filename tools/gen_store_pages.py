@@ -263,7 +263,7 @@ def offer_pop(name, store_id, icon, button_sprite, price_icon=None):
         slot("Slot", 0, 50, 150, icon, 30, count_color="#ffe082"),
         label("Info", 480, 60, 0, -84, 22, WHITE, wrap=True),
         label("Left", 480, 30, 0, -126, 20, "#ffcc80"),
-        button("BuyBtn", 240, 76, 0, -190, button_sprite, 28, icon=price_icon),
+        button("BuyBtn", 290, 76, 0, -190, button_sprite, 28, icon=price_icon),
     ] + discount_badge(200, 180))
     content = node("Content", [rect(600, 620), image(PANEL_DARK)], [item, close_button(270, 280)])
     comp = {"type": name, "pageType": "Popup", "storeItem": "Content/Item", "closeBtn": "Content/CloseBtn"}
@@ -285,7 +285,7 @@ def award_card(name="AwardCardItem", w=150, h=190, big=False):
         "children": [
             node("Frame", [stretch(), image(FRAMES[0])]),
             node("Icon", [rect(86 * s, 86 * s, 0, 22 * s), image()]),
-            label("Name", w - 12, 30 * s, 0, h / 2 - 20 * s, int(18 * s), WHITE, bold=True, outline="#000000c0",
+            label("Name", w - 12, 30 * s, 0, h / 2 - 20 * s, int(16 * s), WHITE, bold=True, outline="#000000c0",
                   best_fit=True),
             label("Count", w - 12, 30 * s, 0, -h / 2 + 22 * s, int(22 * s), "#ffe082", bold=True, outline="#000000c0"),
             node("Stars", [rect(w, 20 * s, 0, -h / 2 + 48 * s)],

@@ -223,7 +223,10 @@ void StoreItem::Click() {
             return;
         }
         std::vector<PaidAward> paid;
-        if (self.successAction) paid = self.successAction(*attr);
+        if (self.successAction)
+            paid = self.successAction(*attr);
+        else if (store)
+            paid = store->StoreItemBuySuccess(*attr);  // a view without an action still pays what was bought
         if (!IsBoxTicket(attr->FirstAwardId())) store_ui::ShowPaid(paid);
         self.Refresh();
     }));
