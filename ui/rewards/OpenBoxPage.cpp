@@ -5,6 +5,7 @@
 #include "engine/ComponentReader.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "engine/Tween.h"
 #include "engine/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -75,6 +76,13 @@ void OpenBoxPage::Show() {
     for (AwardCardItem* item : awardCardItems) store_ui::SetActive(&item->gameObject(), false);
     used_ = 0;
     ui_hooks::PlayUiSound(world(), "OpenBox");
+    // The box pops open while taps are off.
+    if (boxImg) PopIn(boxImg->transform(), 0.4f, kOpenSeconds);
+}
+
+void OpenBoxPage::PopIn(engine::Transform& target, float from, float seconds) {
+    target.SetLocalScale(engine::Vec3::One() * from);
+    world().tweens().DOScale(target, 1.0f, seconds).SetEase(engine::Ease::OutBack).SetUpdate(true);
 }
 
 void OpenBoxPage::Update() {
@@ -122,6 +130,7 @@ void OpenBoxPage::DoShowCardClick() {
     if (cardShowItem) {
         store_ui::SetActive(&cardShowItem->gameObject(), true);
         cardShowItem->Init(line.itemid, line.itemCount, line.quailty);
+        PopIn(cardShowItem->transform(), 0.3f, kCardSeconds);
     }
 }
 

@@ -17,6 +17,7 @@ class Button;
 class GameObject;
 class Image;
 class Text;
+class Transform;
 }  // namespace engine
 
 namespace game {
@@ -30,6 +31,7 @@ class OpenBoxPage : public BaseUIForm {
     static constexpr std::string_view kTowerKey = "tower";
     // Seconds of the box's opening before taps count.
     static constexpr float kOpenSeconds = 0.6f;
+    static constexpr float kCardSeconds = 0.25f;
 
     engine::Text* titleTxt = nullptr;
     engine::Button* adsBtn = nullptr;
@@ -68,6 +70,7 @@ class OpenBoxPage : public BaseUIForm {
     [[nodiscard]] std::vector<AwardCardItem*> ShownCards() const;
 
   private:
+    void PopIn(engine::Transform& target, float from, float seconds);
     AwardCardItem* WidgetAt(std::size_t index);
     // Presents a tower met for the first time; false when it was presented before.
     bool PresentIfNew(int itemId, std::function<void()> after);
