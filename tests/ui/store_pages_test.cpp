@@ -392,3 +392,27 @@ TEST(StoreViews, TheBoxLessonHandBuysTheVideoBoxAndMovesTheLessonOn) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace game;
+using store_ui_test::StoreGame;
+
+TEST(StoreViews, AMoneyResourcePackPaysDoubleTheFirstTimeAndSaysSo) {
+    StoreGame g;
+    StorePage& page = g.OpenStore();
+    StoreDebrisItem& view = *page.debrisItems[0];
+    view.storeAttr = g.store().GetDataByStoreId(45);  // 60 diamonds for money
+    view.Refresh();
+    EXPECT_TRUE(view.awardCountOnce->gameObject().activeSelf());
+    const float diamonds = g.Count(CurrencyType::Diamond);
+    g.Tap(*view.buyBtn);
+    EXPECT_EQ(g.Count(CurrencyType::Diamond), diamonds + 120);
+    EXPECT_FALSE(view.awardCountOnce->gameObject().activeSelf());
+    EXPECT_EQ(g.Page<ShowRewardPop>().ShownRows().at(0).count, "X120");
+    g.Tap(*g.Page<ShowRewardPop>().determine);
+    g.Tap(*view.buyBtn);
+    EXPECT_EQ(g.Count(CurrencyType::Diamond), diamonds + 180);
+}
+
+}  // namespace
