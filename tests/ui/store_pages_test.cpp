@@ -416,3 +416,26 @@ TEST(StoreViews, AMoneyResourcePackPaysDoubleTheFirstTimeAndSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace game;
+using store_ui_test::StoreGame;
+
+TEST(RewardPops, ALevelsBoxOpensOnTheBoxPageAndReportsItsCloseOnce) {
+    StoreGame g(5);
+    int closed = 0;
+    MainPageHooks::Of(*g.world).showBoxPage(BoxType::Boss, [&closed] { ++closed; });
+    ASSERT_TRUE(g.Shown<OpenBoxPage>());
+    OpenBoxPage& box = g.Page<OpenBoxPage>();
+    EXPECT_EQ(box.boxtype, BoxType::Boss);
+    EXPECT_FALSE(box.boxPageDatas.empty());
+    EXPECT_EQ(closed, 0);
+    RevealAll(g, box);
+    g.Tap(*box.confirmBtn);
+    EXPECT_EQ(closed, 1);
+    box.Close();
+    EXPECT_EQ(closed, 1);
+}
+
+}  // namespace
