@@ -181,10 +181,17 @@ bool Autoplay::TryMerge() {
 bool Autoplay::TryDismiss() {
     game::UIManager* manager = game::UIManager::Instance();
     if (manager == nullptr) return false;
-    // The pop-ups that wait for a press: the first defeat and the message box.
+    // The pop-ups that wait for a press: the first defeat, the message box, boxes and rewards.
     static constexpr std::string_view kButtons[][2] = {{"GameFailedPop", "Content/CloseBtn"},
                                                        {"CardLevelFailPop", "Content/CloseBtn"},
-                                                       {"MessagePop", "Content/Buttons/ConfirmBtn"}};
+                                                       {"MessagePop", "Content/Buttons/ConfirmBtn"},
+                                                       {"OpenBoxPage", "Content/NewTower/ConfirmBtn"},
+                                                       {"OpenBoxPage", "Content/AllCards/ConfirmBtn"},
+                                                       {"OpenBoxPage", "Content/Tap"},
+                                                       {"ShowRewardPop", "Content/OkBtn"},
+                                                       {"OfflineRewardPop", "Content/CloseBtn"},
+                                                       {"TimeItemPop", "Content/CloseBtn"},
+                                                       {"ScorePop", "Content/CloseBtn"}};
     for (const auto& [page, path] : kButtons) {
         if (!manager->PageExistByName(page)) continue;
         game::BaseUIForm* form = manager->GetPageByName(page);

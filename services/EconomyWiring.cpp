@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "progression/boosts/TimeItemManage.h"
 #include "progression/boxes/BoxDataManager.h"
+#include "progression/store/StoreDataManage.h"
 #include "progression/tasks/AchievementReports.h"
 #include "progression/tasks/ActivityDataManager.h"
 #include "progression/tasks/DailyAwardSystem.h"
@@ -37,6 +38,7 @@ void WireEconomy(engine::World& world) {
     SDKManager::Wire(world);
     ActivityDataManager::Wire(world);
     BoxDataManager::Wire(world);
+    StoreDataManage::Wire(world);
     WireProgressReports(world);
 }
 

@@ -3,6 +3,7 @@
 // (boxes, boosts, tasks, sign-in, achievements, activities, services) wired in before the
 // item router is created. Restart() is a second start of the game over the same store.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,8 +29,10 @@ inline constexpr float kFrame = 0.25f;
 
 class EconomyWorld {
   public:
-    explicit EconomyWorld(platform::DateTime now = kMorning, std::uint64_t seed = 7)
-        : game_({.now = now, .seed = seed}) {
+    // `extraWiring` runs after the economy's wiring, before the item router is created.
+    explicit EconomyWorld(platform::DateTime now = kMorning, std::uint64_t seed = 7,
+                          std::function<void()> extraWiring = {})
+        : game_({.now = now, .seed = seed}), extraWiring_(std::move(extraWiring)) {
         Wire();
     }
     ~EconomyWorld() { Close(); }
@@ -71,6 +74,7 @@ class EconomyWorld {
         game::ActivityDataManager::Wire(w);
         game::BoxDataManager::Wire(w);
         game::WireProgressReports(w);
+        if (extraWiring_) extraWiring_();
         (void)game::DataManager::Instance();
     }
     // The frame's writes land, as at a quit; the scope goes before the world here.
@@ -81,6 +85,7 @@ class EconomyWorld {
     }
 
     test_support::GameTestWorld game_;
+    std::function<void()> extraWiring_;
 };
 
 }  // namespace economy_test

@@ -48,6 +48,18 @@ void CardItem::SetBar(int have, int need) {
     if (fillTxt) fillTxt->SetText(std::to_string(have) + "/" + std::to_string(need));
 }
 
+void CardItem::SetCurNum(int curNum, int targetNum, int partNum, int targetPartNum, bool isShowUp) {
+    // A card at its last level has no target: it shows full rather than dividing by zero.
+    SetBar(curNum, targetNum);
+    const bool up =
+        partNum != 0 && curNum != 0 && curNum >= targetNum && partNum >= targetPartNum && isShowUp;
+    if (upObj) upObj->SetActive(up);
+}
+
+void CardItem::SetLevel(int level) {
+    if (levelTxt) levelTxt->SetText(std::to_string(level));
+}
+
 // ----- tower card -----
 
 void TowerCardItem::InitData(TowerAttr& card) {

@@ -1,6 +1,7 @@
 #pragma once
-// Card cells of the hero page: the common cell (icon, name, level, copies bar, the arrow that
-// says an upgrade is affordable), a tower card's cell and a tool card's cell.
+// Card cells: the common cell (icon, name, level, copies bar, the arrow that says an upgrade is
+// affordable), also the card progress widget of the reward pages, a tower card's cell and a tool
+// card's cell.
 
 #include <array>
 #include <string>
@@ -24,6 +25,8 @@ class UIText;
 
 class CardItem : public engine::Component {
   public:
+    static constexpr std::string_view kTypeName = "CardItem";
+
     engine::Image* iconImg = nullptr;
     UIText* nameTxt = nullptr;
     engine::Text* levelTxt = nullptr;
@@ -34,6 +37,9 @@ class CardItem : public engine::Component {
 
     virtual void Refresh() {}
     virtual void Click() {}
+    // The progress widget: copies of the next upgrade, and the mark when it can be bought.
+    void SetCurNum(int curNum, int targetNum, int partNum, int targetPartNum, bool isShowUp);
+    void SetLevel(int level);
 
     void Awake() override;
     void Load(engine::ComponentReader& reader) override { LoadCard(reader); }

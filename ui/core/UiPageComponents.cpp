@@ -14,6 +14,7 @@
 #include "ui/main/EarnMoneyEffect.h"
 #include "ui/main/HurtUIEffect.h"
 #include "ui/main/TowerLevelTxt.h"
+#include "ui/store/StorePageComponents.h"
 
 namespace game {
 
@@ -31,6 +32,7 @@ void RegisterUiPageComponents(engine::ComponentRegistry& registry) {
     registry.Register<EarnMoneyEffect>("EarnMoneyEffect");
     registry.Register<TowerLevelTxt>("TowerLevelTxt");
     RegisterCardPageComponents(registry);
+    RegisterStorePageComponents(registry);
 }
 
 }  // namespace game

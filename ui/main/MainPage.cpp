@@ -369,6 +369,11 @@ void MainPage::OnClickActivity() {
 }
 
 void MainPage::DoubleDamageClick() {
+    // The boost pop-up explains the boost and counts the day's videos; without it, one video.
+    if (MainPageHooks& h = MainPageHooks::Of(world()); h.showTimeItemPop) {
+        h.showTimeItemPop(TimeItemType::Damage);
+        return;
+    }
     if (TimeItemManage* boosts = TimeItemManage::Instance())
         boosts->WatchForButton(TimeItemType::Damage,
                                [this, self = gameObject().id(), w = &world()](bool watched) {
@@ -382,6 +387,10 @@ void MainPage::DoubleDamageClick() {
 }
 
 void MainPage::DoubleRewardClick() {
+    if (MainPageHooks& h = MainPageHooks::Of(world()); h.showTimeItemPop) {
+        h.showTimeItemPop(TimeItemType::Reward);
+        return;
+    }
     if (TimeItemManage* boosts = TimeItemManage::Instance())
         boosts->WatchForButton(TimeItemType::Reward,
                                [this, self = gameObject().id(), w = &world()](bool watched) {

@@ -1,0 +1,20 @@
+#pragma once
+// Registers the store and reward pages and widgets, and wires them into the world: the
+// store's requests to the interface and the main page's box, boost, monthly card and
+// activity reward entries.
+
+namespace engine {
+class ComponentRegistry;
+class World;
+}  // namespace engine
+
+namespace game {
+
+void RegisterStorePageComponents(engine::ComponentRegistry& registry);
+// Fills the hooks that are still empty. Call once the world's components are registered.
+void WireStorePages(engine::World& world);
+// After a special level: the coin level's diamonds in the reward pop-up, the card level's
+// defeat pop-up, or (back on a normal level) the next level.
+void ShowActivityReward(engine::World& world);
+
+}  // namespace game
