@@ -12,10 +12,13 @@
 #include "engine/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "foundation/Conversion.h"
 #include "progression/items/CurrencyDataManage.h"
 #include "progression/items/DataManager.h"
 #include "ui/core/UIManager.h"
+#include "ui/guide/GuideManager.h"
+#include "ui/guide/TeachObject.h"
 #include "ui/main/LevelBarControl.h"
 #include "ui/main/MainPage.h"
 #include "ui/prompts/GameSuccessPop.h"
@@ -106,7 +109,7 @@ void Autoplay::Update() {
     }
     think_ -= w.time().unscaledDeltaTime;
     if (think_ > 0) return;
-    if (TryDismiss()) {
+    if (TryDismiss() || FollowGuide()) {
         think_ = kThinkSeconds;
         return;
     }
@@ -131,6 +134,30 @@ void Autoplay::Drag(engine::Vec2 from, engine::Vec2 to) {
     steps_.push_back({engine::PlatformEventKind::PointerMove, to});
     steps_.push_back({engine::PlatformEventKind::PointerMove, to});
     steps_.push_back({engine::PlatformEventKind::PointerUp, to});
+}
+
+bool Autoplay::FollowGuide() {
+    const game::GuideManager* guide = game::GuideManager::Existing();
+    if (guide == nullptr) return false;
+    if (guide->MaskShowing()) {
+        const game::TeachObject* lesson = guide->curTeachObject();
+        const game::RelativeTeachStep* entry = lesson ? lesson->CurEntry() : nullptr;
+        const engine::Rect hole = guide->HoleRect();
+        if (entry && entry->Optional) {
+            // Any tap ends an optional lesson: one on the level number opens nothing.
+            game::MainPage* main = VisibleMainPage();
+            Tap(main && main->levelTxt ? CentreOf(*main->levelTxt) : engine::Vec2{hole.x - 40, hole.y - 40});
+            return true;
+        }
+        Tap(hole.Center());
+        return true;
+    }
+    if (guide->inMergeGuide || guide->inBattleGuide) {
+        if (PlatformMgr* board = PlatformMgr::Existing(); board && board->RunningMerges() > 0) return true;
+        Drag(guide->FingerFrom(), guide->FingerTo());
+        return true;
+    }
+    return false;
 }
 
 bool Autoplay::TryBoss() {

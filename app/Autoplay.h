@@ -38,6 +38,8 @@ class Autoplay : public engine::Component {
         engine::Vec2 at;
     };
     void OnResult(int level, bool won);
+    // While a lesson is open the player does what the guide shows; true when it acted.
+    bool FollowGuide();
     bool TryBoss();
     bool TryBuy();
     bool TryMerge();

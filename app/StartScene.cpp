@@ -18,6 +18,7 @@
 #include "ui/core/LoadingPageBattle.h"
 #include "ui/core/UIManager.h"
 #include "ui/core/UiHooks.h"
+#include "ui/guide/GuideManager.h"
 
 namespace app {
 
@@ -60,6 +61,7 @@ void WireGame(engine::World& world) {
     game::WireEconomy(world);
     game::InstallCombatHooks(world);
     game::InstallBattleFlowHooks(world);
+    game::InstallGuideHooks(world);
     if (game::BattleScene::GetEnemyGenerator(world) == nullptr) {
         BridgeSlot& slot = world.Slot<BridgeSlot>();
         slot.bridge = std::make_unique<GeneratorBridge>(world);

@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""Writes the templates of the tutorial guide, the settings and exit pop-ups and the task,
+sign-in, event and map pages:
+
+    data/GuideManager.json, data/UI/Guide/Lessons.json
+    data/UI/UIPage/{OptionPop,ExitPage,DailyTaskPage,DailyAwardPop,ActivityPage,MapPage}.json
+    data/UI/UIPoolChild/{DailyTaskChild,AchievementChild,DailyAwardChild,ActivityPageChild,MapPageItem}.json
+
+    python3 tools/gen_tasks_pages.py
+
+Positions are in the 720 x 1280 reference canvas, centre origin, y up.
+"""
+
+import json
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+DATA = ROOT / "data"
+
+
+def rt(size=None, pos=None, stretch=False, pivot=None, anchor=None):
+    c = {"type": "RectTransform"}
+    if stretch:
+        c["stretch"] = True
+    if size is not None:
+        c["sizeDelta"] = list(size)
+    if pos is not None:
+        c["anchoredPosition"] = list(pos)
+    if pivot is not None:
+        c["pivot"] = list(pivot)
+    if anchor is not None:
+        c["anchorMin"] = list(anchor)
+        c["anchorMax"] = list(anchor)
+    return c
+
+
+def node(name, comps, children=None, active=True):
+    n = {"name": name, "components": comps}
+    if children:
+        n["children"] = children
+    if not active:
+        n["active"] = False
+    return n
+
+
+def image(sprite="", color=None, raycast=True, **extra):
+    c = {"type": "Image"}
+    if sprite:
+        c["sprite"] = sprite
+    if color:
+        c["color"] = color
+    if not raycast:
+        c["raycastTarget"] = False
+    c.update(extra)
+    return c
+
+
+def text(size=28, color="#ffffff", align="MiddleCenter", bold=False, value="", overflow=True, **extra):
+    c = {"type": "Text", "fontSize": size, "color": color, "alignment": align, "raycastTarget": False,
+         "outlineColor": "#000000a0"}
+    if overflow:
+        c["horizontalOverflow"] = "Overflow"
+    if bold:
+        c["fontStyle"] = "Bold"
+    if value:
+        c["text"] = value
+    c.update(extra)
+    return c
+
+
+def uitext(key, size=None):
+    c = {"type": "UIText", "key": key}
+    if size is not None:
+        c["size"] = size
+    return c
+
+
+def label(name, size, pos, key, font=28, color="#ffffff", bold=False, align="MiddleCenter", **extra):
+    comps = [rt(size, pos), text(font, color, align, bold, **extra)]
+    if key:
+        comps.append(uitext(key))
+    return node(name, comps)
+
+
+def button(name, size, pos, sprite, caption_key=None, caption_font=30, children=None, active=True):
+    kids = list(children or [])
+    if caption_key is not None:
+        kids.append(label("Text", (size[0] - 10, size[1] - 10), (0, 0), caption_key, caption_font, bold=True))
+    return node(name, [rt(size, pos), image(sprite), {"type": "Button", "scalePunch": True}], kids, active)
+
+
+def write(rel, obj):
+    path = DATA / rel
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(json.dumps(obj, ensure_ascii=False, indent=1) + "\n")
+
+
+def popup_shell(name, component, size, title_key, children, close=True):
+    """A pop-up: dim background, a panel with a title and a close button."""
+    content = [label("Title", (size[0] - 40, 70), (0, size[1] / 2 - 60), title_key, 44, "#ffe082", True)]
+    if close:
+        content.append(button("CloseBtn", (76, 76), (size[0] / 2 - 46, size[1] / 2 - 46),
+                              "Art/UI/round_button_red.svg",
+                              children=[node("X", [rt((44, 44), (0, 0)),
+                                                   image("Art/icons/cross-mark.svg", raycast=False)])]))
+    content += children
+    return node(name, [rt(stretch=True), component,
+                       {"type": "UIDoTweenAnim", "imageBg": "Bg", "contentNode": "Content",
+                        "imageBgAlphaValue": 0.65, "imageBgTime": 0.25, "contentNodeTime": 0.3}],
+                [node("Bg", [rt(stretch=True), image(color="#00000000")]),
+                 node("Content", [rt(size, (0, 0)), image("Art/UI/panel_dark.svg")], content)],
+                active=False)
+
+
+# ----- tutorial guide -----
+
+def guide_manager():
+    texts = [label(f"Text{d}", (420, 110), (0, 0), None, 32, "#fff59d", True, overflow=False,
+                   horizontalOverflow="Wrap") for d in ("Up", "Left", "Down", "Right")]
+    for t in texts:
+        t["active"] = False
+    mask = node("Mask", [rt(stretch=True), {"type": "HoleImage", "color": "#000000b8"}], [
+        node("MaskRect", [rt((200, 200), (0, 0)),
+                          image("Art/UI/guide/frame.svg", raycast=False)]),
+        node("Arrow", [rt((96, 96), (0, 0)), image("Art/UI/guide/arrow.svg", raycast=False)]),
+    ] + texts, active=False)
+    finger = node("Finger", [rt((96, 128), (0, 0), pivot=(0.22, 0.92)),
+                             image("Art/UI/guide/finger.svg", raycast=False)], active=False)
+    return node("GuideManager", [
+        rt(stretch=True),
+        {"type": "Canvas", "sortingOrder": 15},
+        {"type": "GuideManager", "maskRect": "Mask/MaskRect", "maskBG": "Mask", "maskImage": "Mask/MaskRect",
+         "anchor": "Mask", "arrowAnchor": "Mask/Arrow", "hole": "Mask",
+         "arrowTeachTxt": ["Mask/TextUp", "Mask/TextLeft", "Mask/TextDown", "Mask/TextRight"],
+         "guideFinger": "Finger", "testStartTeachStep": "FirstBuy",
+         "allConditions": [
+             {"relativeStep": "FirstBuy", "_condition": ["MaxLevel"], "_compare": ["Equals"], "targetValue": [1]},
+             {"relativeStep": "SceondBuy", "_condition": ["MaxLevel"], "_compare": ["Equals"], "targetValue": [1]},
+         ]},
+    ], [mask, finger])
+
+
+LESSONS = [
+    {"page": "MainPage", "path": "Bottom/BuyBtn", "shownWith": ["TeachBuy"], "teachStr": "Teach_Buy",
+     "relativeStep": [{"relativeStep": "FirstBuy", "arrowDir": "DOWN"},
+                      {"relativeStep": "SceondBuy", "arrowDir": "DOWN"}]},
+    {"page": "MainPage", "path": "TurretBtn", "shownWith": ["TeachTower", "TeachLevelUp"], "teachStr": "Teach_Tower",
+     "relativeStep": [{"relativeStep": "TowerUp", "arrowDir": "LEFT", "Optional": True},
+                      {"relativeStep": "LevelCard", "arrowDir": "LEFT", "Optional": True}]},
+    {"page": "MainPage", "path": "StoreBtn", "shownWith": ["TeachBox"], "teachStr": "Teach_Box",
+     "relativeStep": [{"relativeStep": "OpenBox", "arrowDir": "RIGHT", "Optional": True},
+                      {"relativeStep": "Score", "arrowDir": "RIGHT", "Optional": True}]},
+    {"page": "MainPage", "path": "Bottom/SkillBtn", "shownWith": ["TeachSkill"], "teachStr": "Teach_Skill",
+     "isControlGame": True, "relativeStep": [{"relativeStep": "Skill", "arrowDir": "DOWN"}]},
+    {"page": "MainPage", "path": "LevelBar/BossPos/BossBtn", "isIndependent": True,
+     "independentRecorderKey": "Teach_Once_Boss", "teachStr": "Teach_Boss",
+     "relativeStep": [{"relativeStep": "Teach_End", "arrowDir": "UP", "Optional": True}]},
+    {"page": "MainPage", "path": "DoubleDamageBtn", "isIndependent": True,
+     "independentRecorderKey": "Teach_Once_DoubleAttack", "teachStr": "Teach_DoubleAttack",
+     "independentCondition": {"_condition": ["GameFailedTeach"], "_compare": ["Equals"], "targetValue": [1]},
+     "relativeStep": [{"relativeStep": "Teach_End", "arrowDir": "LEFT", "Optional": True}]},
+    {"page": "MainPage", "path": "Bottom/AutoMergeBtn", "isIndependent": True,
+     "independentRecorderKey": "Teach_Once_AutoMerge", "teachStr": "Teach_AutoMerge",
+     "independentCondition": {"_condition": ["GameFailedTeach"], "_compare": ["Equals"], "targetValue": [3]},
+     "relativeStep": [{"relativeStep": "Teach_End", "arrowDir": "DOWN", "Optional": True}]},
+]
+
+
+def main():
+    write("GuideManager.json", guide_manager())
+    write("UI/Guide/Lessons.json", LESSONS)
+
+
+if __name__ == "__main__":
+    main()
