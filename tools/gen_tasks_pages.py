@@ -2,7 +2,7 @@
 """Writes the templates of the tutorial guide, the settings and exit pop-ups and the task,
 sign-in, event and map pages:
 
-    data/GuideManager.json, data/UI/Guide/Lessons.json
+    data/GuideManager.json (with its lesson table)
     data/UI/UIPage/{OptionPop,ExitPage,DailyTaskPage,DailyAwardPop,ActivityPage,MapPage}.json
     data/UI/UIPoolChild/{DailyTaskChild,AchievementChild,DailyAwardChild,ActivityPageChild,MapPageItem}.json
 
@@ -114,32 +114,7 @@ def popup_shell(name, component, size, title_key, children, close=True):
 
 # ----- tutorial guide -----
 
-def guide_manager():
-    texts = [label(f"Text{d}", (420, 110), (0, 0), None, 32, "#fff59d", True, overflow=False,
-                   horizontalOverflow="Wrap") for d in ("Up", "Left", "Down", "Right")]
-    for t in texts:
-        t["active"] = False
-    mask = node("Mask", [rt(stretch=True), {"type": "HoleImage", "color": "#000000b8"}], [
-        node("MaskRect", [rt((200, 200), (0, 0)),
-                          image("Art/UI/guide/frame.svg", raycast=False)]),
-        node("Arrow", [rt((96, 96), (0, 0)), image("Art/UI/guide/arrow.svg", raycast=False)]),
-    ] + texts, active=False)
-    finger = node("Finger", [rt((96, 128), (0, 0), pivot=(0.22, 0.92)),
-                             image("Art/UI/guide/finger.svg", raycast=False)], active=False)
-    return node("GuideManager", [
-        rt(stretch=True),
-        {"type": "Canvas", "sortingOrder": 15},
-        {"type": "GuideManager", "maskRect": "Mask/MaskRect", "maskBG": "Mask", "maskImage": "Mask/MaskRect",
-         "anchor": "Mask", "arrowAnchor": "Mask/Arrow", "hole": "Mask",
-         "arrowTeachTxt": ["Mask/TextUp", "Mask/TextLeft", "Mask/TextDown", "Mask/TextRight"],
-         "guideFinger": "Finger", "testStartTeachStep": "FirstBuy",
-         "allConditions": [
-             {"relativeStep": "FirstBuy", "_condition": ["MaxLevel"], "_compare": ["Equals"], "targetValue": [1]},
-             {"relativeStep": "SceondBuy", "_condition": ["MaxLevel"], "_compare": ["Equals"], "targetValue": [1]},
-         ]},
-    ], [mask, finger])
-
-
+# The elements the lessons point at, by page and child path; attached when the page exists.
 LESSONS = [
     {"page": "MainPage", "path": "Bottom/BuyBtn", "shownWith": ["TeachBuy"], "teachStr": "Teach_Buy",
      "relativeStep": [{"relativeStep": "FirstBuy", "arrowDir": "DOWN"},
@@ -166,9 +141,37 @@ LESSONS = [
 ]
 
 
+
+def guide_manager():
+    texts = [label(f"Text{d}", (420, 110), (0, 0), None, 32, "#fff59d", True, overflow=False,
+                   horizontalOverflow="Wrap") for d in ("Up", "Left", "Down", "Right")]
+    for t in texts:
+        t["active"] = False
+    mask = node("Mask", [rt(stretch=True), {"type": "HoleImage", "color": "#000000b8"}], [
+        node("MaskRect", [rt((200, 200), (0, 0)),
+                          image("Art/UI/guide/frame.svg", raycast=False)]),
+        node("Arrow", [rt((96, 96), (0, 0)), image("Art/UI/guide/arrow.svg", raycast=False)]),
+    ] + texts, active=False)
+    finger = node("Finger", [rt((96, 128), (0, 0), pivot=(0.22, 0.92)),
+                             image("Art/UI/guide/finger.svg", raycast=False)], active=False)
+    return node("GuideManager", [
+        rt(stretch=True),
+        {"type": "Canvas", "sortingOrder": 15},
+        {"type": "GuideManager", "maskRect": "Mask/MaskRect", "maskBG": "Mask", "maskImage": "Mask/MaskRect",
+         "anchor": "Mask", "arrowAnchor": "Mask/Arrow", "hole": "Mask",
+         "arrowTeachTxt": ["Mask/TextUp", "Mask/TextLeft", "Mask/TextDown", "Mask/TextRight"],
+         "guideFinger": "Finger", "testStartTeachStep": "FirstBuy", "lessons": LESSONS,
+         "allConditions": [
+             {"relativeStep": "FirstBuy", "_condition": ["MaxLevel"], "_compare": ["Equals"], "targetValue": [1]},
+             {"relativeStep": "SceondBuy", "_condition": ["MaxLevel"], "_compare": ["Equals"], "targetValue": [1]},
+         ]},
+    ], [mask, finger])
+
+
+
+
 def main():
     write("GuideManager.json", guide_manager())
-    write("UI/Guide/Lessons.json", LESSONS)
 
 
 if __name__ == "__main__":

@@ -35,6 +35,9 @@ constexpr int kLastStep = static_cast<int>(TeachStep::Teach_End);
 // Gap between the highlighted element and the arrow, and between the arrow and its text.
 constexpr float kArrowGap = 64;
 constexpr float kTextGap = 84;
+// A tower is picked at its body, a cell at its top.
+constexpr float kTowerLift = 0.6f;
+constexpr float kCellLift = 0.2f;
 
 struct GuideInstall {
     bool installed = false;
@@ -101,6 +104,7 @@ void GuideManager::ReadStoredStep() {
     if (data && static_cast<int>(data->CurStep) < static_cast<int>(TeachStep::FirstBuy)) {
         platform::LogError("Teach_Step_Key holds no lesson; the tutorial starts from its first lesson");
         data->SetTeach(TeachStep::FirstBuy);
+        if (MainPage* main = VisibleMainPage(world())) main->TeachInfo();
     }
     if (data && data->isNotTeach) {
         SetTeachStep(TeachStep::Teach_End);
@@ -304,17 +308,21 @@ void GuideManager::FollowTarget() {
 
 // ----- board guides -----
 
-engine::Vec2 GuideManager::BoardPoint(const Platform& p, float lift) const {
-    return engine::WorldToScreenPoint(world(), p.transform().position() + engine::Vec3{0, lift, 0});
+engine::Vec2 GuideManager::BoardPoint(engine::ObjectId platform, float lift) const {
+    const engine::GameObject* go = world().Find(platform);
+    if (go == nullptr) return {};
+    return engine::WorldToScreenPoint(world(), go->transform().position() + engine::Vec3{0, lift, 0});
 }
 
-void GuideManager::StartFinger(engine::Vec2 from, engine::Vec2 to) {
-    fingerFrom_ = from;
-    fingerTo_ = to;
+void GuideManager::StartFinger(const Platform& from, const Platform& to) {
+    fingerFromPlatform_ = from.gameObject().id();
+    fingerToPlatform_ = to.gameObject().id();
+    fingerFrom_ = BoardPoint(fingerFromPlatform_, kTowerLift);
+    fingerTo_ = BoardPoint(fingerToPlatform_, kCellLift);
     fingerTime_ = 0;
     fingerShown_ = true;
     SetActive(guideFinger, true);
-    if (guideFinger) guideFinger->transform().SetPosition(engine::ScreenPointToUiWorld(from));
+    if (guideFinger) guideFinger->transform().SetPosition(engine::ScreenPointToUiWorld(fingerFrom_));
 }
 
 void GuideManager::HideFinger() {
@@ -324,7 +332,9 @@ void GuideManager::HideFinger() {
 
 void GuideManager::ShowFingerAgain() {
     if (!inMergeGuide && !inBattleGuide) return;
-    StartFinger(fingerFrom_, fingerTo_);
+    fingerTime_ = 0;
+    fingerShown_ = true;
+    SetActive(guideFinger, true);
 }
 
 namespace {
@@ -370,7 +380,7 @@ void GuideManager::DoMergeGuide(Platform& from, Platform& to) {
         return;
     }
     inMergeGuide = true;
-    StartFinger(BoardPoint(*a, 0.6f), BoardPoint(*b, 0.2f));
+    StartFinger(*a, *b);
 }
 
 void GuideManager::MergeGuideHide() {
@@ -400,7 +410,7 @@ void GuideManager::DoBattleGuide(Platform& from, Platform& to) {
         return;
     }
     inBattleGuide = true;
-    StartFinger(BoardPoint(*source, 0.6f), BoardPoint(*target, 0.2f));
+    StartFinger(*source, *target);
 }
 
 void GuideManager::BattleGuideHide() {
@@ -419,21 +429,35 @@ void GuideManager::BattleGuideEnd() {
         flow->StartGame();
 }
 
+void GuideManager::CheckBoardLesson() {
+    const DataManager* data = DataManager::Instance(world());
+    if (data == nullptr || inMergeGuide || inBattleGuide) return;
+    if (data->CurStep != TeachStep::DoMerge && data->CurStep != TeachStep::DoMove) return;
+    const PlatformMgr* board = PlatformMgr::Existing();
+    const MainPage* main = VisibleMainPage(world());
+    if (board == nullptr || main == nullptr || board->RunningMerges() > 0 || board->allPlatforms.empty())
+        return;
+    if (TeachConditionInfo::GetContionValue(TeachCondition::MaxLevel) != 1) return;
+    bool teachable = false;
+    const auto& all = board->allPlatforms;
+    for (std::size_t i = 0; i < all.size() && !teachable; ++i) {
+        if (data->CurStep == TeachStep::DoMove) {
+            teachable = all[i]->RelativeTower() != nullptr;
+            continue;
+        }
+        for (std::size_t j = i + 1; j < all.size() && !teachable; ++j)
+            teachable = SameTower(all[i]->RelativeTower(), all[j]->RelativeTower());
+    }
+    if (!teachable) RestartBoardLesson(world(), *this);
+}
+
 // ----- lessons -----
 
 void GuideManager::AttachLessons() {
     UIManager* manager = UIManager::Instance(world());
     if (manager == nullptr || manager->pageDic.size() == attachedPages_) return;
     attachedPages_ = manager->pageDic.size();
-    const std::optional<std::string> text = world().resources().LoadText(kLessonsFile);
-    if (!text) return;
-    std::string error;
-    const std::optional<platform::Json> json = platform::ParseJson(*text, &error);
-    if (!json || !json->is_array()) {
-        platform::LogError("GuideManager: " + std::string(kLessonsFile) + " is no list of lessons: " + error);
-        return;
-    }
-    for (const platform::Json& lesson : *json) {
+    for (const platform::Json& lesson : lessons) {
         if (!lesson.is_object()) continue;
         const std::string page = lesson.value("page", "");
         const std::string path = lesson.value("path", "");
@@ -446,13 +470,14 @@ void GuideManager::AttachLessons() {
         }
         if (at->gameObject().GetComponent<TeachObject>()) continue;
         TeachObject& t = at->gameObject().AddComponent<TeachObject>();
-        t.relativeStep = ParseTeachSteps(lesson.value("relativeStep", platform::Json::array()), kLessonsFile);
+        t.relativeStep =
+            ParseTeachSteps(lesson.value("relativeStep", platform::Json::array()), "GuideManager lessons");
         t.teachStr = lesson.value("teachStr", t.teachStr);
         t.isControlGame = lesson.value("isControlGame", false);
         t.isIndependent = lesson.value("isIndependent", false);
         t.independentRecorderKey = lesson.value("independentRecorderKey", "");
         if (auto it = lesson.find("independentCondition"); it != lesson.end())
-            t.independentCondition = ParseTeachCondition(*it, kLessonsFile);
+            t.independentCondition = ParseTeachCondition(*it, "GuideManager lessons");
         if (auto it = lesson.find("shownWith"); it != lesson.end() && it->is_array())
             for (const platform::Json& with : *it)
                 if (engine::Transform* hint =
@@ -489,6 +514,12 @@ void GuideManager::Update() {
             if (t->TryTeach()) break;
         }
     }
+    CheckBoardLesson();
+    if (inMergeGuide || inBattleGuide) {
+        // The camera may move: the points follow the platforms.
+        fingerFrom_ = BoardPoint(fingerFromPlatform_, kTowerLift);
+        fingerTo_ = BoardPoint(fingerToPlatform_, kCellLift);
+    }
     if (fingerShown_ && guideFinger) {
         fingerTime_ += w.time().unscaledDeltaTime;
         const float t = std::fmod(fingerTime_, kFingerSeconds) / kFingerSeconds;
@@ -518,6 +549,12 @@ void GuideManager::Load(engine::ComponentReader& reader) {
         !ParseTeachStep(reader.Json("testStartTeachStep"), testStartTeachStep))
         platform::LogError(reader.file() + ": testStartTeachStep is no step; FirstBuy is used");
     reader.ObjectRef("guideFinger", guideFinger);
+    if (reader.Has("lessons")) {
+        if (reader.Json("lessons").is_array())
+            lessons = reader.Json("lessons");
+        else
+            platform::LogError(reader.file() + ": lessons is no list; the guide points at nothing");
+    }
 }
 
 void RegisterGuideComponents(engine::ComponentRegistry& registry) {

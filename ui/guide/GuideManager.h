@@ -32,7 +32,6 @@ class GuideManager : public Singleton<GuideManager> {
     static constexpr std::string_view kTypeName = "GuideManager";
     static constexpr std::string_view kTeachStepKey = "teachStep";
     static constexpr std::string_view TEACH_SCORE = "TEACH_SCORE";
-    static constexpr std::string_view kLessonsFile = "UI/Guide/Lessons";
     // Seconds of one finger move, on real time.
     static constexpr float kFingerSeconds = 1.0f;
     static constexpr float kMaskAlpha = 0.72f;
@@ -51,6 +50,8 @@ class GuideManager : public Singleton<GuideManager> {
     bool inMergeGuide = false;
     bool inBattleGuide = false;
     engine::GameObject* guideFinger = nullptr;
+    // The lesson table: page, child path and the TeachObject fields of each element.
+    platform::Json lessons = platform::Json::array();
 
     // The guide of the current world when it exists; never creates it.
     [[nodiscard]] static GuideManager* Existing();
@@ -93,17 +94,22 @@ class GuideManager : public Singleton<GuideManager> {
 
   private:
     void ReadStoredStep();
-    void StartFinger(engine::Vec2 from, engine::Vec2 to);
+    // The finger moves from the tower on `from` to the cell `to`, followed every frame.
+    void StartFinger(const Platform& from, const Platform& to);
     void HideFinger();
     void FollowTarget();
     void AttachLessons();
     // Catches the mask step up with the main step.
     void SyncWithMainStep();
-    [[nodiscard]] engine::Vec2 BoardPoint(const Platform& p, float lift) const;
+    [[nodiscard]] engine::Vec2 BoardPoint(engine::ObjectId platform, float lift) const;
+    // A board lesson in force whose towers are missing starts again from buying them.
+    void CheckBoardLesson();
     std::vector<std::pair<const void*, std::function<void(TeachStep)>>> doTeach_;
     std::vector<std::pair<engine::ObjectId, TeachObject*>> teachObjects_;
     engine::ObjectId curTeachObject_ = 0;
     const RelativeTeachStep* curEntry_ = nullptr;
+    engine::ObjectId fingerFromPlatform_ = 0;
+    engine::ObjectId fingerToPlatform_ = 0;
     engine::Vec2 fingerFrom_{};
     engine::Vec2 fingerTo_{};
     float fingerTime_ = 0;
