@@ -170,8 +170,97 @@ def guide_manager():
 
 
 
+# ----- settings and exit -----
+
+def slider(name, pos):
+    return node(name, [rt((330, 36), pos), {"type": "Slider", "fillRect": "Fill Area/Fill",
+                                             "handleRect": "Handle Area/Handle"}], [
+        node("Background", [rt(stretch=True), image("Art/UI/progress_back.svg")]),
+        node("Fill Area", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                            "offsetMin": [6, 6], "offsetMax": [-6, -6]}],
+             [node("Fill", [rt(stretch=True), image("Art/UI/progress_fill_blue.svg", raycast=False)])]),
+        node("Handle Area", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                              "offsetMin": [16, 0], "offsetMax": [-16, 0]}],
+             [node("Handle", [rt((48, 48), (0, 0)), image("Art/UI/tasks/knob.svg")])]),
+    ])
+
+
+def switch(name, pos, icon):
+    return button(name, (84, 84), pos, "Art/UI/round_button_blue.svg", children=[
+        node("Icon", [rt((56, 56), (0, 0)), image(icon, raycast=False)]),
+        node("Off", [rt((40, 40), (26, -26)), image("Art/UI/tasks/off_mark.svg", raycast=False)], active=False),
+    ])
+
+
+def option_pop():
+    rows = [
+        label("MusicLabel", (180, 50), (-215, 230), "Music", 32, align="MiddleLeft"),
+        switch("MusicBtn", (-70, 230), "Art/icons/musical-note.svg"),
+        slider("MusicSlider", (140, 230)),
+        label("SoundLabel", (180, 50), (-215, 120), "Sound", 32, align="MiddleLeft"),
+        switch("SoundBtn", (-70, 120), "Art/icons/speaker-high-volume.svg"),
+        slider("SoundSlider", (140, 120)),
+        label("LanguageLabel", (180, 50), (-215, 20), "Language", 32, align="MiddleLeft"),
+        node("Language", [rt((330, 64), (90, 20)), image("Art/UI/panel.svg"),
+                          {"type": "Dropdown", "captionText": "Label", "itemHeight": 64, "itemFontSize": 30}],
+             [label("Label", (300, 56), (0, 0), None, 30, "#263238", True)]),
+        node("RateFix", [rt((560, 60), (0, -75)), {"type": "Toggle", "graphic": "Box/Check"}], [
+            node("Box", [rt((56, 56), (-250, 0)), image("Art/UI/tasks/toggle_off.svg")],
+                 [node("Check", [rt((56, 56), (0, 0)), image("Art/UI/tasks/toggle_on.svg", raycast=False)])]),
+            label("Caption", (480, 50), (30, 0), "IsOtherUI_Set", 28, align="MiddleLeft"),
+        ]),
+        node("Uid", [rt((560, 44), (0, -150)), text(26, "#b0bec5")]),
+        button("CodeBtn", (250, 84), (-140, -240), "Art/UI/button_purple.svg", "ActiveCode", 28),
+        button("SignInBtn", (250, 84), (140, -240), "Art/UI/button_yellow.svg", "Option_SignIn", 28),
+        button("ResumeBtn", (250, 70), (-140, -330), "Art/UI/button_grey.svg", "Option_Restore", 24, active=False),
+        button("ConfirmBtn", (250, 84), (0, -360), "Art/UI/button_green.svg", "Confirm", 30),
+    ]
+    redeem = node("Redeem", [rt(stretch=True), image(color="#000000a0")], [
+        node("Panel", [rt((600, 420), (0, 0)), image("Art/UI/panel_dark.svg")], [
+            label("Title", (540, 60), (0, 150), "Redeem_Code", 38, "#ffe082", True),
+            node("Input", [rt((500, 80), (0, 40)), image("Art/UI/panel.svg"),
+                           {"type": "InputField", "textComponent": "Text", "placeholder": "Placeholder",
+                            "characterLimit": 32}], [
+                node("Placeholder", [rt((470, 70), (0, 0)), text(28, "#78909c", overflow=False)]),
+                node("Text", [rt((470, 70), (0, 0)), text(30, "#263238", bold=True)]),
+            ]),
+            button("ConfirmBtn", (220, 80), (-125, -110), "Art/UI/button_green.svg", "Confirm", 30),
+            button("CancelBtn", (220, 80), (125, -110), "Art/UI/button_red.svg", "Cancel", 30),
+        ]),
+    ], active=False)
+    component = {"type": "OptionPop", "pageType": "Popup",
+                 "musicBtn": "Content/MusicBtn", "soundBtn": "Content/SoundBtn",
+                 "musiceImg": "Content/MusicBtn/Off", "soundImg": "Content/SoundBtn/Off",
+                 "rateFixTog": "Content/RateFix", "rateFixTogTxt": "Content/RateFix/Caption",
+                 "languageDropdown": "Content/Language", "uidTxt": "Content/Uid",
+                 "codeBtn": "Content/CodeBtn", "titleTxt": "Content/Title", "languageTxt": "Content/LanguageLabel",
+                 "codeTxt": "Content/CodeBtn/Text", "confirmTxt": "Content/ConfirmBtn/Text",
+                 "reedomContent": "Content/Redeem", "reedomInput": "Content/Redeem/Panel/Input",
+                 "defalutReedomTxt": "Content/Redeem/Panel/Input/Placeholder",
+                 "reedomTitleTxt": "Content/Redeem/Panel/Title",
+                 "reedomConfirmTxt": "Content/Redeem/Panel/ConfirmBtn/Text",
+                 "musicSlider": "Content/MusicSlider", "soundSlider": "Content/SoundSlider",
+                 "closeBtn": "Content/CloseBtn", "resumeBtn": "Content/ResumeBtn",
+                 "confirmBtn": "Content/ConfirmBtn", "codeConfirmBtn": "Content/Redeem/Panel/ConfirmBtn",
+                 "codeCancelBtn": "Content/Redeem/Panel/CancelBtn", "dailyAwardBtn": "Content/SignInBtn"}
+    page = popup_shell("OptionPop", component, (640, 880), "SETTING", rows + [redeem])
+    return page
+
+
+def exit_page():
+    component = {"type": "ExitPage", "pageType": "Popup", "sureBtn": "Content/SureBtn",
+                 "cancelBtn": "Content/CancelBtn"}
+    return popup_shell("ExitPage", component, (600, 420), "Exit_Title", [
+        label("Tip", (540, 80), (0, 30), "Exit_Tip", 32),
+        button("SureBtn", (220, 84), (-125, -110), "Art/UI/button_red.svg", "Exit_Sure", 30),
+        button("CancelBtn", (220, 84), (125, -110), "Art/UI/button_green.svg", "Cancel", 30),
+    ], close=False)
+
+
 def main():
     write("GuideManager.json", guide_manager())
+    write("UI/UIPage/OptionPop.json", option_pop())
+    write("UI/UIPage/ExitPage.json", exit_page())
 
 
 if __name__ == "__main__":

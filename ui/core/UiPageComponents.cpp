@@ -10,7 +10,7 @@
 #include "ui/core/UIDoTweenAnim.h"
 #include "ui/core/UIManager.h"
 #include "ui/core/UIPool.h"
-#include "ui/guide/GuideManager.h"
+#include "ui/tasks/TaskAreaPages.h"
 #include "ui/main/EarnMoneyEffect.h"
 #include "ui/main/HurtUIEffect.h"
 #include "ui/main/TowerLevelTxt.h"
@@ -30,7 +30,7 @@ void RegisterUiPageComponents(engine::ComponentRegistry& registry) {
     registry.Register<HurtUIEffect>("HurtUIEffect");
     registry.Register<EarnMoneyEffect>("EarnMoneyEffect");
     registry.Register<TowerLevelTxt>("TowerLevelTxt");
-    RegisterGuideComponents(registry);
+    RegisterTaskAreaPages(registry);
 }
 
 }  // namespace game
