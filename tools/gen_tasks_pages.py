@@ -76,9 +76,7 @@ def uitext(key, size=None):
 
 
 def label(name, size, pos, key, font=28, color="#ffffff", bold=False, align="MiddleCenter", **extra):
-    comps = [rt(size, pos), text(font, color, align, bold, **extra)]
-    if key:
-        comps.append(uitext(key))
+    comps = [rt(size, pos), text(font, color, align, bold, **extra), uitext(key or "")]
     return node(name, comps)
 
 
@@ -143,8 +141,9 @@ LESSONS = [
 
 
 def guide_manager():
-    texts = [label(f"Text{d}", (420, 110), (0, 0), None, 32, "#fff59d", True, overflow=False,
-                   horizontalOverflow="Wrap") for d in ("Up", "Left", "Down", "Right")]
+    texts = [node(f"Text{d}", [rt((420, 110), (0, 0)), text(32, "#fff59d", bold=True, overflow=False,
+                                                          horizontalOverflow="Wrap")])
+             for d in ("Up", "Left", "Down", "Right")]
     for t in texts:
         t["active"] = False
     mask = node("Mask", [rt(stretch=True), {"type": "HoleImage", "color": "#000000b8"}], [
@@ -257,10 +256,187 @@ def exit_page():
     ], close=False)
 
 
+# ----- full pages and their rows -----
+
+def full_page(name, component, title_key, children):
+    """A page over the whole screen: a dark backdrop, a title bar and a close button."""
+    return node(name, [rt(stretch=True), component], [
+        node("Bg", [rt(stretch=True), image(color="#102027f2")]),
+        node("Header", [rt((720, 130), (0, 575)), image("Art/UI/panel_dark.svg")], [
+            label("Title", (520, 80), (0, 0), title_key, 46, "#ffe082", True),
+        ]),
+        button("CloseBtn", (84, 84), (300, 575), "Art/UI/round_button_red.svg",
+               children=[node("X", [rt((50, 50), (0, 0)), image("Art/icons/cross-mark.svg", raycast=False)])]),
+    ] + children, active=False)
+
+
+def scroll_list(name, pos, size, spacing=12):
+    return node(name, [rt(size, pos), image(color="#00000001"), {"type": "Mask", "showMaskGraphic": False},
+                       {"type": "ScrollRect", "content": "Content", "horizontal": False, "vertical": True}], [
+        node("Content", [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                          "sizeDelta": [0, 0], "anchoredPosition": [0, 0]},
+                         {"type": "VerticalLayoutGroup", "spacing": spacing, "padding": [10, 10, 10, 10],
+                          "childAlignment": "UpperCenter", "childControlWidth": False,
+                          "childControlHeight": False, "childForceExpandWidth": False,
+                          "childForceExpandHeight": False},
+                         {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}]),
+    ])
+
+
+def progress(name, pos, size):
+    return node(name, [rt(size, pos), {"type": "Slider", "interactable": False, "transition": "None",
+                                       "fillRect": "Fill Area/Fill"}], [
+        node("Background", [rt(stretch=True), image("Art/UI/progress_back.svg", raycast=False)]),
+        node("Fill Area", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                            "offsetMin": [4, 4], "offsetMax": [-4, -4]}],
+             [node("Fill", [rt(stretch=True), image("Art/UI/progress_fill_yellow.svg", raycast=False)])]),
+        node("Text", [rt((size[0], size[1]), (0, 0)), text(22, bold=True)]),
+    ])
+
+
+def task_row(name, component_type):
+    return node(name, [rt((640, 140), (0, 0)), image("Art/UI/tasks/row.svg", raycast=False),
+                       {"type": "CanvasGroup"}, {"type": "LayoutElement", "preferredHeight": 140},
+                       {"type": component_type, "awardImg": "Reward/Icon", "awardCountTxt": "Reward/Count",
+                        "descTxt": "Desc", "fillTxt": "Progress/Text", "fillImg": "Progress",
+                        "getBtn": "GetBtn", "getBtnTxt": "GetBtn/Text"}], [
+        node("Reward", [rt((110, 120), (-255, 0)), image("Art/UI/frame_q1.svg", raycast=False)], [
+            node("Icon", [rt((70, 70), (0, 10)), image("Art/icons/gem-stone.svg", raycast=False)]),
+            node("Count", [rt((110, 34), (0, -40)), text(24, "#fff59d", bold=True)]),
+        ]),
+        label("Desc", (340, 56), (-20, 28), None, 27, align="MiddleLeft", bold=True, overflow=False,
+              resizeTextForBestFit=True, resizeTextMinSize=16, resizeTextMaxSize=27),
+        progress("Progress", (-20, -28), (340, 34)),
+        button("GetBtn", (140, 72), (235, 0), "Art/UI/button_green.svg", "Get", 28),
+    ], active=False)
+
+
+def section_title(name, key):
+    return node(name, [rt((640, 64), (0, 0)), {"type": "LayoutElement", "preferredHeight": 64},
+                       text(34, "#80deea", bold=True), uitext(key)])
+
+
+def daily_task_page():
+    lst = scroll_list("List", (0, -70), (680, 1010))
+    lst["children"][0]["children"] = [section_title("TaskTitle", "DailyTask_Title"),
+                                      section_title("AchievementTitle", "Achievement_Title")]
+    component = {"type": "DailyTaskPage", "pageType": "Main", "taskTitleTxt": "List/Content/TaskTitle",
+                 "achieveMentTxt": "List/Content/AchievementTitle", "taskListTran": "List/Content",
+                 "closeBtn": "CloseBtn"}
+    return full_page("DailyTaskPage", component, "DailyTask_Title", [lst])
+
+
+def daily_award_child(name, big=False):
+    size = (300, 210) if big else (150, 200)
+    return node(name, [rt(size, (0, 0)), image("Art/UI/tasks/day_big.svg" if big else "Art/UI/tasks/day.svg",
+                                               raycast=False),
+                       {"type": "DailyAwardChild", "dayTxt": "Day", "awardImg": "Icon", "decTxt": "Desc",
+                        "gotObj": "Got", "todayObj": "Today"}], [
+        node("Today", [rt((size[0] + 12, size[1] + 12), (0, 0)), image("Art/UI/guide/frame.svg", raycast=False)],
+             active=False),
+        label("Day", (size[0] - 10, 40), (0, size[1] / 2 - 26), None, 26, "#fff59d", True),
+        node("Icon", [rt((84, 84) if not big else (110, 110), (0, 6)), image("Art/icons/gem-stone.svg", raycast=False,
+                                                                           preserveAspect=True)]),
+        label("Desc", (size[0] - 10, 50), (0, -size[1] / 2 + 30), None, 20, overflow=False,
+              horizontalOverflow="Wrap"),
+        node("Got", [rt((70, 70), (size[0] / 2 - 30, -size[1] / 2 + 30)),
+                     image("Art/UI/tasks/got.svg", raycast=False)], active=False),
+    ], active=big)
+
+
+def daily_award_pop():
+    grid = node("Grid", [rt((640, 420), (0, 130)),
+                         {"type": "GridLayoutGroup", "cellSize": [150, 200], "spacing": [10, 14],
+                          "childAlignment": "UpperCenter", "constraint": "FixedColumnCount",
+                          "constraintCount": 4}])
+    last = daily_award_child("LastDay", True)
+    last["components"][0]["anchoredPosition"] = [0, -215]
+    component = {"type": "DailyAwardPop", "pageType": "Popup", "closeSound": False, "titleTxt": "Content/Title",
+                 "getTxt": "Content/GetBtn/Text", "getBtn": "Content/GetBtn", "closeBtn": "Content/CloseBtn",
+                 "awardListTran": "Content/Grid", "lastDay": "Content/LastDay"}
+    return popup_shell("DailyAwardPop", component, (680, 1000), "DailyAwardPop_Title", [
+        grid, last, button("GetBtn", (260, 90), (0, -400), "Art/UI/button_yellow.svg", "Sign_Up", 34)])
+
+
+def activity_child():
+    icons = node("Icons", [rt((130, 130), (-230, 10))], [
+        node("Activity_Coin", [rt((110, 110), (0, 0)), image("Art/icons/money-bag.svg", raycast=False)]),
+        node("Activity_Card2", [rt((110, 110), (0, 0)), image("Art/icons/dragon-face.svg", raycast=False)]),
+        node("Activity_PVP", [rt((110, 110), (0, 0)), image("Art/icons/vs-button.svg", raycast=False)]),
+    ])
+    for c in icons["children"]:
+        c["active"] = False
+    return node("ActivityPageChild", [
+        rt((640, 200), (0, 0)), image("Art/UI/tasks/row.svg", raycast=False),
+        {"type": "LayoutElement", "preferredHeight": 200},
+        {"type": "ActivityPageChild", "startBtn": "StartBtn", "titleText": "Title", "decText": "Desc",
+         "countText": "Count", "lockText": "Lock", "iconsTransform": "Icons"}], [
+        icons,
+        label("Title", (300, 50), (-10, 55), None, 34, "#ffe082", True, align="MiddleLeft"),
+        label("Desc", (300, 70), (-10, 0), None, 22, align="MiddleLeft", overflow=False, horizontalOverflow="Wrap"),
+        label("Count", (300, 36), (-10, -60), None, 22, "#b2ff59", align="MiddleLeft"),
+        button("StartBtn", (150, 80), (228, 0), "Art/UI/button_green.svg", "Activity_Start", 30),
+        label("Lock", (170, 80), (228, 0), None, 22, "#ffab91", True, overflow=False, horizontalOverflow="Wrap"),
+    ], active=False)
+
+
+def activity_page():
+    lst = scroll_list("List", (0, -70), (680, 1010), 18)
+    component = {"type": "ActivityPage", "pageType": "Main", "childRect": "List/Content", "closeBtn": "CloseBtn"}
+    return full_page("ActivityPage", component, "Turret_Tab_Activity", [lst])
+
+
+MAP_POINTS = [(-200, -430), (120, -330), (-120, -180), (200, -60), (-60, 70), (-240, 200), (60, 300), (230, 420)]
+
+
+def map_item():
+    return node("MapPageItem", [rt((140, 160), (0, 0)),
+                                {"type": "MapPageItem", "flag": "Flag", "standImg": "Stand", "outImg": "Out",
+                                 "chapterNumTxt": "Num", "clickBack": "Stand",
+                                 "currentSprite": "Art/UI/tasks/chapter_current.svg",
+                                 "laterSprite": "Art/UI/tasks/chapter_locked.svg"}], [
+        node("Stand", [rt((120, 120), (0, 0)), image("Art/UI/tasks/chapter_current.svg"),
+                       {"type": "Button", "scalePunch": True, "disabledColor": "#ffffffff"}]),
+        node("Out", [rt((120, 120), (0, 0)), image("Art/UI/tasks/chapter_passed.svg", raycast=False)], [
+            node("Tick", [rt((64, 64), (0, 0)), image("Art/icons/check-mark-button.svg", raycast=False)])],
+             active=False),
+        node("Flag", [rt((80, 100), (30, 80)), image("Art/UI/tasks/flag.svg", raycast=False)], active=False),
+        label("Num", (200, 40), (0, -82), None, 26, bold=True),
+    ], active=False)
+
+
+def map_page():
+    path = []
+    for i in range(len(MAP_POINTS) - 1):
+        (x1, y1), (x2, y2) = MAP_POINTS[i], MAP_POINTS[i + 1]
+        import math
+        length = math.hypot(x2 - x1, y2 - y1)
+        angle = math.degrees(math.atan2(y2 - y1, x2 - x1))
+        seg = node(f"Road{i}", [rt((length, 20), ((x1 + x2) / 2, (y1 + y2) / 2)),
+                                image("Art/UI/tasks/map_path.svg", raycast=False)])
+        seg["rotation"] = [0, 0, round(angle, 2)]
+        path.append(seg)
+    spots = [node(f"Pos{i}", [rt((1, 1), p)]) for i, p in enumerate(MAP_POINTS)]
+    component = {"type": "MapPage", "pageType": "Main", "itemTran": [f"Map/Pos{i}" for i in range(len(MAP_POINTS))],
+                 "closeBtn": "CloseBtn"}
+    world_map = node("Map", [rt((720, 1100), (0, -60)), image("Art/UI/loading_day.svg", raycast=False,
+                                                              color="#ffffffb0")], path + spots)
+    return full_page("MapPage", component, "Map_Title", [world_map])
+
+
 def main():
     write("GuideManager.json", guide_manager())
     write("UI/UIPage/OptionPop.json", option_pop())
     write("UI/UIPage/ExitPage.json", exit_page())
+    write("UI/UIPage/DailyTaskPage.json", daily_task_page())
+    write("UI/UIPoolChild/DailyTaskChild.json", task_row("DailyTaskChild", "DailyTaskChild"))
+    write("UI/UIPoolChild/AchievementChild.json", task_row("AchievementChild", "AchievementChild"))
+    write("UI/UIPage/DailyAwardPop.json", daily_award_pop())
+    write("UI/UIPoolChild/DailyAwardChild.json", daily_award_child("DailyAwardChild"))
+    write("UI/UIPage/ActivityPage.json", activity_page())
+    write("UI/UIPoolChild/ActivityPageChild.json", activity_child())
+    write("UI/UIPage/MapPage.json", map_page())
+    write("UI/UIPoolChild/MapPageItem.json", map_item())
 
 
 if __name__ == "__main__":

@@ -365,6 +365,11 @@ void MainPage::OptionClick() {
 void MainPage::OnClickActivity() {
     MainPageHooks& h = MainPageHooks::Of(world());
     if (h.activityPageOpen && h.activityPageOpen()) return;
+    // The SDK's own event page is closed: the game's event list opens instead.
+    if (PageTemplateExists(world(), "ActivityPage")) {
+        OpenFullPage("ActivityPage");
+        return;
+    }
     if (UIManager* manager = UIManager::Instance()) manager->ShowMessage("ActivityNotOpen");
 }
 
