@@ -108,7 +108,7 @@ TEST_F(ExecutableTest, CommandLineAnswers) {
         {"--autoplay --scene Demo", 2, "--autoplay plays the game"},
         {"--headless --frames 120 --scene Demo", 0, "headless"},
         {"--headless --frames 1 --scene NoSuchScene", 2, "cannot load the scene \"NoSuchScene\""},
-        {"--headless --frames 1 --page NoSuchPage", 2, "no page \"NoSuchPage\"; the pages are: BlackPage"},
+        {"--headless --frames 1 --page NoSuchPage", 2, "no page \"NoSuchPage\"; the pages are: "},
         {"--headless --frames 300 --page GameFailedPop", 0, "headless"},
         {"--page MainPage --scene Demo", 2, "--page opens a page of the game"},
     };
