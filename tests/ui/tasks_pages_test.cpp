@@ -216,3 +216,22 @@ TEST(ActivityPage, EntriesShowPlaysLeftLevelLocksAndNoDeadEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DailyTaskPage, ARewardWaitingLightsTheTowerButtonsDotAboveLevelOneHundred) {
+    for (const auto& [level, lit] : {std::pair{101, true}, std::pair{100, false}}) {
+        auto store = platform::MakeMemoryStore();
+        tasks_test::PrepareStore(*store, level);
+        TasksWorld t(store.get());
+        t.main->Refresh();
+        const bool before = t.main->towerBtnRedPoint->activeSelf();  // the badges of other pages
+        game::DailyTaskManage& tasks = *game::DailyTaskManage::Instance();
+        game::DailyTaskAttr& task = *tasks.todayTask[2];
+        tasks.SetValue(task.TaskType, task.targetNum());
+        t.main->Refresh();
+        EXPECT_EQ(t.main->towerBtnRedPoint->activeSelf(), lit || before) << level;
+    }
+}
+
+}  // namespace
