@@ -77,6 +77,14 @@ void SetActive(engine::GameObject* go, bool on) {
     if (go) go->SetActive(on);
 }
 
+engine::Transform* FindByName(engine::Transform& root, std::string_view name) {
+    for (engine::Transform* child : root.children()) {
+        if (child->gameObject().name() == name) return child;
+        if (engine::Transform* deeper = FindByName(*child, name)) return deeper;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 GuideManager* GuideManager::Existing() {
@@ -457,17 +465,24 @@ void GuideManager::AttachLessons() {
     UIManager* manager = UIManager::Instance(world());
     if (manager == nullptr || manager->pageDic.size() == attachedPages_) return;
     attachedPages_ = manager->pageDic.size();
-    for (const platform::Json& lesson : lessons) {
+    attached_.resize(lessons.size(), 0);
+    for (std::size_t i = 0; i < lessons.size(); ++i) {
+        const platform::Json& lesson = lessons[i];
         if (!lesson.is_object()) continue;
+        // An element may move (the boss button rides the level bar): once on it, the lesson stays.
+        if (attached_[i] != 0 && world().Find(attached_[i])) continue;
         const std::string page = lesson.value("page", "");
         const std::string path = lesson.value("path", "");
         if (page.empty() || !manager->PageExistByName(page)) continue;
         BaseUIForm* form = manager->GetPageByName(page);
         engine::Transform* at = form ? form->transform().Find(path) : nullptr;
+        // Elements that move between parents are found by their name.
+        if (at == nullptr && form) at = FindByName(form->transform(), path.substr(path.rfind('/') + 1));
         if (at == nullptr) {
             platform::LogError("GuideManager: the lesson element " + page + "/" + path + " does not exist");
             continue;
         }
+        attached_[i] = at->gameObject().id();
         if (at->gameObject().GetComponent<TeachObject>()) continue;
         TeachObject& t = at->gameObject().AddComponent<TeachObject>();
         t.relativeStep =

@@ -115,6 +115,7 @@ class GuideManager : public Singleton<GuideManager> {
     float fingerTime_ = 0;
     bool fingerShown_ = false;
     std::size_t attachedPages_ = 0;
+    std::vector<engine::ObjectId> attached_;  // per lesson, the element it was put on
 };
 
 // Registers the guide's components by their type names.
