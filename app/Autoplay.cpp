@@ -5,6 +5,7 @@
 
 #include "battle/board/Platform.h"
 #include "battle/board/PlatformMgr.h"
+#include "battle/board/Trash.h"
 #include "battle/towers/Tower.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -120,7 +121,8 @@ void Autoplay::Update() {
     if (PlatformMgr::Existing() == nullptr) return;
     if (PlatformMgr::Existing()->RunningMerges() > 0) return;
     // Towers in battle first, then merges for stronger ones, then more towers.
-    (void)(TryBoss() || TryPlace(false) || TryMerge() || TryBuy() || TryPlace(true));
+    (void)(TryBoss() || TrySkill() || TryPlace(false) || TryMerge() || TryBuy() || TryPlace(true) ||
+           TrySell());
 }
 
 void Autoplay::Tap(engine::Vec2 at) {
@@ -169,6 +171,15 @@ bool Autoplay::TryBoss() {
     return true;
 }
 
+bool Autoplay::TrySkill() {
+    game::MainPage* main = VisibleMainPage();
+    if (main == nullptr || main->skillBtn == nullptr || main->skillEffect == nullptr) return false;
+    if (!main->skillBtn->gameObject().activeInHierarchy() || !main->skillEffect->activeInHierarchy())
+        return false;
+    Tap(CentreOf(*main->skillBtn));
+    return true;
+}
+
 bool Autoplay::TryBuy() {
     game::MainPage* main = VisibleMainPage();
     const PlatformMgr* board = PlatformMgr::Existing();
@@ -203,6 +214,22 @@ bool Autoplay::TryMerge() {
         }
     }
     return false;
+}
+
+bool Autoplay::TrySell() {
+    const PlatformMgr* board = PlatformMgr::Existing();
+    const game::Trash* trash = game::Trash::Instance();
+    if (trash == nullptr) return false;
+    Platform* weakest = nullptr;
+    for (Platform* p : board->platformsIlde) {
+        if (p->State() == PlatformState::Empty) return false;  // room left
+        const Tower* t = TowerOn(p);
+        if (t && (!weakest || t->Level() < weakest->RelativeTower()->Level())) weakest = p;
+    }
+    if (weakest == nullptr) return false;
+    Drag(TowerPoint(world(), *weakest),
+         Screen(world(), trash->transform().position() + engine::Vec3{0, 0.4f, 0}));
+    return true;
 }
 
 bool Autoplay::TryDismiss() {
