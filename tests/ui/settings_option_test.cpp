@@ -106,8 +106,12 @@ TEST(OptionPop, ChoosingALanguageStoresItAndReTranslatesTheCaptionsAndTheUidLine
     // The drop-down opens on a click; the first option is 简体中文.
     t.Tap(*pop.languageDropdown);
     ASSERT_TRUE(pop.languageDropdown->IsExpanded());
-    pop.languageDropdown->SetValue(0);
-    t.Step();
+    engine::DropdownItem* first = nullptr;
+    for (engine::DropdownItem* item : t.world->FindObjectsOfType<engine::DropdownItem>())
+        if (item->index == 0) first = item;
+    ASSERT_NE(first, nullptr);
+    t.Tap(*first);
+    EXPECT_FALSE(pop.languageDropdown->IsExpanded());
     EXPECT_EQ(t.storage->GetInt("LANGUAGE_KEY", -1), 0);
     EXPECT_EQ(pop.titleTxt->TransText(), "设置");
     EXPECT_EQ(pop.uidTxt->text(), "玩家ID:" + game::SDKManager::Instance()->GetUserName());
