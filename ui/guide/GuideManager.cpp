@@ -43,6 +43,12 @@ struct GuideInstall {
     bool installed = false;
 };
 
+// The guide of a world, set while it lives: asked every frame by every lesson.
+struct GuideSlot {
+    GuideManager* guide = nullptr;
+    engine::ObjectId id = 0;
+};
+
 // Makes the guide once the start-up has handed over to the main page.
 class GuideStarter final : public engine::Component {
   public:
@@ -90,12 +96,13 @@ engine::Transform* FindByName(engine::Transform& root, std::string_view name) {
 GuideManager* GuideManager::Existing() {
     engine::World* world = CurrentWorld();
     if (world == nullptr) return nullptr;
-    for (GuideManager* g : world->FindObjectsOfType<GuideManager>())
-        if (!g->gameObject().IsDestroyed()) return g;
-    return nullptr;
+    const GuideSlot& slot = world->Slot<GuideSlot>();
+    const engine::GameObject* go = slot.guide ? world->Find(slot.id) : nullptr;
+    return go && !go->IsDestroyed() ? slot.guide : nullptr;
 }
 
 void GuideManager::Awake() {
+    world().Slot<GuideSlot>() = {this, gameObject().id()};
     world().DontDestroyOnLoad(gameObject());
     ReadStoredStep();
     HideFinger();
@@ -544,6 +551,7 @@ void GuideManager::Update() {
 }
 
 void GuideManager::OnDestroy() {
+    if (GuideSlot& slot = world().Slot<GuideSlot>(); slot.guide == this) slot = {};
     doTeach_.clear();
     teachObjects_.clear();
     Singleton<GuideManager>::OnDestroy();
