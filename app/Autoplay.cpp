@@ -5,6 +5,7 @@
 
 #include "battle/board/Platform.h"
 #include "battle/board/PlatformMgr.h"
+#include "battle/board/Trash.h"
 #include "battle/towers/Tower.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -12,10 +13,13 @@
 #include "engine/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "foundation/Conversion.h"
 #include "progression/items/CurrencyDataManage.h"
 #include "progression/items/DataManager.h"
 #include "ui/core/UIManager.h"
+#include "ui/guide/GuideManager.h"
+#include "ui/guide/TeachObject.h"
 #include "ui/main/LevelBarControl.h"
 #include "ui/main/MainPage.h"
 #include "ui/prompts/GameSuccessPop.h"
@@ -106,7 +110,7 @@ void Autoplay::Update() {
     }
     think_ -= w.time().unscaledDeltaTime;
     if (think_ > 0) return;
-    if (TryDismiss()) {
+    if (TryDismiss() || FollowGuide()) {
         think_ = kThinkSeconds;
         return;
     }
@@ -117,7 +121,8 @@ void Autoplay::Update() {
     if (PlatformMgr::Existing() == nullptr) return;
     if (PlatformMgr::Existing()->RunningMerges() > 0) return;
     // Towers in battle first, then merges for stronger ones, then more towers.
-    (void)(TryBoss() || TryPlace(false) || TryMerge() || TryBuy() || TryPlace(true));
+    (void)(TryBoss() || TrySkill() || TryPlace(false) || TryMerge() || TryBuy() || TryPlace(true) ||
+           TrySell());
 }
 
 void Autoplay::Tap(engine::Vec2 at) {
@@ -133,12 +138,45 @@ void Autoplay::Drag(engine::Vec2 from, engine::Vec2 to) {
     steps_.push_back({engine::PlatformEventKind::PointerUp, to});
 }
 
+bool Autoplay::FollowGuide() {
+    const game::GuideManager* guide = game::GuideManager::Existing();
+    if (guide == nullptr) return false;
+    if (guide->MaskShowing()) {
+        const game::TeachObject* lesson = guide->curTeachObject();
+        const game::RelativeTeachStep* entry = lesson ? lesson->CurEntry() : nullptr;
+        const engine::Rect hole = guide->HoleRect();
+        if (entry && entry->Optional) {
+            // Any tap ends an optional lesson: one on the level number opens nothing.
+            game::MainPage* main = VisibleMainPage();
+            Tap(main && main->levelTxt ? CentreOf(*main->levelTxt) : engine::Vec2{hole.x - 40, hole.y - 40});
+            return true;
+        }
+        Tap(hole.Center());
+        return true;
+    }
+    if (guide->inMergeGuide || guide->inBattleGuide) {
+        if (PlatformMgr* board = PlatformMgr::Existing(); board && board->RunningMerges() > 0) return true;
+        Drag(guide->FingerFrom(), guide->FingerTo());
+        return true;
+    }
+    return false;
+}
+
 bool Autoplay::TryBoss() {
     game::MainPage* main = VisibleMainPage();
     if (main == nullptr || main->levelBarControl == nullptr) return false;
     engine::Button* boss = main->levelBarControl->bossBtn;
     if (boss == nullptr || !boss->gameObject().activeInHierarchy()) return false;
     Tap(CentreOf(*boss));
+    return true;
+}
+
+bool Autoplay::TrySkill() {
+    game::MainPage* main = VisibleMainPage();
+    if (main == nullptr || main->skillBtn == nullptr || main->skillEffect == nullptr) return false;
+    if (!main->skillBtn->gameObject().activeInHierarchy() || !main->skillEffect->activeInHierarchy())
+        return false;
+    Tap(CentreOf(*main->skillBtn));
     return true;
 }
 
@@ -176,6 +214,22 @@ bool Autoplay::TryMerge() {
         }
     }
     return false;
+}
+
+bool Autoplay::TrySell() {
+    const PlatformMgr* board = PlatformMgr::Existing();
+    const game::Trash* trash = game::Trash::Instance();
+    if (trash == nullptr) return false;
+    Platform* weakest = nullptr;
+    for (Platform* p : board->platformsIlde) {
+        if (p->State() == PlatformState::Empty) return false;  // room left
+        const Tower* t = TowerOn(p);
+        if (t && (!weakest || t->Level() < weakest->RelativeTower()->Level())) weakest = p;
+    }
+    if (weakest == nullptr) return false;
+    Drag(TowerPoint(world(), *weakest),
+         Screen(world(), trash->transform().position() + engine::Vec3{0, 0.4f, 0}));
+    return true;
 }
 
 bool Autoplay::TryDismiss() {

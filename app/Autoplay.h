@@ -38,12 +38,18 @@ class Autoplay : public engine::Component {
         engine::Vec2 at;
     };
     void OnResult(int level, bool won);
+    // While a lesson is open the player does what the guide shows; true when it acted.
+    bool FollowGuide();
     bool TryBoss();
+    // Releases the skill as soon as it is charged.
+    bool TrySkill();
     bool TryBuy();
     bool TryMerge();
     // The empty battle platforms get the strongest bench towers; with `swap` a stronger bench
     // tower also takes the place of the weakest one in battle.
     bool TryPlace(bool swap);
+    // A full bench that cannot merge: the weakest bench tower goes to the trash for room.
+    bool TrySell();
     // Presses the button that closes a result or message pop-up waiting for the player.
     bool TryDismiss();
     void Tap(engine::Vec2 at);

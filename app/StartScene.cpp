@@ -19,6 +19,8 @@
 #include "ui/core/UIManager.h"
 #include "ui/core/UiHooks.h"
 #include "ui/store/StorePageComponents.h"
+#include "ui/guide/GuideManager.h"
+#include "ui/tasks/ActivityPage.h"
 
 namespace app {
 
@@ -62,6 +64,8 @@ void WireGame(engine::World& world) {
     game::InstallCombatHooks(world);
     game::InstallBattleFlowHooks(world);
     game::WireStorePages(world);
+    game::InstallGuideHooks(world);
+    game::InstallActivityFlow(world);
     if (game::BattleScene::GetEnemyGenerator(world) == nullptr) {
         BridgeSlot& slot = world.Slot<BridgeSlot>();
         slot.bridge = std::make_unique<GeneratorBridge>(world);

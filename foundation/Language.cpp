@@ -1,6 +1,7 @@
 #include "foundation/Language.h"
 
 #include <cctype>
+#include <unordered_set>
 
 #include "engine/ComponentReader.h"
 #include "engine/GameObject.h"
@@ -17,6 +18,8 @@ struct LanguageManager::State {
     std::unordered_map<std::string, std::string> languageDic;
     LanguageType languageType = LanguageType::English;
     CallbackList translateActions;
+    // Keys already reported as missing from a language's column.
+    std::unordered_set<std::string> missingLogged;
 };
 
 namespace {
@@ -51,12 +54,24 @@ void ChooseStartLanguage(engine::World& world, LanguageType& type) {
     type = LanguageManager::FromSystemLanguage(world.systemLanguage());
 }
 
-void RebuildDictionary(engine::World& world, std::unordered_map<std::string, std::string>& dic) {
+void RebuildDictionary(engine::World& world, LanguageType type,
+                       std::unordered_map<std::string, std::string>& dic,
+                       std::unordered_set<std::string>& missingLogged) {
     dic.clear();
     ConfigMgr* config = ConfigMgr::Instance(world);
     if (config == nullptr) return;
-    for (const LanguageData& row : config->languages.mDataList)
-        dic.try_emplace(row.Key, LanguageManager::GetType(row));  // the first row of a key wins
+    for (const LanguageData& row : config->languages.mDataList) {
+        const std::string& text = LanguageManager::GetType(row, type);
+        if (&text != &row.English && text.empty()) {
+            // An untranslated key still reads, in English; said once per key and language.
+            if (missingLogged.insert(std::to_string(static_cast<int>(type)) + ":" + row.Key).second)
+                platform::LogError("LanguageManager: \"" + row.Key + "\" has no text in language " +
+                                   std::to_string(static_cast<int>(type)) + "; English is shown");
+            dic.try_emplace(row.Key, row.English);
+            continue;
+        }
+        dic.try_emplace(row.Key, text);  // the first row of a key wins
+    }
 }
 
 struct UITextFonts {
@@ -74,7 +89,7 @@ LanguageManager::State& LanguageManager::Started(engine::World& world) {
     if (!state.started) {
         state.started = true;
         ChooseStartLanguage(world, state.languageType);
-        RebuildDictionary(world, state.languageDic);
+        RebuildDictionary(world, state.languageType, state.languageDic, state.missingLogged);
     }
     return state;
 }
@@ -102,7 +117,8 @@ void LanguageManager::Init() {
 }
 
 void LanguageManager::ListToDic() {
-    if (State* s = Current()) RebuildDictionary(*CurrentWorld(), s->languageDic);
+    if (State* s = Current())
+        RebuildDictionary(*CurrentWorld(), s->languageType, s->languageDic, s->missingLogged);
 }
 
 void LanguageManager::SetLanguage(LanguageType type) {
@@ -115,7 +131,7 @@ void LanguageManager::SetLanguage(LanguageType type) {
     }
     s->languageType = type;
     CurrentWorld()->store().SetInt(LANGUAGE_KEY, static_cast<int>(type));
-    RebuildDictionary(*CurrentWorld(), s->languageDic);
+    RebuildDictionary(*CurrentWorld(), s->languageType, s->languageDic, s->missingLogged);
     s->translateActions.Invoke();
 }
 
@@ -154,6 +170,18 @@ bool LanguageManager::CheckLanguage(std::string_view key) {
 }
 
 const std::string& LanguageManager::GetType(const LanguageData& data) {
+    return GetType(data, curLanguageType());
+}
+
+const std::string& LanguageManager::GetType(const LanguageData& data, LanguageType type) {
+    switch (type) {
+        case LanguageType::Chinese:
+            return data.Chinese;
+        case LanguageType::TrChinese:
+            return data.TrChinese;
+        case LanguageType::English:
+            break;
+    }
     return data.English;
 }
 

@@ -46,8 +46,9 @@ class LanguageManager {
     // Empty for empty; a key the table lacks comes back unchanged; "\n" pairs become line feeds.
     [[nodiscard]] static std::string Translate(std::string_view str);
     [[nodiscard]] static bool CheckLanguage(std::string_view key);
-    // The column the dictionary reads: English, whatever the language.
+    // The column of the current language; the dictionary falls back to English where it is empty.
     [[nodiscard]] static const std::string& GetType(const LanguageData& data);
+    [[nodiscard]] static const std::string& GetType(const LanguageData& data, LanguageType type);
     // Adds the refresh unless an equal one (same object and method) is listed.
     static void Resgiter(const Callback& callback);
     static void RemoveAction(const Callback& callback);

@@ -41,8 +41,8 @@ class UIStart : public engine::Component {
 
     // A developer code handed to the services at start (debug builds only); empty by default.
     std::string reedomStr;
-    // Switches the tutorial off; on by default so level 1 starts at once.
-    bool IsNotTeach = true;
+    // Switches the tutorial off (a scene setting); a new player is taught by default.
+    bool IsNotTeach = false;
     engine::Slider* loadingBar = nullptr;
     engine::RawImage* loadingBg = nullptr;
     std::array<std::string, 2> loadingBgSprs;  // [0] English, [1] every other language

@@ -109,7 +109,7 @@ TEST_F(ExecutableTest, CommandLineAnswers) {
         {"--autoplay --scene Demo", 2, "--autoplay plays the game"},
         {"--headless --frames 120 --scene Demo", 0, ""},
         {"--headless --frames 1 --scene NoSuchScene", 2, "cannot load the scene \"NoSuchScene\""},
-        {"--headless --frames 1 --page NoSuchPage", 2, "no page \"NoSuchPage\"; the pages are: BlackPage"},
+        {"--headless --frames 1 --page NoSuchPage", 2, "no page \"NoSuchPage\"; the pages are: "},
         {"--headless --frames 300 --page GameFailedPop", 0, ""},
         {"--headless --frames 30 --verbose --nomusic --nosound --language zh-TW", 0, "[INFO] merge-defense"},
         {"--language fr", 2, "--language wants zh, en or zh-TW"},

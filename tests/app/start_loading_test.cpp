@@ -44,7 +44,7 @@ TEST(StartLoading, LoadsBothScenesWithAForwardBarThenHandsOver) {
     EXPECT_EQ(start->loadingBg->texture, start->loadingBgSprs[0]) << "English shows the first background";
     EXPECT_TRUE(s.world->screenNeverSleep());
     EXPECT_EQ(store->GetInt("Version", -1), 0);
-    EXPECT_TRUE(game::DataManager::Instance()->isNotTeach);
+    EXPECT_FALSE(game::DataManager::Instance()->isNotTeach);  // a new player is taught
 
     float last = 0;
     bool sawHalf = false;

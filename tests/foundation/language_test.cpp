@@ -18,6 +18,12 @@ namespace {
 
 using namespace game;
 
+int CountLines(const platform::LogCapture& log, std::string_view fragment) {
+    int n = 0;
+    for (const std::string& line : log.Lines()) n += line.find(fragment) != std::string::npos;
+    return n;
+}
+
 struct LanguageWorld : foundation_test::TestWorld {
     explicit LanguageWorld(engine::SystemLanguage language = engine::SystemLanguage::English)
         : TestWorld({.language = language}) {}
@@ -66,20 +72,50 @@ TEST(LanguageManager, StoredChoiceWinsAndADamagedOneFallsBackToTheDevice) {
     EXPECT_TRUE(log.Contains("LANGUAGE_KEY"));
 }
 
-TEST(LanguageManager, TranslateReadsTheEnglishColumnFirstRowFirst) {
+TEST(LanguageManager, TranslateReadsTheChosenLanguagesColumnFirstRowFirst) {
     LanguageWorld t(engine::SystemLanguage::ChineseSimplified);
-    t.Table({{"Two_Lines", "一\\n二\\n三", "one\\ntwo\\nthree", "一\\n二\\n三"},
+    t.Table({{"Two_Lines", "一\\n二\\n三", "one\\ntwo\\nthree", "壹\\n貳"},
              {"Dup", "甲", "first", "甲"},
              {"Dup", "乙", "second", "乙"},
              {"Slash", "", "a\\b\\\\n", ""}});
     EXPECT_EQ(LanguageManager::curLanguageType(), LanguageType::Chinese);
-    EXPECT_EQ(LanguageManager::Translate("Two_Lines"), "one\ntwo\nthree");
-    EXPECT_EQ(LanguageManager::Translate("Dup"), "first");
-    EXPECT_EQ(LanguageManager::Translate("Slash"), "a\\b\\\n");
+    EXPECT_EQ(LanguageManager::Translate("Two_Lines"), "一\n二\n三");
+    EXPECT_EQ(LanguageManager::Translate("Dup"), "甲");
     EXPECT_EQ(LanguageManager::Translate(""), "");
     EXPECT_EQ(LanguageManager::Translate("No_Such_Key"), "No_Such_Key");
     EXPECT_TRUE(LanguageManager::CheckLanguage("Dup"));
     EXPECT_FALSE(LanguageManager::CheckLanguage("No_Such_Key"));
+
+    LanguageManager::SetLanguage(LanguageType::TrChinese);
+    EXPECT_EQ(LanguageManager::Translate("Two_Lines"), "壹\n貳");
+    LanguageManager::SetLanguage(LanguageType::English);
+    EXPECT_EQ(LanguageManager::Translate("Two_Lines"), "one\ntwo\nthree");
+    EXPECT_EQ(LanguageManager::Translate("Dup"), "first");
+    EXPECT_EQ(LanguageManager::Translate("Slash"), "a\\b\\\n");
+}
+
+TEST(LanguageManager, AKeyMissingFromTheChosenColumnReadsInEnglishLoggedOnce) {
+    LanguageWorld t(engine::SystemLanguage::ChineseSimplified);
+    platform::LogCapture log;
+    t.Table({{"Only_English", "", "plain", ""}, {"Both", "双", "both", "雙"}});
+    EXPECT_EQ(LanguageManager::Translate("Only_English"), "plain");
+    EXPECT_EQ(LanguageManager::Translate("Both"), "双");
+    EXPECT_EQ(CountLines(log, "Only_English"), 1);
+    LanguageManager::ListToDic();
+    EXPECT_EQ(CountLines(log, "Only_English"), 1);
+    EXPECT_EQ(CountLines(log, "Both"), 0);
+}
+
+TEST(LanguageManager, ShippedTextsAreTranslatedInEveryLanguage) {
+    LanguageWorld t(engine::SystemLanguage::English);
+    const std::string english = LanguageManager::Translate("SETTING");
+    LanguageManager::SetLanguage(LanguageType::Chinese);
+    const std::string chinese = LanguageManager::Translate("SETTING");
+    LanguageManager::SetLanguage(LanguageType::TrChinese);
+    const std::string traditional = LanguageManager::Translate("SETTING");
+    EXPECT_NE(english, chinese);
+    EXPECT_NE(english, traditional);
+    EXPECT_NE(chinese, "SETTING");
 }
 
 TEST(LanguageManager, SetLanguageStoresRefreshesShownLabelsAndLaterTheHiddenOnes) {

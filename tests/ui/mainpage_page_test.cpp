@@ -127,8 +127,8 @@ TEST(MainPageTexts, EveryLabelIsTranslated) {
         EXPECT_TRUE(game::LanguageManager::CheckLanguage(label->key)) << label->key << " is not in the table";
     }
     EXPECT_EQ(g.main->mapBtnTxt->TransText(), game::LanguageManager::Translate("Map"));
-    // Pages the game does not have yet keep their buttons, disabled.
-    EXPECT_FALSE(g.main->mapBtn->interactable());
+    // A button whose page exists can be pressed.
+    EXPECT_TRUE(g.main->mapBtn->interactable());
 }
 
 }  // namespace

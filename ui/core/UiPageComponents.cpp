@@ -11,6 +11,7 @@
 #include "ui/core/UIDoTweenAnim.h"
 #include "ui/core/UIManager.h"
 #include "ui/core/UIPool.h"
+#include "ui/tasks/TaskAreaPages.h"
 #include "ui/main/EarnMoneyEffect.h"
 #include "ui/main/HurtUIEffect.h"
 #include "ui/main/TowerLevelTxt.h"
@@ -33,6 +34,7 @@ void RegisterUiPageComponents(engine::ComponentRegistry& registry) {
     registry.Register<TowerLevelTxt>("TowerLevelTxt");
     RegisterCardPageComponents(registry);
     RegisterStorePageComponents(registry);
+    RegisterTaskAreaPages(registry);
 }
 
 }  // namespace game

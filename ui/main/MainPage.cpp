@@ -29,6 +29,8 @@
 #include "progression/items/DataManager.h"
 #include "progression/items/PlayerDataManage.h"
 #include "progression/levels/CheckPointDataManager.h"
+#include "progression/tasks/AchievementDataManage.h"
+#include "progression/tasks/DailyTaskManage.h"
 #include "progression/technology/TechnologyDataManage.h"
 #include "ui/core/UIDefine.h"
 #include "ui/core/UIManager.h"
@@ -365,6 +367,11 @@ void MainPage::OptionClick() {
 void MainPage::OnClickActivity() {
     MainPageHooks& h = MainPageHooks::Of(world());
     if (h.activityPageOpen && h.activityPageOpen()) return;
+    // The SDK's own event page is closed: the game's event list opens instead.
+    if (PageTemplateExists(world(), "ActivityPage")) {
+        OpenFullPage("ActivityPage");
+        return;
+    }
     if (UIManager* manager = UIManager::Instance()) manager->ShowMessage("ActivityNotOpen");
 }
 
@@ -446,6 +453,12 @@ void MainPage::RefreshRedPoint() {
     if (const TechnologyDataManage* tech = TechnologyDataManage::Instance())
         due = due || tech->GetUnlockNewTechnology();
     if (const SkillDataManage* skills = SkillDataManage::Instance()) due = due || skills->GetUnLockNewSkill();
+    // Task and achievement rewards wait behind the same button once the early game is over.
+    if (!due && CurLevel() > kTaskRedPointLevel) {
+        const DailyTaskManage* tasks = DailyTaskManage::Instance();
+        const AchievementDataManage* achievements = AchievementDataManage::Instance();
+        due = (tasks && tasks->CheckReward()) || (achievements && achievements->CheckReward());
+    }
     towerBtnRedPoint->SetActive(due);
 }
 

@@ -28,6 +28,8 @@ class MainPage : public BaseUIForm {
     static constexpr std::string_view kTeachScoreKey = "TEACH_SCORE";
     // Seconds of automatic merging one advertisement gives before the technology bonus.
     static constexpr int kAutoMergeBaseSeconds = 600;
+    // Above this level the tower button's red dot also tells of task and achievement rewards.
+    static constexpr int kTaskRedPointLevel = 100;
 
     engine::Text* goldTxt = nullptr;
     engine::Text* lvTxt = nullptr;

@@ -1,0 +1,85 @@
+#pragma once
+// A headless world on the shipped data at level 1 with the tutorial on: the first chapter's
+// scene and board, the main page, the guide's hooks and helpers that tap and drag through
+// pointer events.
+
+#include <memory>
+#include <vector>
+
+#include "battle/board/Platform.h"
+#include "battle/board/PlatformMgr.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/GameComponents.h"
+#include "platform/KeyValueStore.h"
+#include "progression/items/DataManager.h"
+#include "services/EconomyWiring.h"
+#include "tests/support/GameTestWorld.h"
+#include "ui/core/UIManager.h"
+#include "ui/core/UiHooks.h"
+#include "ui/guide/GuideManager.h"
+#include "ui/main/MainPage.h"
+
+namespace guide_test {
+
+inline constexpr float kFrame = 1.0f / 60.0f;
+
+struct TutorialWorld : test_support::GameTestWorld {
+    explicit TutorialWorld(platform::KeyValueStore* shared) : GameTestWorld(shared) { Start(); }
+    TutorialWorld() : GameTestWorld(platform::MakeMemoryStore()) { Start(); }
+    ~TutorialWorld() { Close(); }
+
+    void Start() {
+        game::RegisterGameComponents(world->registry());
+        game::WireEconomy(*world);
+        game::InstallGuideHooks(*world);
+        game::UiHooks::Of(*world).startGame = [this] { ++starts; };
+        world->scenes().LoadScene("YongChi_1");
+        game::PlatformMgr::Instance()->InitPlatformMgr();
+        main = game::UIManager::Instance(*world)->ShowPage<game::MainPage>();
+        Step(3);
+    }
+
+    game::GuideManager& guide() { return *game::GuideManager::Existing(); }
+    game::DataManager& data() { return *game::DataManager::Instance(); }
+    game::PlatformMgr& board() { return *game::PlatformMgr::Instance(); }
+    [[nodiscard]] int StoredGuideStep() { return storage->GetInt("teachStep", -1); }
+    [[nodiscard]] int StoredMainStep() { return storage->GetInt("Teach_Step_Key", -1); }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world->Step(kFrame);
+    }
+    void Push(engine::PlatformEventKind kind, engine::Vec2 at) {
+        engine::PlatformEvent ev;
+        ev.kind = kind;
+        ev.position = at;
+        world->PushEvent(ev);
+        Step();
+    }
+    void TapAt(engine::Vec2 at) {
+        Push(engine::PlatformEventKind::PointerDown, at);
+        Push(engine::PlatformEventKind::PointerUp, at);
+        Step();
+    }
+    static engine::Vec2 Centre(const engine::Component& c) {
+        const auto* rt = c.gameObject().GetComponent<engine::RectTransform>();
+        return rt ? rt->GetWorldRect().Center() : engine::Vec2{};
+    }
+    void Drag(engine::Vec2 from, engine::Vec2 to) {
+        Push(engine::PlatformEventKind::PointerDown, from);
+        Push(engine::PlatformEventKind::PointerMove, (from + to) * 0.5f);
+        Push(engine::PlatformEventKind::PointerMove, to);
+        Push(engine::PlatformEventKind::PointerMove, to);
+        Push(engine::PlatformEventKind::PointerUp, to);
+        Step(40);  // the merge carry
+    }
+    // What a press at `p` reaches first: the object of the top-most interface graphic.
+    engine::GameObject* UiAt(engine::Vec2 p) { return engine::RaycastUi(*world, p); }
+
+    game::MainPage* main = nullptr;
+    int starts = 0;
+};
+
+}  // namespace guide_test

@@ -1,0 +1,77 @@
+#pragma once
+// A headless world on the shipped data over a store the test keeps and a clock it sets: the
+// first chapter's scene, its board, the main page, the checkpoint and activity wiring of the
+// app, and helpers that tap through pointer events.
+
+#include <string>
+
+#include "battle/board/PlatformMgr.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/GameComponents.h"
+#include "platform/KeyValueStore.h"
+#include "progression/items/CurrencyDataManage.h"
+#include "progression/levels/CheckPointDataManager.h"
+#include "services/EconomyWiring.h"
+#include "tests/support/GameTestWorld.h"
+#include "ui/core/UIManager.h"
+#include "ui/core/UiHooks.h"
+#include "ui/main/MainPage.h"
+#include "ui/tasks/ActivityPage.h"
+
+namespace tasks_test {
+
+inline constexpr float kFrame = 1.0f / 60.0f;
+
+// A player at `level` with the tutorials over.
+inline void PrepareStore(platform::KeyValueStore& store, int level) {
+    store.SetInt("CHECKPOINT_CUR_KEY", level);
+    store.SetInt("CHECKPOINT_PASS_KEY", level);
+    store.SetInt("Teach_Step_Key", 9);
+    store.SetInt("teachStep", 9);
+    store.SetInt("Teachnology_Teach", 1);
+}
+
+struct TasksWorld : test_support::GameTestWorld {
+    TasksWorld(platform::KeyValueStore* shared, platform::DateTime now = test_support::kTestNoon)
+        : GameTestWorld(shared, {.now = now}) {
+        game::RegisterGameComponents(world->registry());
+        game::WireEconomy(*world);
+        game::InstallActivityFlow(*world);
+        game::UiHooks& h = game::UiHooks::Of(*world);
+        h.startGame = [this] { ++starts; };
+        h.switchLevelType = [](game::LEVEL_TYPE type) {
+            game::CheckPointDataManager::Instance()->GoToLevel(type);
+        };
+        world->scenes().LoadScene("YongChi_1");
+        game::PlatformMgr::Instance()->InitPlatformMgr();
+        main = ui().ShowPage<game::MainPage>();
+        Step();
+    }
+    ~TasksWorld() { Close(); }
+
+    game::UIManager& ui() { return *game::UIManager::Instance(*world); }
+    game::CheckPointDataManager& checkpoints() { return *game::CheckPointDataManager::Instance(); }
+    float Count(game::CurrencyType type) { return game::CurrencyDataManage::Instance()->GetCount(type); }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world->Step(kFrame);
+    }
+    void Tap(const engine::Component& control) {
+        const auto* rt = control.gameObject().GetComponent<engine::RectTransform>();
+        const engine::Rect r = rt ? rt->GetWorldRect() : engine::Rect{};
+        for (auto kind : {engine::PlatformEventKind::PointerDown, engine::PlatformEventKind::PointerUp}) {
+            engine::PlatformEvent ev;
+            ev.kind = kind;
+            ev.position = {r.x + r.w / 2, r.y + r.h / 2};
+            world->PushEvent(ev);
+            Step();
+        }
+    }
+
+    game::MainPage* main = nullptr;
+    int starts = 0;
+};
+
+}  // namespace tasks_test
