@@ -30,9 +30,6 @@ struct CombatHooks {
     std::function<void()> levelFail;
     // GameAudioManager.PlaySoundInGame(clip, false) with a data path. Empty: silent.
     std::function<void(std::string_view clip)> playSound;
-    // UIManager.SetEnemyHurt. Empty: the page manager's damage numbers.
-    std::function<void(engine::Vec3 position, std::string_view text, TOWER_TYPE type, bool critical)>
-        showDamage;
 
     static CombatHooks& Of(engine::World& world);
 };
@@ -49,10 +46,5 @@ void ShowDamage(engine::World& world, engine::Vec3 position, std::string_view te
 }  // namespace combat_hooks
 
 void RegisterCombatComponents(engine::ComponentRegistry& registry);
-
-// Wires the combat into the managers below it: the board makes its towers through the
-// TowerFactory, the level progression asks the EnemyFactory for boss types and paths, the
-// fire skill picture goes to a random enemy, and each kill sends coins to the buy button.
-void InstallCombatHooks(engine::World& world);
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include <new>
 #include <vector>
 
+#include "app/Wiring.h"
 #include "battle/BattleComponents.h"
 #include "battle/CombatComponents.h"
 #include "battle/board/Platform.h"
@@ -129,9 +130,8 @@ struct Battle {
         RegisterUiPageComponents(world->registry());
         RegisterBattleComponents(world->registry());
         RegisterCombatComponents(world->registry());
-        InstallCombatHooks(*world);
+        app::WireCombat(*world);
         CombatHooks& hooks = CombatHooks::Of(*world);
-        hooks.showDamage = [](engine::Vec3, std::string_view, TOWER_TYPE, bool) {};
         hooks.levelFail = [] {};
         hooks.levelComplete = [] {};
         world->scenes().LoadScene("YongChi_1");

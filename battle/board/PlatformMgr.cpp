@@ -36,6 +36,10 @@ BoardHooks& BoardHooks::Of(engine::World& world) {
     return world.Slot<BoardHooks>();
 }
 
+PlatformMgr::Events& PlatformMgr::Signals(engine::World& world) {
+    return world.Slot<Events>();
+}
+
 PlatformMgr* PlatformMgr::Existing() {
     engine::World* world = CurrentWorld();
     return world ? world->Slot<BoardSlot>().board : nullptr;
@@ -143,8 +147,7 @@ bool PlatformMgr::BuyTowerWithGold() {
     if (currencies->GetCount(CurrencyType::Coin) < static_cast<float>(price)) return false;
     if (!BuyTower()) return false;
     currencies->ReduceData(CurrencyType::Coin, price);
-    const BoardHooks& hooks = BoardHooks::Of(world());
-    if (hooks.towerBought) hooks.towerBought();
+    Signals(world()).towerBought.Emit();
     return true;
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "engine/Signal.h"
 #include "engine/Tween.h"
 #include "foundation/Pool.h"
 #include "foundation/Singleton.h"
@@ -34,8 +35,6 @@ struct BoardHooks {
     std::function<void(std::string_view clip)> playSound;
     // TimeItemManage: seconds left on the automatic-merge boost. Empty: 0.
     std::function<float()> autoMergeSecondsLeft;
-    // A tower was bought and paid (daily task and achievement BuyTower).
-    std::function<void()> towerBought;
     // TowerFactory.GenerateTower(type, level, star). Empty: the board's own pools.
     std::function<Tower*(TOWER_TYPE, int level, int star)> generateTower;
     // The tutorial (GuideManager).
@@ -74,6 +73,13 @@ class PlatformMgr final : public Singleton<PlatformMgr> {
 
     // The board of the current world when one exists; never creates it.
     [[nodiscard]] static PlatformMgr* Existing();
+
+    // What the board announces; connectable before the board exists.
+    struct Events {
+        // A tower was bought and paid.
+        engine::Signal<void()> towerBought;
+    };
+    [[nodiscard]] static Events& Signals(engine::World& world);
 
     // Builds the board of the loaded scene and restores it from the store.
     void InitPlatformMgr();

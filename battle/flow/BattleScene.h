@@ -103,8 +103,4 @@ class BattleScene final : public Singleton<BattleScene> {
 // BattleScene, FightingManager, GameAudioManager, ImageManager and UISoundPlay by type name.
 void RegisterBattleFlowComponents(engine::ComponentRegistry& registry);
 
-// Fills the entries the level flow and the audio own in the hooks of the pages, the board,
-// the combat and the start-up. Once per world, before the start-up runs.
-void InstallBattleFlowHooks(engine::World& world);
-
 }  // namespace game

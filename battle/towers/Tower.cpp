@@ -9,6 +9,7 @@
 #include "battle/board/PlatformMgr.h"
 #include "battle/board/Trash.h"
 #include "battle/effects/EffectsManager.h"
+#include "battle/flow/BattlePages.h"
 #include "battle/projectiles/TowerBullet.h"
 #include "battle/towers/ActionController.h"
 #include "battle/towers/ShootController.h"
@@ -32,8 +33,6 @@
 #include "progression/items/DataManager.h"
 #include "progression/items/PlayerDataManage.h"
 #include "progression/technology/TechnologyDataManage.h"
-#include "ui/core/UIManager.h"
-#include "ui/main/TowerLevelTxt.h"
 
 namespace game {
 
@@ -122,9 +121,9 @@ Tower& Tower::Init(TowerAttr* card, int level, int starValue) {
         }
     }
     RemoveLabel();
-    if (UIManager* ui = UIManager::Instance()) {
-        levelTxt = ui->CreatTowerLvTxt();
-        labelId_ = levelTxt ? levelTxt->gameObject().id() : 0;
+    if (IBattlePages* pages = IBattlePages::Of(world())) {
+        levelTxt = pages->CreateTowerLabel();
+        labelId_ = levelTxt ? levelTxt->LabelObject() : 0;
     }
     ShowLevelLabel(false);
     SetPointerEnabled(true);
@@ -149,7 +148,7 @@ float Tower::MergeLength() const {
     return l > 0 ? l : kDefaultMergeLength;
 }
 
-TowerLevelTxt* Tower::Label() const {
+ITowerLabel* Tower::Label() const {
     if (!levelTxt || labelId_ == 0) return nullptr;
     engine::GameObject* go = world().Find(labelId_);
     return go && !go->IsDestroyed() ? levelTxt : nullptr;
@@ -157,11 +156,11 @@ TowerLevelTxt* Tower::Label() const {
 
 void Tower::ShowLevelLabel(bool show) {
     // Over the head of the picture, not its foot, so the number does not hide the tower.
-    if (TowerLevelTxt* label = Label()) label->SetState(show, transform().position() + kLabelLift, level_);
+    if (ITowerLabel* label = Label()) label->SetState(show, transform().position() + kLabelLift, level_);
 }
 
 void Tower::RemoveLabel() {
-    if (TowerLevelTxt* label = Label()) label->DestoryThis();
+    if (ITowerLabel* label = Label()) label->DestoryThis();
     levelTxt = nullptr;
     labelId_ = 0;
 }
@@ -419,8 +418,8 @@ void Tower::Drop(engine::Vec2 screen) {
             Sell();
             return;
         }
-        UIManager* ui = UIManager::Instance();
-        if (!ui) {
+        IBattlePages* pages = IBattlePages::Of(world());
+        if (!pages) {
             Sell();
             return;
         }
@@ -431,7 +430,7 @@ void Tower::Drop(engine::Vec2 screen) {
             engine::GameObject* go = world().Find(self);
             return go && !go->IsDestroyed() && relactivePlatform == own && own->RelativeTower() == this;
         };
-        ui->DestoryTowerPop(
+        const bool asked = pages->AskSellTower(
             [this, own, alive] {
                 if (!alive()) return;
                 own->OnSelected(false);
@@ -443,6 +442,10 @@ void Tower::Drop(engine::Vec2 screen) {
                 SendBack();
                 if (Trash* t = Trash::Instance()) t->Close();
             });
+        if (!asked) {
+            own->OnSelected(false);
+            Sell();
+        }
         return;
     }
 

@@ -1,13 +1,11 @@
 #include "progression/tasks/AchievementReports.h"
 
-#include "battle/board/PlatformMgr.h"
 #include "engine/World.h"
 #include "foundation/Singleton.h"
 #include "progression/items/DataManager.h"
 #include "progression/levels/CheckPointDataManager.h"
 #include "progression/tasks/AchievementDataManage.h"
 #include "progression/tasks/DailyTaskManage.h"
-#include "ui/core/UiHooks.h"
 
 namespace game {
 
@@ -40,6 +38,7 @@ void ReportMerge(int level) {
 }
 
 void WireProgressReports(engine::World& world) {
+    (void)world;
     if (DataManagerHooks* hooks = DataManager::Hooks()) {
         hooks->enemyDie.Add(&kOwner, "progress", [](const EnemyDeath& death) {
             if (death.isBoss)
@@ -55,8 +54,6 @@ void WireProgressReports(engine::World& world) {
                 achievements->SetValue(AchievementType::FinishFirstChapter, chapter, true);
         };
     }
-    BoardHooks::Of(world).towerBought = [] { ReportTowerBought(); };
-    UiHooks::Of(world).countFinishedMission = [] { ReportFinishedMission(); };
 }
 
 }  // namespace game

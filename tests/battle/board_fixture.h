@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Wiring.h"
 #include "battle/BattleComponents.h"
 #include "battle/board/Platform.h"
 #include "battle/board/PlatformMgr.h"
@@ -35,6 +36,7 @@ struct BoardWorld : test_support::GameTestWorld {
         game::RegisterDataManagerComponents(world->registry());
         game::RegisterUiPageComponents(world->registry());
         game::RegisterBattleComponents(world->registry());
+        app::WireBattlePages(*world);
     }
 
     // Loads the scene and builds its board (as the level flow does), births included.

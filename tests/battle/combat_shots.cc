@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Wiring.h"
 #include "battle/BattleComponents.h"
 #include "battle/CombatComponents.h"
 #include "battle/waves/EnemyGenerator.h"
@@ -55,7 +56,7 @@ bool Shoot(render::SdlBackend& backend, const std::string& dir, const std::strin
     game::RegisterUiPageComponents(world.registry());
     game::RegisterBattleComponents(world.registry());
     game::RegisterCombatComponents(world.registry());
-    game::InstallCombatHooks(world);
+    app::WireCombat(world);
     world.scenes().LoadScene(scene);
     world.Step(kFrame);
     game::PlatformMgr& board = *game::PlatformMgr::Instance();

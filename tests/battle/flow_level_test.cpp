@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/Wiring.h"
 #include "battle/waves/Path.h"
 #include "battle/waves/ScenePaths.h"
 #include "flow_fixture.h"
@@ -40,7 +41,7 @@ TEST_P(FlowStart, HandsTheLevelToTheRightPopUpAndStartsItWhenThePopUpIsDone) {
     game::CheckPointDataManager::Instance()->nowLevelTpye = c.mode;
     game::CheckPointDataManager::Instance()->CurLevel = c.curLevel;
     std::optional<PopCall> pop;
-    game::FlowHooks::Of(*f.world).showLevelPop = [&pop](bool boss, std::function<void()> start) {
+    f.pages->levelPop = [&pop](bool boss, std::function<void()> start) {
         pop = PopCall{boss, std::move(start)};
     };
 
@@ -138,7 +139,7 @@ TEST(FlowResults, LeavingClearingAndTheBossFightOnRequest) {
     checkpoints->CurLevel = 9;
     battle.LevelStart(LEVEL_TYPE::Normal, 9);
     std::optional<bool> bossPop;
-    game::FlowHooks::Of(*f.world).showLevelPop = [&bossPop](bool boss, std::function<void()> start) {
+    f.pages->levelPop = [&bossPop](bool boss, std::function<void()> start) {
         bossPop = boss;
         start();
     };
@@ -178,7 +179,8 @@ TEST(FlowScene, SetUpFindsPathsAndSkillPointAndAMissingBossPathIsReported) {
 TEST(FlowWiring, PagesPauseAndResumeTheBattleAndStartLevelsThroughTheInstalledHooks) {
     FlowWorld f;
     game::RegisterMainPageComponents(f.world->registry());
-    game::InstallBattleFlowHooks(*f.world);
+    app::WireBattleFlow(*f.world);
+    f.pages->showPopUps = true;
     f.data().isNotTeach = true;
     game::CheckPointDataManager::Instance()->CurLevel = 15;
 

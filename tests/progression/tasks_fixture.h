@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Wiring.h"
 #include "engine/World.h"
 #include "foundation/FoundationComponents.h"
 #include "platform/Clock.h"
@@ -17,7 +18,6 @@
 #include "progression/tasks/ActivityDataManager.h"
 #include "progression/tasks/DailyAwardSystem.h"
 #include "progression/tasks/DailyTaskManage.h"
-#include "services/EconomyWiring.h"
 #include "services/SDKManager.h"
 #include "tests/support/GameTestWorld.h"
 
@@ -62,15 +62,8 @@ class EconomyWorld {
         engine::World& w = world();
         game::RegisterFoundationComponents(w.registry());
         game::RegisterDataManagerComponents(w.registry());
-        game::RegisterEconomyComponents(w.registry());
-        // What WireEconomy does, step by step: the test programs then link each part directly.
-        game::DailyAwardSystem::Wire(w);
-        game::TimeItemManage::Wire(w);
-        game::DailyTaskManage::Wire(w);
-        game::SDKManager::Wire(w);
-        game::ActivityDataManager::Wire(w);
-        game::BoxDataManager::Wire(w);
-        game::WireProgressReports(w);
+        game::RegisterServicesComponents(w.registry());
+        app::WireEconomy(w);
         (void)game::DataManager::Instance();
     }
     // The frame's writes land, as at a quit; the scope goes before the world here.

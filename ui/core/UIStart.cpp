@@ -1,4 +1,4 @@
-#include "foundation/UIStart.h"
+#include "ui/core/UIStart.h"
 
 #include <algorithm>
 #include <memory>
