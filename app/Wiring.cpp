@@ -145,14 +145,14 @@ void InstallBattleHooks(engine::World& world) {
     };
 }
 
-
 // The level flow asks its wave generator through an interface; until the combat's generator
 // registers itself, this forwards to it.
 class GeneratorBridge final : public IEnemyGenerator {
   public:
     explicit GeneratorBridge(engine::World& world) : world_(world) {}
     void GenerateEnemy(LEVEL_TYPE levelType, int level) override {
-        if (EnemyGenerator* generator = EnemyGenerator::Instance(world_)) generator->GenerateEnemy(levelType, level);
+        if (EnemyGenerator* generator = EnemyGenerator::Instance(world_))
+            generator->GenerateEnemy(levelType, level);
     }
     void RemoveAll() override {
         if (EnemyGenerator* generator = EnemyGenerator::Existing()) generator->RemoveAll();
@@ -206,7 +206,8 @@ void WireServices(engine::World& world) {
     static const char kOwner = 0;
     DataManager::RegisterDayRefreshStep(DayRefreshStep::SDK,
                                         Callback::Bind(&kOwner, "SDKManager.DailyRefresh", [] {
-                                            if (SDKManager* services = SDKManager::Instance()) services->DailyRefresh();
+                                            if (SDKManager* services = SDKManager::Instance())
+                                                services->DailyRefresh();
                                         }));
     CurrencyDataManage::SetRewardedVideo([](int placement, std::function<void(bool)> done) {
         SDKManager* services = SDKManager::Instance();

@@ -4,9 +4,9 @@
 
 #include "battle/board/PlatformMgr.h"
 #include "battle/effects/EffectsManager.h"
-#include "battle/flow/BattlePages.h"
 #include "battle/enemies/EnemyBase.h"
 #include "battle/enemies/EnemyFactory.h"
+#include "battle/flow/BattlePages.h"
 #include "battle/projectiles/BezierBullet.h"
 #include "battle/projectiles/BulletBezier.h"
 #include "battle/projectiles/EffectBullet.h"

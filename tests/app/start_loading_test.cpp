@@ -6,16 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "app/Wiring.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "engine/ui/Graphic.h"
-#include "app/Wiring.h"
-#include "ui/core/UIStart.h"
 #include "platform/KeyValueStore.h"
 #include "progression/items/DataManager.h"
-#include "app/Wiring.h"
 #include "tests/support/GameTestWorld.h"
 #include "ui/core/UIManager.h"
+#include "ui/core/UIStart.h"
 #include "ui/core/UiHooks.h"
 #include "ui/main/MainPage.h"
 

@@ -114,9 +114,7 @@ TEST(StatusEffects, PoisonTicksAtEachIntervalAndEndsWithTheLastTick) {
 TEST(StatusEffects, RenewalResetsTimeAndDamageButTheCountdownGoesOn) {
     DotWorld w;
     std::vector<double> ticks;
-    w.pages->onDamage = [&](TOWER_TYPE) {
-        ticks.push_back(w.world->time().time);
-    };
+    w.pages->onDamage = [&](TOWER_TYPE) { ticks.push_back(w.world->time().time); };
     const double start = w.world->time().time;
     w.enemy->OnGotDot(Ticking(DotType::Poison, 3, 1, 5, 50, 0));
     w.Seconds(1.5f);  // one tick taken, two seconds left

@@ -94,7 +94,7 @@ struct FlowWorld : test_support::GameTestWorld {
 
     RecordingGenerator generator;
     FlowPages* pages = nullptr;  // owned by the world
-    std::vector<bool> results;  // SetGameOver calls, in order
+    std::vector<bool> results;   // SetGameOver calls, in order
 };
 
 }  // namespace flow_test

@@ -7,18 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "app/Wiring.h"
 #include "battle/board/Platform.h"
 #include "battle/board/PlatformMgr.h"
 #include "battle/flow/BattleScene.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "engine/ui/RectTransform.h"
-#include "app/Wiring.h"
 #include "platform/KeyValueStore.h"
 #include "progression/items/CurrencyAttr.h"
 #include "progression/items/CurrencyDataManage.h"
 #include "progression/levels/CheckPointDataManager.h"
-#include "app/Wiring.h"
 #include "tests/support/GameTestWorld.h"
 #include "ui/core/UIManager.h"
 #include "ui/core/UiHooks.h"
