@@ -110,32 +110,6 @@ void InstallPageHooks(engine::World& world) {
 
 void InstallBattleHooks(engine::World& world) {
     engine::World* w = &world;
-    BoardHooks& board = BoardHooks::Of(world);
-    board.isPaused = [w] {
-        BattleScene* scene = BattleScene::Instance(*w);
-        return scene ? scene->IsPaused() : w->time().timeScale == 0;
-    };
-    board.playSound = [w](std::string_view clip) {
-        if (GameAudioManager* audio = GameAudioManager::Instance(*w)) audio->PlayBoardSound(clip);
-    };
-
-    // The combat's hooks are a plain slot of the world.
-    CombatHooks& combat = world.Slot<CombatHooks>();
-    combat.getPath = [w](int id) -> Path* {
-        BattleScene* scene = BattleScene::Instance(*w);
-        return scene ? scene->GetPath(id) : nullptr;
-    };
-    combat.curLevelType = [w] {
-        BattleScene* scene = BattleScene::Instance(*w);
-        return scene ? scene->CurlevelType() : LEVEL_TYPE::Normal;
-    };
-    combat.levelComplete = WithScene(w, [](BattleScene& s) { s.LevelComplete(); });
-    combat.levelFail = WithScene(w, [](BattleScene& s) { s.LevelFail(); });
-    combat.playSound = [w](std::string_view clip) {
-        if (GameAudioManager* audio = GameAudioManager::Instance(*w))
-            audio->PlaySoundInGame(std::string(clip), false);
-    };
-
     StartHooks& start = StartHooks::Of(world);
     start.doubleAttack = [w](bool on) {
         if (BattleScene* scene = BattleScene::Instance(*w)) scene->DoubleAttack(on);
@@ -253,10 +227,6 @@ void WireEconomy(engine::World& world) {
     WireProgressReports(world);
     PlatformMgr::Signals(world).towerBought.Connect(ReportTowerBought);
     UiHooks::Of(world).countFinishedMission = ReportFinishedMission;
-    BoardHooks::Of(world).autoMergeSecondsLeft = [] {
-        TimeItemManage* boosts = TimeItemManage::Instance();
-        return boosts ? boosts->AutoMergeSecondsLeft() : 0.0f;
-    };
     // Only a board that exists is told; no battle is created for it.
     TimeItemManage::Signals(world).doubleDamage.Connect([w = &world](bool on) {
         if (PlatformMgr* board = w->FindObjectOfType<PlatformMgr>(true)) board->DoubleAttack(on);
@@ -264,21 +234,6 @@ void WireEconomy(engine::World& world) {
 }
 
 void WireCombat(engine::World& world) {
-    BoardHooks& board = BoardHooks::Of(world);
-    if (!board.generateTower)
-        board.generateTower = [](TOWER_TYPE type, int level, int star) {
-            return TowerFactory::GenerateTower(type, level, star);
-        };
-
-    EffectsHooks& effects = EffectsHooks::Of(world);
-    if (!effects.randomEnemyPosition)
-        effects.randomEnemyPosition = []() -> std::optional<engine::Vec3> {
-            const EnemyGenerator* generator = EnemyGenerator::Existing();
-            const EnemyBase* enemy = generator ? generator->RandomEnemy() : nullptr;
-            if (!enemy) return std::nullopt;
-            return enemy->transform().position();
-        };
-
     if (CheckPointHooks* hooks = CheckPointDataManager::Hooks()) {
         if (!hooks->bossType)
             hooks->bossType = [](int index) -> std::optional<EnemyType> {

@@ -4,9 +4,11 @@
 
 #include "battle/board/PlatformMgr.h"
 #include "battle/effects/EffectsManager.h"
+#include "battle/effects/GameAudioManager.h"
 #include "battle/enemies/EnemyBase.h"
 #include "battle/enemies/EnemyFactory.h"
 #include "battle/flow/BattlePages.h"
+#include "battle/flow/BattleScene.h"
 #include "battle/projectiles/BezierBullet.h"
 #include "battle/projectiles/BulletBezier.h"
 #include "battle/projectiles/EffectBullet.h"
@@ -27,22 +29,16 @@
 
 namespace game {
 
-CombatHooks& CombatHooks::Of(engine::World& world) {
-    return world.Slot<CombatHooks>();
-}
-
 namespace combat_hooks {
 
 Path* GetPath(engine::World& world, int id) {
-    const CombatHooks& hooks = CombatHooks::Of(world);
-    if (hooks.getPath) return hooks.getPath(id);
+    if (BattleScene* scene = BattleScene::ExistingInstance(world)) return scene->GetPath(id);
     const ScenePaths* paths = world.FindObjectOfType<ScenePaths>();
     return paths ? paths->GetPath(id) : nullptr;
 }
 
 LEVEL_TYPE CurLevelType(engine::World& world) {
-    const CombatHooks& hooks = CombatHooks::Of(world);
-    if (hooks.curLevelType) return hooks.curLevelType();
+    if (const BattleScene* scene = BattleScene::ExistingInstance(world)) return scene->CurlevelType();
     const CheckPointDataManager* checkpoints = CheckPointDataManager::Instance(world);
     return checkpoints ? checkpoints->GetNowLevelTpye() : LEVEL_TYPE::Normal;
 }
@@ -67,18 +63,16 @@ void ReportResult(engine::World& world, bool won) {
 }  // namespace
 
 void LevelComplete(engine::World& world) {
-    const CombatHooks& hooks = CombatHooks::Of(world);
-    if (hooks.levelComplete) {
-        hooks.levelComplete();
+    if (BattleScene* scene = BattleScene::ExistingInstance(world)) {
+        scene->LevelComplete();
         return;
     }
     if (TakeResult()) ReportResult(world, true);
 }
 
 void LevelFail(engine::World& world) {
-    const CombatHooks& hooks = CombatHooks::Of(world);
-    if (hooks.levelFail) {
-        hooks.levelFail();
+    if (BattleScene* scene = BattleScene::ExistingInstance(world)) {
+        scene->LevelFail();
         return;
     }
     if (!TakeResult()) return;
@@ -87,8 +81,8 @@ void LevelFail(engine::World& world) {
 }
 
 void PlaySound(engine::World& world, std::string_view clip) {
-    const CombatHooks& hooks = CombatHooks::Of(world);
-    if (hooks.playSound) hooks.playSound(clip);
+    if (GameAudioManager* audio = GameAudioManager::ExistingInstance(world))
+        audio->PlaySoundInGame(std::string(clip), false);
 }
 
 void ShowDamage(engine::World& world, engine::Vec3 position, std::string_view text, TOWER_TYPE type,

@@ -131,14 +131,13 @@ struct Battle {
         RegisterBattleComponents(world->registry());
         RegisterCombatComponents(world->registry());
         app::WireCombat(*world);
-        CombatHooks& hooks = CombatHooks::Of(*world);
-        hooks.levelFail = [] {};
-        hooks.levelComplete = [] {};
         world->scenes().LoadScene("YongChi_1");
         world->Step(kFrame);
         world->CreateObject("FrameStart").AddComponent<FrameStartProbe>().clock = &probe;
         PlatformMgr& board = *PlatformMgr::Instance();
         board.InitPlatformMgr();
+        // No level result is ever taken: enemies that get through just leave.
+        DataManager::Instance()->canJump = false;
 
         // Towers along both sides of the paths, every projectile kind among them.
         const std::vector<Platform*>& row = board.platformsBattle;

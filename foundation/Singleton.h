@@ -130,6 +130,13 @@ class Singleton : public engine::Component {
         return world ? Instance(*world) : nullptr;
     }
     [[nodiscard]] static T* Instance(engine::World& world);
+    // The instance Instance() handed out, while it lives; never searches nor creates (cheap
+    // enough for every shot). nullptr when there is none.
+    [[nodiscard]] static T* ExistingInstance(engine::World& world) {
+        State& s = world.Slot<State>();
+        std::lock_guard guard(s.lock);
+        return singleton_detail::IsLive(world, s.objectId, s.instance) ? s.instance : nullptr;
+    }
 
     // Destroys the instance on purpose; the next Instance() makes a fresh one.
     static void DestorySingleton() {

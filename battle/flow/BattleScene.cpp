@@ -52,6 +52,11 @@ engine::Transform* BattleScene::skillPoint() const {
     return object && !object->IsDestroyed() ? &object->transform() : nullptr;
 }
 
+bool BattleScene::Paused(engine::World& world) {
+    const BattleScene* scene = ExistingInstance(world);
+    return scene ? scene->IsPaused() : world.time().timeScale == 0;
+}
+
 void BattleScene::InitScene() {
     engine::World& w = world();
     if (PlatformMgr* board = PlatformMgr::Instance(w)) board->InitPlatformMgr();

@@ -9,7 +9,9 @@
 #include "battle/board/PlatformMgr.h"
 #include "battle/board/Trash.h"
 #include "battle/effects/EffectsManager.h"
+#include "battle/effects/GameAudioManager.h"
 #include "battle/flow/BattlePages.h"
+#include "battle/flow/BattleScene.h"
 #include "battle/projectiles/TowerBullet.h"
 #include "battle/towers/ActionController.h"
 #include "battle/towers/ShootController.h"
@@ -55,18 +57,6 @@ constexpr std::array<engine::Color, 10> kLevelColors = {{
 int BuyLevel() {
     const TowerDataManage* cards = TowerDataManage::Instance();
     return cards ? cards->GetTowerLevel() : 1;
-}
-
-void PlayBoardSound(engine::World& world, std::string_view clip) {
-    const BoardHooks& hooks = BoardHooks::Of(world);
-    if (hooks.playSound) hooks.playSound(clip);
-}
-
-bool Hook(const std::function<bool()>& f) {
-    return f && f();
-}
-void Hook(const std::function<void()>& f) {
-    if (f) f();
 }
 
 }  // namespace
@@ -327,11 +317,8 @@ Platform* Tower::PlatformUnder(engine::Vec2 screen) const {
 
 void Tower::OnPointerDown(const engine::PointerEvent&) {
     onMouseDown = false;
-    const BoardHooks& hooks = BoardHooks::Of(world());
-    const bool paused = hooks.isPaused ? hooks.isPaused() : world().time().timeScale == 0;
-    if (paused || !relactivePlatform || relactivePlatform->Selected()) return;
+    if (BattleScene::Paused(world()) || !relactivePlatform || relactivePlatform->Selected()) return;
     relactivePlatform->OnSelected(true);
-    Hook(hooks.hideGuideHints);
     hit = true;
     onMouseDown = true;
     SetCanShoot(false);
@@ -403,17 +390,7 @@ void Tower::Drop(engine::Vec2 screen) {
         board->RaycastPlatform(nullptr);
         board->HideMerge();
     }
-    const BoardHooks& hooks = BoardHooks::Of(world());
-    const bool mergeGuide = Hook(hooks.inMergeGuide);
-    const bool battleGuide = Hook(hooks.inBattleGuide);
-
     if (Trash* trash = Trash::Instance(); trash && trash->InTrash()) {
-        if (mergeGuide || battleGuide) {
-            SendBack();
-            trash->Close();
-            Hook(mergeGuide ? hooks.showMergeGuide : hooks.showBattleGuide);
-            return;
-        }
         if (level_ <= BuyLevel()) {
             Sell();
             return;
@@ -452,8 +429,6 @@ void Tower::Drop(engine::Vec2 screen) {
     Platform* target = PlatformUnder(screen);
     if (!target) {
         SendBack();
-        if (mergeGuide) Hook(hooks.showMergeGuide);
-        if (battleGuide) Hook(hooks.showBattleGuide);
         return;
     }
     if (target->Selected()) {
@@ -462,7 +437,6 @@ void Tower::Drop(engine::Vec2 screen) {
     }
     if (target->State() == PlatformState::Locked) {
         SendBack();
-        if (mergeGuide) Hook(hooks.showMergeGuide);
         return;
     }
     Tower* other = target->RelativeTower();
@@ -471,7 +445,6 @@ void Tower::Drop(engine::Vec2 screen) {
             other->LevelUp();
             own->SetRelativeTower(nullptr);
             ChangePlatform(nullptr);
-            if (mergeGuide) Hook(hooks.endMergeGuide);
         } else {
             other->ChangePlatform(own);
             other->GotoPlatform();
@@ -479,15 +452,9 @@ void Tower::Drop(engine::Vec2 screen) {
             GotoPlatform();
         }
     } else {
-        if (mergeGuide) {
-            Hook(hooks.showMergeGuide);
-            SendBack();
-            return;
-        }
         own->SetRelativeTower(nullptr);
         ChangePlatform(target);
         GotoPlatform();
-        if (battleGuide) Hook(hooks.endBattleGuide);
     }
     if (board) board->Save();
 }

@@ -162,7 +162,7 @@ TEST(EnemyWalk, LastPointLosesTheLevelInTheFrameItArrives) {
     e.transform().SetPosition(end - dir * (e.speed * combat_test::kFrame * 0.5f));
     w.Step();
     EXPECT_EQ(e.State(), EnemyState::Dead);
-    EXPECT_EQ(w.losses, 1);
+    EXPECT_EQ(w.pages->losses, 1);
 }
 
 TEST(EnemyDeath, BodyStaysOrGoesByTheKillingHit) {

@@ -49,6 +49,13 @@ struct CombatPages final : game::BattlePagesUi {
     int damageNumbers = 0;
     int criticalNumbers = 0;
     std::function<void(game::TOWER_TYPE)> onDamage;  // each number's tower type, when set
+    bool countResults = false;                       // results counted here instead of shown
+    int wins = 0;
+    int losses = 0;
+    void SetGameOver(bool won) override {
+        if (!countResults) return BattlePagesUi::SetGameOver(won);
+        (won ? wins : losses) += 1;
+    }
     void ShowDamage(engine::Vec3, std::string_view, game::TOWER_TYPE type, bool critical) override {
         ++damageNumbers;
         if (critical) ++criticalNumbers;
@@ -86,15 +93,8 @@ struct CombatWorld {
         game::PlatformMgr::Instance()->InitPlatformMgr();
         Step();
     }
-    // Results reach these counters instead of the pages.
-    void CountResults() {
-        game::CombatHooks& hooks = game::CombatHooks::Of(*world);
-        hooks.levelComplete = [this] { ++wins; };
-        hooks.levelFail = [this] {
-            ++losses;
-            generator().RemoveAll();
-        };
-    }
+    // Results reach the pages' counters instead of the result pop-up.
+    void CountResults() { pages->countResults = true; }
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world->Step(kFrame);
@@ -161,8 +161,6 @@ struct CombatWorld {
     std::unique_ptr<engine::World> world;
     std::unique_ptr<game::WorldScope> scope;
     CombatPages* pages = nullptr;  // owned by the world
-    int wins = 0;
-    int losses = 0;
 };
 
 }  // namespace combat_test

@@ -19,6 +19,8 @@ struct ScriptedBoard : CombatWorld {
         Place(TOWER_TYPE::BingNv, 10, 2);
         Place(TOWER_TYPE::ZhouSi, 12, 2);
     }
+    int wins = 0;
+    int losses = 0;
     // Plays the level until a result arrives (at most `seconds`).
     void Play(int level, float seconds) {
         CheckPointDataManager::Instance()->CurLevel = level;

@@ -68,13 +68,13 @@ TEST(LevelWaves, WonOnlyWhenEveryLineEndedAndTheLastEnemyDied) {
     w.Seconds(1);
     ASSERT_EQ(w.generator().Enemies().size(), 1u);
     Kill(*w.generator().Enemies().front());
-    EXPECT_EQ(w.wins, 0) << "a line is still waiting";
+    EXPECT_EQ(w.pages->wins, 0) << "a line is still waiting";
     EXPECT_FALSE(w.generator().IsLevelGeneratorOver());
     w.Seconds(2.5f);
     ASSERT_EQ(w.generator().Enemies().size(), 1u);
     EXPECT_TRUE(w.generator().IsLevelGeneratorOver());
     Kill(*w.generator().Enemies().front());
-    EXPECT_EQ(w.wins, 1);
+    EXPECT_EQ(w.pages->wins, 1);
 }
 
 TEST(LevelWaves, ChallengeIsWonByTheSpecialEnemyAlone) {
@@ -90,9 +90,9 @@ TEST(LevelWaves, ChallengeIsWonByTheSpecialEnemyAlone) {
         if (e->eType == EnemyType::Special1) special = e;
     ASSERT_NE(special, nullptr);
     Kill(*w.generator().Enemies().front());
-    EXPECT_EQ(w.wins, 0);
+    EXPECT_EQ(w.pages->wins, 0);
     Kill(*special);
-    EXPECT_EQ(w.wins, 1);
+    EXPECT_EQ(w.pages->wins, 1);
 }
 
 TEST(LevelWaves, TwoEnemiesGettingThroughLoseTheLevelOnce) {

@@ -187,10 +187,10 @@ TEST(FlowWiring, PagesPauseAndResumeTheBattleAndStartLevelsThroughTheInstalledHo
     game::ui_hooks::PauseGame(*f.world);
     EXPECT_EQ(f.world->time().timeScale, 0);
     EXPECT_TRUE(f.battle().IsPaused());
-    EXPECT_TRUE(game::BoardHooks::Of(*f.world).isPaused());
+    EXPECT_TRUE(game::BattleScene::Paused(*f.world));
     game::ui_hooks::ContinueGame(*f.world);
     EXPECT_EQ(f.world->time().timeScale, 1);
-    EXPECT_FALSE(game::BoardHooks::Of(*f.world).isPaused());
+    EXPECT_FALSE(game::BattleScene::Paused(*f.world));
 
     // The boss warning holds the level for its two seconds, then starts it.
     game::UiHooks::Of(*f.world).startGame();
