@@ -108,17 +108,6 @@ void InstallPageHooks(engine::World& world) {
     };
 }
 
-void InstallBattleHooks(engine::World& world) {
-    engine::World* w = &world;
-    StartHooks& start = StartHooks::Of(world);
-    start.doubleAttack = [w](bool on) {
-        if (BattleScene* scene = BattleScene::Instance(*w)) scene->DoubleAttack(on);
-    };
-    start.playInterfaceMusic = [w] {
-        if (GameAudioManager* audio = GameAudioManager::Instance(*w)) audio->PlayMusic(audio->UIBgm);
-    };
-}
-
 // The level flow asks its wave generator through an interface; until the combat's generator
 // registers itself, this forwards to it.
 class GeneratorBridge final : public IEnemyGenerator {
@@ -267,7 +256,6 @@ void WireCombat(engine::World& world) {
 void WireBattleFlow(engine::World& world) {
     InstallUiHooks(world);
     InstallPageHooks(world);
-    InstallBattleHooks(world);
 }
 
 void WireBattlePages(engine::World& world) {
