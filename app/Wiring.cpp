@@ -33,6 +33,7 @@
 #include "progression/items/DataManager.h"
 #include "progression/items/PlayerDataManage.h"
 #include "progression/levels/CheckPointDataManager.h"
+#include "progression/levels/LevelScenes.h"
 #include "progression/tasks/AchievementDataManage.h"
 #include "progression/tasks/AchievementReports.h"
 #include "progression/tasks/ActivityDataManager.h"
@@ -132,6 +133,38 @@ struct BridgeSlot {
     std::unique_ptr<GeneratorBridge> bridge;
 };
 
+// The level progression's questions: bosses from the combat's enemy factory and paths, and the
+// battle loading page once the pages are wired.
+class LevelScenes final : public ILevelScenes {
+  public:
+    LevelScenes(engine::World& world, bool withPages) : world_(world), withPages_(withPages) {}
+
+    std::optional<EnemyType> BossType(int index) override {
+        const EnemyFactory* factory = EnemyFactory::Instance();
+        const EnemyType type = factory ? factory->GetBossEType(index) : EnemyType::None;
+        if (type == EnemyType::None) return std::nullopt;
+        return type;
+    }
+    std::optional<int> BossPath(EnemyType boss) override {
+        const EnemyFactory* factory = EnemyFactory::Instance();
+        const PathType type = factory ? factory->GetEnemyPathType(boss) : PathType::Surficial;
+        for (int id = 0;; ++id) {
+            const Path* path = combat_hooks::GetPath(world_, id);
+            if (!path) return std::nullopt;
+            if (path->pathType == type) return id;
+        }
+    }
+    bool ShowBattleLoading() override {
+        if (!withPages_) return false;
+        if (UIManager* ui = UIManager::Instance(world_)) ui->ShowPage<LoadingPageBattle>();
+        return true;
+    }
+
+  private:
+    engine::World& world_;
+    bool withPages_;
+};
+
 struct EconomyWired {
     bool done = false;
 };
@@ -223,25 +256,7 @@ void WireEconomy(engine::World& world) {
 }
 
 void WireCombat(engine::World& world) {
-    if (CheckPointHooks* hooks = CheckPointDataManager::Hooks()) {
-        if (!hooks->bossType)
-            hooks->bossType = [](int index) -> std::optional<EnemyType> {
-                const EnemyFactory* factory = EnemyFactory::Instance();
-                const EnemyType type = factory ? factory->GetBossEType(index) : EnemyType::None;
-                if (type == EnemyType::None) return std::nullopt;
-                return type;
-            };
-        if (!hooks->bossPath)
-            hooks->bossPath = [&world](EnemyType boss) -> std::optional<int> {
-                const EnemyFactory* factory = EnemyFactory::Instance();
-                const PathType type = factory ? factory->GetEnemyPathType(boss) : PathType::Surficial;
-                for (int id = 0;; ++id) {
-                    const Path* path = combat_hooks::GetPath(world, id);
-                    if (!path) return std::nullopt;
-                    if (path->pathType == type) return id;
-                }
-            };
-    }
+    ILevelScenes::Set(world, std::make_unique<LevelScenes>(world, false));
 
     if (DataManagerHooks* data = DataManager::Hooks())
         data->enemyDie.Add(&world, "coinFlight", [](const EnemyDeath& death) {
@@ -292,10 +307,7 @@ void WireGame(engine::World& world) {
         h.setLevelSuccess = [](bool won) {
             if (CheckPointDataManager* cp = CheckPointDataManager::Instance()) cp->levelSuccess = won;
         };
-    if (CheckPointHooks* cph = CheckPointDataManager::Hooks(); cph && !cph->showBattleLoading)
-        cph->showBattleLoading = [w = &world] {
-            if (UIManager* ui = UIManager::Instance(*w)) ui->ShowPage<LoadingPageBattle>();
-        };
+    ILevelScenes::Set(world, std::make_unique<LevelScenes>(world, true));
 }
 
 }  // namespace app

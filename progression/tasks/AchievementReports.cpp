@@ -38,7 +38,6 @@ void ReportMerge(int level) {
 }
 
 void WireProgressReports(engine::World& world) {
-    (void)world;
     if (DataManagerHooks* hooks = DataManager::Hooks()) {
         hooks->enemyDie.Add(&kOwner, "progress", [](const EnemyDeath& death) {
             if (death.isBoss)
@@ -48,12 +47,10 @@ void WireProgressReports(engine::World& world) {
         });
         hooks->mergeTower.Add(&kOwner, "progress", [](int level) { ReportMerge(level); });
     }
-    if (CheckPointHooks* hooks = CheckPointDataManager::Hooks()) {
-        hooks->chapterFinished = [](int chapter) {
-            if (AchievementDataManage* achievements = AchievementDataManage::Instance())
-                achievements->SetValue(AchievementType::FinishFirstChapter, chapter, true);
-        };
-    }
+    CheckPointDataManager::Signals(world).chapterFinished.Connect([](int chapter) {
+        if (AchievementDataManage* achievements = AchievementDataManage::Instance())
+            achievements->SetValue(AchievementType::FinishFirstChapter, chapter, true);
+    });
 }
 
 }  // namespace game

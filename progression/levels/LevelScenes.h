@@ -1,0 +1,35 @@
+#pragma once
+// What the level progression asks of the battle and the pages above it: the bosses of the
+// generated endless levels and the loading page of a mode's scene. The app hands one over;
+// without one the boss levels are not generated and the mode change is not loaded (both logged).
+
+#include <memory>
+#include <optional>
+
+#include "foundation/config/Enums.h"
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+class ILevelScenes {
+  public:
+    virtual ~ILevelScenes() = default;
+
+    // The boss of the i-th generated boss level (the marked boss templates, taken cyclically).
+    [[nodiscard]] virtual std::optional<EnemyType> BossType(int index) = 0;
+    // The scene path a boss walks: the first path of its template's path type; nullopt when the
+    // scene has none (the lookup logs which).
+    [[nodiscard]] virtual std::optional<int> BossPath(EnemyType boss) = 0;
+    // Shows the battle loading page, which loads the mode's scene and starts its first level;
+    // false when there is no page to show.
+    virtual bool ShowBattleLoading() = 0;
+
+    // The answerer of `world`; nullptr when none was handed over.
+    [[nodiscard]] static ILevelScenes* Of(engine::World& world);
+    static void Set(engine::World& world, std::unique_ptr<ILevelScenes> scenes);
+};
+
+}  // namespace game
