@@ -258,14 +258,13 @@ void WireEconomy(engine::World& world) {
 void WireCombat(engine::World& world) {
     ILevelScenes::Set(world, std::make_unique<LevelScenes>(world, false));
 
-    if (DataManagerHooks* data = DataManager::Hooks())
-        data->enemyDie.Add(&world, "coinFlight", [](const EnemyDeath& death) {
-            UIManager* ui = UIManager::Instance();
-            if (!ui || death.coinIcons <= 0) return;
-            const BaseUIForm* main = ui->mainPage();
-            const engine::Transform* target = main ? main->transform().Find(kCoinTarget) : nullptr;
-            ui->SetEnemyDieMoney(death.position, death.coinIcons, target);
-        });
+    DataManager::Signals(world).enemyDie.Connect([](const EnemyDeath& death) {
+        UIManager* ui = UIManager::Instance();
+        if (!ui || death.coinIcons <= 0) return;
+        const BaseUIForm* main = ui->mainPage();
+        const engine::Transform* target = main ? main->transform().Find(kCoinTarget) : nullptr;
+        ui->SetEnemyDieMoney(death.position, death.coinIcons, target);
+    });
 }
 
 void WireBattleFlow(engine::World& world) {

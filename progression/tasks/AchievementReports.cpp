@@ -11,8 +11,6 @@ namespace game {
 
 namespace {
 
-const char kOwner = 0;
-
 void Report(DailyTaskType task, AchievementType achievement) {
     if (DailyTaskManage* tasks = DailyTaskManage::Instance()) tasks->SetValue(task, 1);
     if (AchievementDataManage* achievements = AchievementDataManage::Instance())
@@ -38,15 +36,14 @@ void ReportMerge(int level) {
 }
 
 void WireProgressReports(engine::World& world) {
-    if (DataManagerHooks* hooks = DataManager::Hooks()) {
-        hooks->enemyDie.Add(&kOwner, "progress", [](const EnemyDeath& death) {
-            if (death.isBoss)
-                Report(DailyTaskType::KillBoss, AchievementType::KillBoss);
-            else
-                Report(DailyTaskType::KillEnemy, AchievementType::KillEnemy);
-        });
-        hooks->mergeTower.Add(&kOwner, "progress", [](int level) { ReportMerge(level); });
-    }
+    DataManager::Events& items = DataManager::Signals(world);
+    items.enemyDie.Connect([](const EnemyDeath& death) {
+        if (death.isBoss)
+            Report(DailyTaskType::KillBoss, AchievementType::KillBoss);
+        else
+            Report(DailyTaskType::KillEnemy, AchievementType::KillEnemy);
+    });
+    items.mergeTower.Connect(ReportMerge);
     CheckPointDataManager::Signals(world).chapterFinished.Connect([](int chapter) {
         if (AchievementDataManage* achievements = AchievementDataManage::Instance())
             achievements->SetValue(AchievementType::FinishFirstChapter, chapter, true);
