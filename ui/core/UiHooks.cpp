@@ -34,13 +34,13 @@ void PlayUiSound(engine::World& world, std::string_view effect) {
 
 std::string Translate(engine::World& world, std::string_view key) {
     if (key.empty()) return {};
-    UiHooks& h = UiHooks::Of(world);
-    return h.translate ? h.translate(key) : LanguageManager::Translate(key);
+    (void)world;
+    return LanguageManager::Translate(key);
 }
 
 bool IsEnglish(engine::World& world) {
-    UiHooks& h = UiHooks::Of(world);
-    return h.isEnglish ? h.isEnglish() : LanguageManager::curLanguageType() == LanguageType::English;
+    (void)world;
+    return LanguageManager::curLanguageType() == LanguageType::English;
 }
 
 void SetTimeRefreshFlag(engine::World& world, bool on) {
@@ -52,18 +52,10 @@ void SetTimeRefreshFlag(engine::World& world, bool on) {
 }
 
 void RegisterTimeRefresh(engine::World& world, const Callback& refresh) {
-    if (UiHooks& h = UiHooks::Of(world); h.registerTimeRefresh) {
-        h.registerTimeRefresh(refresh);
-        return;
-    }
     if (TimeManager* clock = TimeManager::Instance(world)) clock->RegisterAction(refresh);
 }
 
 void RemoveTimeRefresh(engine::World& world, const Callback& refresh) {
-    if (UiHooks& h = UiHooks::Of(world); h.removeTimeRefresh) {
-        h.removeTimeRefresh(refresh);
-        return;
-    }
     if (TimeManager* clock = TimeManager::Instance(world)) clock->RemoveAction(refresh);
 }
 

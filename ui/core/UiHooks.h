@@ -44,21 +44,14 @@ struct UiHooks {
     std::function<void(bool, int)> sendLevelEndLog;
     // Achievement and daily task FinishMission + 1.
     std::function<void()> countFinishedMission;
-
-    // The once-per-second list and the refresh switch. Empty: TimeManager.
-    std::function<void(const Callback&)> registerTimeRefresh;
-    std::function<void(const Callback&)> removeTimeRefresh;
+    // The once-per-second refresh switch. Empty: TimeManager's.
     std::function<void(bool)> setTimeRefreshFlag;
-
-    // Language. Empty: LanguageManager.Translate and its current language.
-    std::function<std::string(std::string_view)> translate;
-    std::function<bool()> isEnglish;
 
     // The hooks of `world` (one set per world).
     static UiHooks& Of(engine::World& world);
 };
 
-// The hook calls with their fallbacks.
+// The hook calls with their fallbacks, and the clock and language calls of the pages.
 namespace ui_hooks {
 void PauseGame(engine::World& world);
 void ContinueGame(engine::World& world);

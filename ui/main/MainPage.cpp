@@ -138,7 +138,6 @@ void MainPage::Show() {
     BaseUIForm::Show();
     if (autoMergeTimeTxt) autoMergeTimeTxt->SetText("00:00:00");
     ContinueBattle(world());
-    if (MainPageHooks& h = MainPageHooks::Of(world()); h.payMonthlyCard) h.payMonthlyCard();
 }
 
 void MainPage::Refresh() {
@@ -294,7 +293,6 @@ void MainPage::SkillDoRealese() {
     MainPageHooks& h = MainPageHooks::Of(world());
     if (h.doSkillHurt) h.doSkillHurt(skills->SkillHurtValue());
     const SkillType type = skills->CurSkillType;
-    if (h.skillEffect) h.skillEffect(type);
     switch (type) {
         case SkillType::Fire:
             PlaySound("Skill_Fire");
@@ -343,11 +341,6 @@ void MainPage::StoreClick() {
 }
 
 void MainPage::TowerClick() {
-    if (MainPageHooks& h = MainPageHooks::Of(world()); h.showTurretPage) {
-        Hide();
-        h.showTurretPage();
-        return;
-    }
     OpenFullPage("TurretPage");
 }
 
@@ -363,8 +356,6 @@ void MainPage::OptionClick() {
 }
 
 void MainPage::OnClickActivity() {
-    MainPageHooks& h = MainPageHooks::Of(world());
-    if (h.activityPageOpen && h.activityPageOpen()) return;
     if (UIManager* manager = UIManager::Instance()) manager->ShowMessage("ActivityNotOpen");
 }
 
@@ -416,11 +407,8 @@ void MainPage::RefreshNavigation() {
                {activityBtn, "ActivityPage"}};
     for (const auto& n : nav) {
         if (n.button == nullptr) continue;
-        const bool hooked = n.button == turretBtn && MainPageHooks::Of(world()).showTurretPage;
-        const bool open =
-            n.button == activityBtn ? static_cast<bool>(MainPageHooks::Of(world()).activityPageOpen) : true;
-        n.button->SetInteractable(hooked || (open && PageTemplateExists(world(), n.page)) ||
-                                  n.button == activityBtn);
+        // The activity button always answers (with "not open" until there is an activity page).
+        n.button->SetInteractable(n.button == activityBtn || PageTemplateExists(world(), n.page));
     }
     const auto navObject = [this](engine::GameObject* go, std::string_view page) {
         if (go == nullptr) return;

@@ -54,11 +54,7 @@ void GameFailedTipPop::Finish() {
     if (DataManager* data = DataManager::Instance(w)) data->canJump = true;
     gameObject().SetActive(false);
     if (PlayerDataManage* player = PlayerDataManage::Instance(w)) player->Failed();
-    if (MainPageHooks& h = MainPageHooks::Of(w); h.showRewardPop) {
-        h.showRewardPop();
-        return;
-    }
-    // Without the activity reward step: the next level, as in normal mode.
+    // The next level, as in normal mode.
     if (UiHooks& h = UiHooks::Of(w); h.startGame) h.startGame();
     if (UIManager* manager = UIManager::Instance(w))
         if (BaseUIForm* main = manager->mainPage()) main->Refresh();

@@ -131,12 +131,6 @@ void GameSuccessPop::LevelCompletion() {
             if (manager) manager->GoToLevel(LEVEL_TYPE::Normal);
             break;
         case LEVEL_TYPE::Coin:
-            if (cp && cp->CurLevel > 5) {
-                if (MainPageHooks& mh = MainPageHooks::Of(w); mh.showRewardPop) {
-                    mh.showRewardPop();
-                    break;
-                }
-            }
             if (h.startGame) h.startGame();
             break;
         case LEVEL_TYPE::Normal:
