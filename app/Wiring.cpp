@@ -77,17 +77,12 @@ auto WithScene(engine::World* w, F f) {
 void InstallUiHooks(engine::World& world) {
     engine::World* w = &world;
     UiHooks& ui = UiHooks::Of(world);
-    ui.pauseGame = WithFlow(w, [](FightingManager& f) { f.PauseGame(); });
-    ui.continueGame = WithFlow(w, [](FightingManager& f) { f.ContinueGame(); });
     ui.startGame = WithFlow(w, [](FightingManager& f) { f.StartGame(); });
     ui.markFirstAndNeedLock = WithFlow(w, [](FightingManager& f) { f.MarkFirstAndNeedLock(); });
     ui.clearScene = WithScene(w, [](BattleScene& s) { s.ClearScene(); });
     ui.initScene = WithScene(w, [](BattleScene& s) { s.InitScene(); });
     ui.doLocked = [w](bool on) {
         if (BattleScene* scene = BattleScene::Instance(*w)) scene->DoLocked(on);
-    };
-    ui.playUiSound = [w](std::string_view effect) {
-        if (GameAudioManager* audio = GameAudioManager::Instance(*w)) audio->PlaySoundByName(effect);
     };
     ui.prepareManagers = [w] {
         (void)GameAudioManager::Instance(*w);
@@ -98,14 +93,8 @@ void InstallUiHooks(engine::World& world) {
 void InstallPageHooks(engine::World& world) {
     engine::World* w = &world;
     MainPageHooks& main = MainPageHooks::Of(world);
-    main.doBossFight = WithFlow(w, [](FightingManager& f) { f.DoBossFight(); });
-    main.levelExit = WithScene(w, [](BattleScene& s) { s.LevelExit(); });
     main.doSkillHurt = [w](float bossDamage) {
         if (BattleScene* scene = BattleScene::Instance(*w)) scene->DoSkillHurt(bossDamage);
-    };
-    main.offlineGold = [w] {
-        FightingManager* flow = FightingManager::Instance(*w);
-        return flow ? flow->offlineGlodNum : 0;
     };
 }
 

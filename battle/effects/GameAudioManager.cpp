@@ -166,7 +166,7 @@ void GameAudioManager::PlayBoardSound(std::string_view clipName) {
 }
 
 void PlayBoardSound(engine::World& world, std::string_view clip) {
-    if (GameAudioManager* audio = GameAudioManager::ExistingInstance(world)) audio->PlayBoardSound(clip);
+    if (GameAudioManager* audio = GameAudioManager::FindInstance(world)) audio->PlayBoardSound(clip);
 }
 
 void GameAudioManager::PlayMusic(const std::string& clip) {

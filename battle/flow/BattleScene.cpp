@@ -53,7 +53,7 @@ engine::Transform* BattleScene::skillPoint() const {
 }
 
 bool BattleScene::Paused(engine::World& world) {
-    const BattleScene* scene = ExistingInstance(world);
+    const BattleScene* scene = FindInstance(world);
     return scene ? scene->IsPaused() : world.time().timeScale == 0;
 }
 

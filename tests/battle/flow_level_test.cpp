@@ -176,13 +176,14 @@ TEST(FlowScene, SetUpFindsPathsAndSkillPointAndAMissingBossPathIsReported) {
     EXPECT_TRUE(log.Contains("场景 :0  找不到路径ID + PathType = Aerial"));
 }
 
-TEST(FlowWiring, PagesPauseAndResumeTheBattleAndStartLevelsThroughTheInstalledHooks) {
+TEST(FlowWiring, PagesPauseAndResumeTheBattleAndStartLevelsThroughTheLevelFlow) {
     FlowWorld f;
     game::RegisterMainPageComponents(f.world->registry());
     app::WireBattleFlow(*f.world);
     f.pages->showPopUps = true;
     f.data().isNotTeach = true;
     game::CheckPointDataManager::Instance()->CurLevel = 15;
+    (void)f.flow();  // the level flow exists, as it does once the game has started
 
     game::ui_hooks::PauseGame(*f.world);
     EXPECT_EQ(f.world->time().timeScale, 0);

@@ -1,5 +1,7 @@
 #include "ui/core/UiHooks.h"
 
+#include "battle/effects/GameAudioManager.h"
+#include "battle/flow/FightingManager.h"
 #include "engine/World.h"
 #include "foundation/Language.h"
 #include "foundation/TimeManager.h"
@@ -13,23 +15,21 @@ UiHooks& UiHooks::Of(engine::World& world) {
 namespace ui_hooks {
 
 void PauseGame(engine::World& world) {
-    UiHooks& h = UiHooks::Of(world);
-    if (h.pauseGame)
-        h.pauseGame();
+    if (FightingManager* flow = FightingManager::FindInstance(world))
+        flow->PauseGame();
     else
         world.SetTimeScale(0);
 }
 
 void ContinueGame(engine::World& world) {
-    UiHooks& h = UiHooks::Of(world);
-    if (h.continueGame)
-        h.continueGame();
+    if (FightingManager* flow = FightingManager::FindInstance(world))
+        flow->ContinueGame();
     else
         world.SetTimeScale(1);
 }
 
 void PlayUiSound(engine::World& world, std::string_view effect) {
-    if (UiHooks& h = UiHooks::Of(world); h.playUiSound) h.playUiSound(effect);
+    if (GameAudioManager* audio = GameAudioManager::FindInstance(world)) audio->PlaySoundByName(effect);
 }
 
 std::string Translate(engine::World& world, std::string_view key) {

@@ -17,12 +17,6 @@ class World;
 namespace game {
 
 struct UiHooks {
-    // FightingManager.PauseGame / ContinueGame. Empty: the time scale goes to 0 / 1.
-    std::function<void()> pauseGame;
-    std::function<void()> continueGame;
-    // GameAudioManager.PlaySound(UIEffect) by effect name ("Click_1", "Click_2", ...).
-    std::function<void(std::string_view)> playUiSound;
-
     // BattleScene.
     std::function<void()> clearScene;
     std::function<void()> initScene;
@@ -51,7 +45,9 @@ struct UiHooks {
     static UiHooks& Of(engine::World& world);
 };
 
-// The hook calls with their fallbacks, and the clock and language calls of the pages.
+// The pages' calls into the level flow (FightingManager.PauseGame / ContinueGame, or the time
+// scale to 0 / 1 before it exists), the audio (GameAudioManager.PlaySound by effect name
+// "Click_1", ...; silent before it exists), the clock and the language.
 namespace ui_hooks {
 void PauseGame(engine::World& world);
 void ContinueGame(engine::World& world);

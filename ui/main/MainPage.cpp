@@ -4,6 +4,7 @@
 
 #include "battle/board/PlatformMgr.h"
 #include "battle/effects/ImageManager.h"
+#include "battle/flow/FightingManager.h"
 #include "engine/ComponentReader.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
@@ -205,8 +206,8 @@ void MainPage::SkillRefresh() {
 }
 
 void MainPage::ShowOfflineReward() {
-    MainPageHooks& h = MainPageHooks::Of(world());
-    const int gold = h.offlineGold ? h.offlineGold() : 0;
+    const FightingManager* flow = FightingManager::FindInstance(world());
+    const int gold = flow ? flow->offlineGlodNum : 0;
     if (gold == 0 || !PageTemplateExists(world(), "OfflineRewardPop")) return;
     if (UIManager* manager = UIManager::Instance()) manager->ShowPageByName("OfflineRewardPop");
 }
@@ -311,10 +312,7 @@ void MainPage::SkillDoRealese() {
 }
 
 void MainPage::PlaySound(std::string_view clip) {
-    if (MainPageHooks& h = MainPageHooks::Of(world()); h.playSound)
-        h.playSound(clip);
-    else
-        ui_hooks::PlayUiSound(world(), clip);
+    ui_hooks::PlayUiSound(world(), clip);
 }
 
 void MainPage::OpenFullPage(std::string_view name) {
