@@ -202,9 +202,9 @@ void WireServices(engine::World& world) {
         }
         services->ShowADS(placement, std::move(done));
     });
-    UiHooks::Of(world).sendLevelEndLog = [](bool isSuccess, int reliveCount) {
+    UIManager::Signals(world).levelEnded.Connect([](bool isSuccess, int reliveCount) {
         if (SDKManager* services = SDKManager::Instance()) services->SendGameOverLog(isSuccess, reliveCount);
-    };
+    });
     SDKManager::Signals(world).videoWatched.Connect(CountWatchedVideo);
     IPlayerProgress::Set(world, std::make_unique<PlayerProgress>());
 }
@@ -237,7 +237,7 @@ void WireEconomy(engine::World& world) {
     BoxDataManager::Wire(world);
     WireProgressReports(world);
     PlatformMgr::Signals(world).towerBought.Connect(ReportTowerBought);
-    UiHooks::Of(world).countFinishedMission = ReportFinishedMission;
+    UIManager::Signals(world).levelWonShown.Connect(ReportFinishedMission);
     // Only a board that exists is told; no battle is created for it.
     TimeItemManage::Signals(world).doubleDamage.Connect([w = &world](bool on) {
         if (PlatformMgr* board = w->FindObjectOfType<PlatformMgr>(true)) board->DoubleAttack(on);
@@ -281,19 +281,6 @@ void WireGame(engine::World& world) {
         h.curChapterScene = [] {
             const CheckPointDataManager* cp = CheckPointDataManager::Instance();
             return cp ? cp->GetCurChapterStr() : std::string();
-        };
-    if (!h.switchLevelType)
-        h.switchLevelType = [](LEVEL_TYPE type) {
-            if (CheckPointDataManager* cp = CheckPointDataManager::Instance()) cp->GoToLevel(type);
-        };
-    if (!h.isNormalLevel)
-        h.isNormalLevel = [] {
-            const CheckPointDataManager* cp = CheckPointDataManager::Instance();
-            return !cp || cp->nowLevelTpye == LEVEL_TYPE::Normal;
-        };
-    if (!h.setLevelSuccess)
-        h.setLevelSuccess = [](bool won) {
-            if (CheckPointDataManager* cp = CheckPointDataManager::Instance()) cp->levelSuccess = won;
         };
     ILevelScenes::Set(world, std::make_unique<LevelScenes>(world, true));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "tests/battle/combat_fixture.h"
+#include "ui/core/UIManager.h"
 #include "ui/core/UiHooks.h"
 
 using namespace game;
@@ -99,7 +100,8 @@ TEST(LevelWaves, TwoEnemiesGettingThroughLoseTheLevelOnce) {
     CombatWorld w;
     w.LoadScene();
     int defeats = 0;
-    UiHooks::Of(*w.world).sendLevelEndLog = [&](bool won, int) { defeats += won ? 0 : 1; };
+    engine::ScopedConnection listening =
+        UIManager::Signals(*w.world).levelEnded.Connect([&](bool won, int) { defeats += won ? 0 : 1; });
     EnemyBase& a = w.Spawn(EnemyType::Normal1, 0);
     EnemyBase& b = w.Spawn(EnemyType::Normal2, 1);
     for (EnemyBase* e : {&a, &b}) {

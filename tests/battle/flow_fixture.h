@@ -19,6 +19,7 @@
 #include "progression/items/DataManager.h"
 #include "tests/support/GameTestWorld.h"
 #include "ui/core/BattlePagesUi.h"
+#include "ui/core/UIManager.h"
 #include "ui/core/UiHooks.h"
 #include "ui/core/UiPageComponents.h"
 
@@ -63,7 +64,8 @@ struct FlowWorld : test_support::GameTestWorld {
         game::RegisterBattleComponents(world->registry());
         game::RegisterBattleFlowComponents(world->registry());
         game::BattleScene::SetEnemyGenerator(*world, &generator);
-        game::UiHooks::Of(*world).sendLevelEndLog = [this](bool success, int) { results.push_back(success); };
+        listening = game::UIManager::Signals(*world).levelEnded.Connect(
+            [this](bool success, int) { results.push_back(success); });
         auto owned = std::make_unique<FlowPages>(*world);
         pages = owned.get();
         game::IBattlePages::Set(*world, std::move(owned));
@@ -95,6 +97,7 @@ struct FlowWorld : test_support::GameTestWorld {
     RecordingGenerator generator;
     FlowPages* pages = nullptr;  // owned by the world
     std::vector<bool> results;   // SetGameOver calls, in order
+    engine::ScopedConnection listening;
 };
 
 }  // namespace flow_test

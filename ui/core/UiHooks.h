@@ -31,13 +31,6 @@ struct UiHooks {
 
     // CheckPointDataManager: scene of the current chapter; switching the level type.
     std::function<std::string()> curChapterScene;
-    std::function<void(LEVEL_TYPE)> switchLevelType;
-    std::function<bool()> isNormalLevel;  // empty: true
-    std::function<void(bool)> setLevelSuccess;
-    // SDKManager level-end log (success, revives).
-    std::function<void(bool, int)> sendLevelEndLog;
-    // Achievement and daily task FinishMission + 1.
-    std::function<void()> countFinishedMission;
     // The once-per-second refresh switch. Empty: TimeManager's.
     std::function<void(bool)> setTimeRefreshFlag;
 
