@@ -1,28 +1,20 @@
 #pragma once
 // The game's answers to the SDK's questions about the player.
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/WorldInterface.h"
 #include "sdk/SDKCallback.h"
-
-namespace engine {
-class World;
-}
 
 namespace game {
 
 // What the services ask of the player's progress, answered by the progression above them.
-class IPlayerProgress {
+class IPlayerProgress : public WorldInterface<IPlayerProgress> {
   public:
     virtual ~IPlayerProgress() = default;
     // The level being played.
     [[nodiscard]] virtual int CurrentLevel() const = 0;
-
-    // The answerer of `world`; nullptr when none was handed over.
-    [[nodiscard]] static IPlayerProgress* Of(engine::World& world);
-    static void Set(engine::World& world, std::unique_ptr<IPlayerProgress> progress);
 };
 
 class SDKManagerImp final : public SDKCallback {

@@ -4,16 +4,12 @@
 // shown, a level pop-up starts its level at once and a tower on the trash can is sold.
 
 #include <functional>
-#include <memory>
 #include <string_view>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "foundation/WorldInterface.h"
 #include "foundation/config/Enums.h"
-
-namespace engine {
-class World;
-}
 
 namespace game {
 
@@ -31,7 +27,7 @@ class ITowerLabel {
     ~ITowerLabel() = default;
 };
 
-class IBattlePages {
+class IBattlePages : public WorldInterface<IBattlePages> {
   public:
     virtual ~IBattlePages() = default;
 
@@ -54,11 +50,6 @@ class IBattlePages {
     // Asks whether a tower worth more than a bought one is to be sold; false when the question
     // cannot be asked (the caller then sells at once).
     virtual bool AskSellTower(std::function<void()>, std::function<void()>) { return false; }
-
-    // The pages of `world`; nullptr when none were handed over.
-    [[nodiscard]] static IBattlePages* Of(engine::World& world);
-    // Hands `pages` to `world`, which keeps it until it closes or is given others.
-    static void Set(engine::World& world, std::unique_ptr<IBattlePages> pages);
 };
 
 }  // namespace game

@@ -3,18 +3,14 @@
 // generated endless levels and the loading page of a mode's scene. The app hands one over;
 // without one the boss levels are not generated and the mode change is not loaded (both logged).
 
-#include <memory>
 #include <optional>
 
+#include "foundation/WorldInterface.h"
 #include "foundation/config/Enums.h"
-
-namespace engine {
-class World;
-}
 
 namespace game {
 
-class ILevelScenes {
+class ILevelScenes : public WorldInterface<ILevelScenes> {
   public:
     virtual ~ILevelScenes() = default;
 
@@ -26,10 +22,6 @@ class ILevelScenes {
     // Shows the battle loading page, which loads the mode's scene and starts its first level;
     // false when there is no page to show.
     virtual bool ShowBattleLoading() = 0;
-
-    // The answerer of `world`; nullptr when none was handed over.
-    [[nodiscard]] static ILevelScenes* Of(engine::World& world);
-    static void Set(engine::World& world, std::unique_ptr<ILevelScenes> scenes);
 };
 
 }  // namespace game
