@@ -63,7 +63,7 @@ void ReportResult(engine::World& world, bool won) {
 }  // namespace
 
 void LevelComplete(engine::World& world) {
-    if (BattleScene* scene = BattleScene::FindInstance(world)) {
+    if (BattleScene* scene = BattleScene::ExistingInstance(world)) {
         scene->LevelComplete();
         return;
     }
@@ -71,7 +71,7 @@ void LevelComplete(engine::World& world) {
 }
 
 void LevelFail(engine::World& world) {
-    if (BattleScene* scene = BattleScene::FindInstance(world)) {
+    if (BattleScene* scene = BattleScene::ExistingInstance(world)) {
         scene->LevelFail();
         return;
     }
