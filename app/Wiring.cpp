@@ -49,7 +49,6 @@
 #include "ui/core/UiHooks.h"
 #include "ui/core/UiPageComponents.h"
 #include "ui/main/MainPage.h"
-#include "ui/main/MainPageHooks.h"
 
 namespace app {
 
@@ -87,14 +86,6 @@ void InstallUiHooks(engine::World& world) {
     ui.prepareManagers = [w] {
         (void)GameAudioManager::Instance(*w);
         (void)ImageManager::Instance(*w);
-    };
-}
-
-void InstallPageHooks(engine::World& world) {
-    engine::World* w = &world;
-    MainPageHooks& main = MainPageHooks::Of(world);
-    main.doSkillHurt = [w](float bossDamage) {
-        if (BattleScene* scene = BattleScene::Instance(*w)) scene->DoSkillHurt(bossDamage);
     };
 }
 
@@ -258,7 +249,6 @@ void WireCombat(engine::World& world) {
 
 void WireBattleFlow(engine::World& world) {
     InstallUiHooks(world);
-    InstallPageHooks(world);
 }
 
 void WireBattlePages(engine::World& world) {

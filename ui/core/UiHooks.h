@@ -1,7 +1,7 @@
 #pragma once
-// Calls from the pages into the battle, audio, checkpoint and services layers. Those layers
-// fill the hooks they own when they start; an empty hook is skipped (or falls back to the
-// default named beside it), so the pages work headless and before those layers exist.
+// The pages' calls into the level flow and the level progression, filled by the app's wiring
+// (tests fill their own to follow a page's steps). An empty entry is skipped or falls back to
+// the default named beside it, so the pages work headless without a battle.
 
 #include <functional>
 #include <string>

@@ -4,6 +4,7 @@
 
 #include "battle/board/PlatformMgr.h"
 #include "battle/effects/ImageManager.h"
+#include "battle/flow/BattleScene.h"
 #include "battle/flow/FightingManager.h"
 #include "engine/ComponentReader.h"
 #include "engine/ComponentRegistry.h"
@@ -291,8 +292,7 @@ void MainPage::SkillClick() {
 void MainPage::SkillDoRealese() {
     SkillDataManage* skills = SkillDataManage::Instance();
     if (skills == nullptr || !skills->ReleaseSkill()) return;
-    MainPageHooks& h = MainPageHooks::Of(world());
-    if (h.doSkillHurt) h.doSkillHurt(skills->SkillHurtValue());
+    if (BattleScene* battle = BattleScene::Instance(world())) battle->DoSkillHurt(skills->SkillHurtValue());
     const SkillType type = skills->CurSkillType;
     switch (type) {
         case SkillType::Fire:

@@ -1,7 +1,7 @@
 #pragma once
-// Calls from the main page and the battle pop-ups into the level flow, the audio, the effects
-// and pages that are wired in later. Each layer fills its own entries; an empty entry falls
-// back to the default named beside it, so the pages work headless and before those layers.
+// Calls from the main page and the battle pop-ups into pages the game does not have yet; the
+// page that arrives fills its entry (tests fill their own). An empty entry falls back to the
+// default named beside it.
 
 #include <functional>
 #include <string_view>
@@ -15,8 +15,6 @@ class World;
 namespace game {
 
 struct MainPageHooks {
-    // BattleScene.DoSkillHurt with the skill's boss share. Empty: nothing.
-    std::function<void(float bossDamage)> doSkillHurt;
     // The boost pop-up (TimeItemPop) for a boost. Empty: the page "TimeItemPop" by name.
     std::function<void(TimeItemType)> showTimeItemPop;
     // The box page with a box; `closed` runs when it closes. Empty: the box is opened and paid
