@@ -73,22 +73,6 @@ auto WithScene(engine::World* w, F f) {
     };
 }
 
-void InstallUiHooks(engine::World& world) {
-    engine::World* w = &world;
-    UiHooks& ui = UiHooks::Of(world);
-    ui.startGame = WithFlow(w, [](FightingManager& f) { f.StartGame(); });
-    ui.markFirstAndNeedLock = WithFlow(w, [](FightingManager& f) { f.MarkFirstAndNeedLock(); });
-    ui.clearScene = WithScene(w, [](BattleScene& s) { s.ClearScene(); });
-    ui.initScene = WithScene(w, [](BattleScene& s) { s.InitScene(); });
-    ui.doLocked = [w](bool on) {
-        if (BattleScene* scene = BattleScene::Instance(*w)) scene->DoLocked(on);
-    };
-    ui.prepareManagers = [w] {
-        (void)GameAudioManager::Instance(*w);
-        (void)ImageManager::Instance(*w);
-    };
-}
-
 // The level flow asks its wave generator through an interface; until the combat's generator
 // registers itself, this forwards to it.
 class GeneratorBridge final : public IEnemyGenerator {
@@ -248,7 +232,19 @@ void WireCombat(engine::World& world) {
 }
 
 void WireBattleFlow(engine::World& world) {
-    InstallUiHooks(world);
+    engine::World* w = &world;
+    UiHooks& ui = UiHooks::Of(world);
+    ui.startGame = WithFlow(w, [](FightingManager& f) { f.StartGame(); });
+    ui.markFirstAndNeedLock = WithFlow(w, [](FightingManager& f) { f.MarkFirstAndNeedLock(); });
+    ui.clearScene = WithScene(w, [](BattleScene& s) { s.ClearScene(); });
+    ui.initScene = WithScene(w, [](BattleScene& s) { s.InitScene(); });
+    ui.doLocked = [w](bool on) {
+        if (BattleScene* scene = BattleScene::Instance(*w)) scene->DoLocked(on);
+    };
+    ui.prepareManagers = [w] {
+        (void)GameAudioManager::Instance(*w);
+        (void)ImageManager::Instance(*w);
+    };
 }
 
 void WireBattlePages(engine::World& world) {
