@@ -1,7 +1,7 @@
 #pragma once
 // What the executable shows first: the start scene with its loading screen, which loads the
-// battle and hands over to the main page and the first level. Also the wiring of every
-// layer's components and hooks into the one world.
+// battle and hands over to the main page and the first level. How the game is put
+// together is app/Wiring.h.
 
 #include <string>
 
@@ -17,8 +17,6 @@ inline constexpr const char* kStartSceneName = "Start";
 // Every game layer's components and the app's own, by the type names the scenes and
 // templates use.
 void RegisterAppComponents(engine::ComponentRegistry& registry);
-// The hooks between the layers; before any manager is resolved. The world must be current.
-void WireGame(engine::World& world);
 // Registers, wires and loads the first scene (or `sceneName` when given, for looking at a
 // scene such as the engine demo); false (logged) when it cannot be loaded.
 bool LoadStartScene(engine::World& world, const std::string& sceneName = {});

@@ -4,8 +4,11 @@
 
 #include "battle/board/PlatformMgr.h"
 #include "battle/effects/EffectsManager.h"
+#include "battle/effects/GameAudioManager.h"
 #include "battle/enemies/EnemyBase.h"
 #include "battle/enemies/EnemyFactory.h"
+#include "battle/flow/BattlePages.h"
+#include "battle/flow/BattleScene.h"
 #include "battle/projectiles/BezierBullet.h"
 #include "battle/projectiles/BulletBezier.h"
 #include "battle/projectiles/EffectBullet.h"
@@ -23,34 +26,19 @@
 #include "engine/World.h"
 #include "progression/items/DataManager.h"
 #include "progression/levels/CheckPointDataManager.h"
-#include "ui/core/BaseUIForm.h"
-#include "ui/core/UIManager.h"
 
 namespace game {
-
-namespace {
-
-// Where kill coins fly: the main page's buy button.
-constexpr std::string_view kCoinTarget = "Bottom/BuyBtn";
-
-}  // namespace
-
-CombatHooks& CombatHooks::Of(engine::World& world) {
-    return world.Slot<CombatHooks>();
-}
 
 namespace combat_hooks {
 
 Path* GetPath(engine::World& world, int id) {
-    const CombatHooks& hooks = CombatHooks::Of(world);
-    if (hooks.getPath) return hooks.getPath(id);
+    if (BattleScene* scene = BattleScene::ExistingInstance(world)) return scene->GetPath(id);
     const ScenePaths* paths = world.FindObjectOfType<ScenePaths>();
     return paths ? paths->GetPath(id) : nullptr;
 }
 
 LEVEL_TYPE CurLevelType(engine::World& world) {
-    const CombatHooks& hooks = CombatHooks::Of(world);
-    if (hooks.curLevelType) return hooks.curLevelType();
+    if (const BattleScene* scene = BattleScene::ExistingInstance(world)) return scene->CurlevelType();
     const CheckPointDataManager* checkpoints = CheckPointDataManager::Instance(world);
     return checkpoints ? checkpoints->GetNowLevelTpye() : LEVEL_TYPE::Normal;
 }
@@ -65,48 +53,41 @@ bool TakeResult() {
     return true;
 }
 
-void ReportResult(bool won) {
-    if (UIManager* ui = UIManager::Instance()) {
-        ui->CheckBossChallengeBtn(false);
-        ui->SetGameOver(won);
+void ReportResult(engine::World& world, bool won) {
+    if (IBattlePages* pages = IBattlePages::Of(world)) {
+        pages->CheckBossChallengeBtn(false);
+        pages->SetGameOver(won);
     }
 }
 
 }  // namespace
 
 void LevelComplete(engine::World& world) {
-    const CombatHooks& hooks = CombatHooks::Of(world);
-    if (hooks.levelComplete) {
-        hooks.levelComplete();
+    if (BattleScene* scene = BattleScene::ExistingInstance(world)) {
+        scene->LevelComplete();
         return;
     }
-    if (TakeResult()) ReportResult(true);
+    if (TakeResult()) ReportResult(world, true);
 }
 
 void LevelFail(engine::World& world) {
-    const CombatHooks& hooks = CombatHooks::Of(world);
-    if (hooks.levelFail) {
-        hooks.levelFail();
+    if (BattleScene* scene = BattleScene::ExistingInstance(world)) {
+        scene->LevelFail();
         return;
     }
     if (!TakeResult()) return;
-    ReportResult(false);
+    ReportResult(world, false);
     if (EnemyGenerator* generator = EnemyGenerator::Existing()) generator->RemoveAll();
 }
 
 void PlaySound(engine::World& world, std::string_view clip) {
-    const CombatHooks& hooks = CombatHooks::Of(world);
-    if (hooks.playSound) hooks.playSound(clip);
+    if (GameAudioManager* audio = GameAudioManager::ExistingInstance(world))
+        audio->PlaySoundInGame(std::string(clip), false);
 }
 
 void ShowDamage(engine::World& world, engine::Vec3 position, std::string_view text, TOWER_TYPE type,
                 bool critical) {
-    const CombatHooks& hooks = CombatHooks::Of(world);
-    if (hooks.showDamage) {
-        hooks.showDamage(position, text, type, critical);
-        return;
-    }
-    if (UIManager* ui = UIManager::Instance()) ui->SetEnemyHurt(position, text, type, critical);
+    if (IBattlePages* pages = IBattlePages::Of(world)) pages->ShowDamage(position, text, type, critical);
 }
 
 }  // namespace combat_hooks
@@ -128,52 +109,6 @@ void RegisterCombatComponents(engine::ComponentRegistry& registry) {
     registry.Register<ElectronicBullet>("ElectronicBullet");
     registry.Register<LineRenderBullet>("LineRenderBullet");
     registry.Register<BezierPoint>("BezierPoint");
-}
-
-void InstallCombatHooks(engine::World& world) {
-    BoardHooks& board = BoardHooks::Of(world);
-    if (!board.generateTower)
-        board.generateTower = [](TOWER_TYPE type, int level, int star) {
-            return TowerFactory::GenerateTower(type, level, star);
-        };
-
-    EffectsHooks& effects = EffectsHooks::Of(world);
-    if (!effects.randomEnemyPosition)
-        effects.randomEnemyPosition = []() -> std::optional<engine::Vec3> {
-            const EnemyGenerator* generator = EnemyGenerator::Existing();
-            const EnemyBase* enemy = generator ? generator->RandomEnemy() : nullptr;
-            if (!enemy) return std::nullopt;
-            return enemy->transform().position();
-        };
-
-    if (CheckPointHooks* hooks = CheckPointDataManager::Hooks()) {
-        if (!hooks->bossType)
-            hooks->bossType = [](int index) -> std::optional<EnemyType> {
-                const EnemyFactory* factory = EnemyFactory::Instance();
-                const EnemyType type = factory ? factory->GetBossEType(index) : EnemyType::None;
-                if (type == EnemyType::None) return std::nullopt;
-                return type;
-            };
-        if (!hooks->bossPath)
-            hooks->bossPath = [&world](EnemyType boss) -> std::optional<int> {
-                const EnemyFactory* factory = EnemyFactory::Instance();
-                const PathType type = factory ? factory->GetEnemyPathType(boss) : PathType::Surficial;
-                for (int id = 0;; ++id) {
-                    const Path* path = combat_hooks::GetPath(world, id);
-                    if (!path) return std::nullopt;
-                    if (path->pathType == type) return id;
-                }
-            };
-    }
-
-    if (DataManagerHooks* data = DataManager::Hooks())
-        data->enemyDie.Add(&world, "coinFlight", [](const EnemyDeath& death) {
-            UIManager* ui = UIManager::Instance();
-            if (!ui || death.coinIcons <= 0) return;
-            const BaseUIForm* main = ui->mainPage();
-            const engine::Transform* target = main ? main->transform().Find(kCoinTarget) : nullptr;
-            ui->SetEnemyDieMoney(death.position, death.coinIcons, target);
-        });
 }
 
 }  // namespace game

@@ -19,40 +19,25 @@ namespace game {
 
 class Path;
 
-struct CombatHooks {
-    // BattleScene.GetPath(id). Empty: the path of that index in the loaded scene's ScenePaths.
-    std::function<Path*(int id)> getPath;
-    // BattleScene.CurlevelType. Empty: CheckPointDataManager's current level type.
-    std::function<LEVEL_TYPE()> curLevelType;
-    // BattleScene.LevelComplete / LevelFail. Empty: the result goes straight to the page
-    // manager once per level (DataManager.canJump), and a loss clears the level's enemies.
-    std::function<void()> levelComplete;
-    std::function<void()> levelFail;
-    // GameAudioManager.PlaySoundInGame(clip, false) with a data path. Empty: silent.
-    std::function<void(std::string_view clip)> playSound;
-    // UIManager.SetEnemyHurt. Empty: the page manager's damage numbers.
-    std::function<void(engine::Vec3 position, std::string_view text, TOWER_TYPE type, bool critical)>
-        showDamage;
-
-    static CombatHooks& Of(engine::World& world);
-};
-
-// The hook calls with their fallbacks.
+// The combat's calls into the level flow and the audio: each goes to the battle scene or the
+// audio manager when the world has one, else to the default named beside it, so the combat
+// runs on its own in tests and benchmarks.
 namespace combat_hooks {
+// BattleScene.GetPath; else the path of that index in the loaded scene's ScenePaths.
 [[nodiscard]] Path* GetPath(engine::World& world, int id);
+// BattleScene.CurlevelType; else CheckPointDataManager's current level type.
 [[nodiscard]] LEVEL_TYPE CurLevelType(engine::World& world);
+// BattleScene.LevelComplete / LevelFail; else the result goes straight to the pages once per
+// level (DataManager.canJump), and a loss clears the level's enemies.
 void LevelComplete(engine::World& world);
 void LevelFail(engine::World& world);
+// GameAudioManager.PlaySoundInGame(clip, false) with a data path; else silent.
 void PlaySound(engine::World& world, std::string_view clip);
+// The pages' damage number; nothing without pages.
 void ShowDamage(engine::World& world, engine::Vec3 position, std::string_view text, TOWER_TYPE type,
                 bool critical);
 }  // namespace combat_hooks
 
 void RegisterCombatComponents(engine::ComponentRegistry& registry);
-
-// Wires the combat into the managers below it: the board makes its towers through the
-// TowerFactory, the level progression asks the EnemyFactory for boss types and paths, the
-// fire skill picture goes to a random enemy, and each kill sends coins to the buy button.
-void InstallCombatHooks(engine::World& world);
 
 }  // namespace game

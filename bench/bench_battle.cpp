@@ -14,6 +14,7 @@
 #include <new>
 #include <vector>
 
+#include "app/Wiring.h"
 #include "battle/BattleComponents.h"
 #include "battle/CombatComponents.h"
 #include "battle/board/Platform.h"
@@ -130,16 +131,14 @@ struct Battle {
         RegisterUiPageComponents(world->registry());
         RegisterBattleComponents(world->registry());
         RegisterCombatComponents(world->registry());
-        InstallCombatHooks(*world);
-        CombatHooks& hooks = CombatHooks::Of(*world);
-        hooks.showDamage = [](engine::Vec3, std::string_view, TOWER_TYPE, bool) {};
-        hooks.levelFail = [] {};
-        hooks.levelComplete = [] {};
+        app::WireCombat(*world);
         world->scenes().LoadScene("YongChi_1");
         world->Step(kFrame);
         world->CreateObject("FrameStart").AddComponent<FrameStartProbe>().clock = &probe;
         PlatformMgr& board = *PlatformMgr::Instance();
         board.InitPlatformMgr();
+        // No level result is ever taken: enemies that get through just leave.
+        DataManager::Instance()->canJump = false;
 
         // Towers along both sides of the paths, every projectile kind among them.
         const std::vector<Platform*>& row = board.platformsBattle;

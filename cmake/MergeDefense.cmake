@@ -30,24 +30,6 @@ function(md_add_layer folder)
   md_target_warnings(md_${name})
 endfunction()
 
-# The game folders call each other; every game library sees all the others.
-function(md_link_game_layers)
-  add_library(md_game INTERFACE)
-  foreach(folder IN LISTS ARGN)
-    target_link_libraries(md_game INTERFACE md_${folder})
-    get_target_property(kind md_${folder} TYPE)
-    if(kind STREQUAL "STATIC_LIBRARY")
-      # The cycle is long: repeat it often enough that every layer reaches every other.
-      set_target_properties(md_${folder} PROPERTIES LINK_INTERFACE_MULTIPLICITY 8)
-      foreach(other IN LISTS ARGN)
-        if(NOT other STREQUAL folder)
-          target_link_libraries(md_${folder} PUBLIC md_${other})
-        endif()
-      endforeach()
-    endif()
-  endforeach()
-endfunction()
-
 # One GoogleTest program per tests/ folder, registered with CTest.
 function(md_add_test_program folder)
   cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS" ${ARGN})

@@ -130,6 +130,25 @@ class Singleton : public engine::Component {
         return world ? Instance(*world) : nullptr;
     }
     [[nodiscard]] static T* Instance(engine::World& world);
+    // The instance Instance() handed out, while it lives; never searches nor creates (cheap
+    // enough for every shot). nullptr when there is none.
+    [[nodiscard]] static T* ExistingInstance(engine::World& world) {
+        State& s = world.Slot<State>();
+        std::lock_guard guard(s.lock);
+        return singleton_detail::IsLive(world, s.objectId, s.instance) ? s.instance : nullptr;
+    }
+    // The instance held or found in the loaded scenes (then held), never a new one; nullptr
+    // when there is none.
+    [[nodiscard]] static T* FindInstance(engine::World& world) {
+        State& s = world.Slot<State>();
+        std::lock_guard guard(s.lock);
+        if (singleton_detail::IsLive(world, s.objectId, s.instance)) return s.instance;
+        std::vector<T*> found = singleton_detail::LiveComponents<T>(world);
+        if (found.empty() || s.applicationIsQuitting) return nullptr;
+        s.instance = found.front();
+        s.objectId = s.instance->gameObject().id();
+        return s.instance;
+    }
 
     // Destroys the instance on purpose; the next Instance() makes a fresh one.
     static void DestorySingleton() {

@@ -9,15 +9,10 @@
 #include "engine/World.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "progression/items/CurrencyDataManage.h"
-#include "progression/items/DataManager.h"
-#include "progression/tasks/AchievementDataManage.h"
-#include "progression/tasks/DailyTaskManage.h"
 #include "sdk/KorvoSDK.h"
 #include "sdk/QavPayConfig.h"
 #include "services/SDKManagerImp.h"
 #include "services/ServerRewardCheck.h"
-#include "ui/core/UiHooks.h"
 
 namespace game {
 
@@ -41,7 +36,7 @@ void SDKManager::InitSDK() {
     if (sdkTest) KorvoSDK::SetTest(true);
     showingConnection_ = LAdsAPI::ConnectShowing([this](int pos, AdType) { NoteAdShowing(pos); });
     closedConnection_ = LAdsAPI::ConnectClosed([this](int pos, AdType) { NoteAdClosed(pos); });
-    KorvoSDK::Init(std::make_unique<SDKManagerImp>());
+    KorvoSDK::Init(std::make_unique<SDKManagerImp>(world()));
     // Orders paid for but never delivered: the SDK keeps those reported before this moment.
     missedOrderConnection_ = KorvoSDK::OnKorvoMissOrderEvent(
         [this](const std::string& text) { missedOrders_.OnMissedOrder(text); });
@@ -164,23 +159,11 @@ void SDKManager::DailyRefresh() {
 }
 
 void SDKManager::SetTaskAndAchieve(VideoADSType type) {
-    if (DailyTaskManage* tasks = DailyTaskManage::Instance()) tasks->SetValue(DailyTaskType::WatchADS, 1);
-    AchievementDataManage* achievements = AchievementDataManage::Instance();
-    if (achievements == nullptr) return;
-    achievements->SetValue(AchievementType::WatchADS, 1, false);
-    switch (type) {
-        case VideoADSType::DoubleAttack:
-            achievements->SetValue(AchievementType::WatchAttackADS, 1, false);
-            break;
-        case VideoADSType::DoubleAward:
-            achievements->SetValue(AchievementType::WatchAwardADS, 1, false);
-            break;
-        case VideoADSType::AutoMerge:
-            achievements->SetValue(AchievementType::WatchAutoADS, 1, false);
-            break;
-        default:
-            break;
-    }
+    Signals(world()).videoWatched.Emit(type);
+}
+
+SDKManager::Events& SDKManager::Signals(engine::World& world) {
+    return world.Slot<Events>();
 }
 
 void SDKManager::BuyByMoney(int _chargeID, ResultCallback _callback) {
@@ -256,25 +239,6 @@ void SDKManager::SendGamePageLog(const std::string& from, const std::string& nex
 void SDKManager::ConsumLog(bool isBuyItem, int costCount, int coinOrDiamondId, int itemIdFor,
                            int consumePath) {
     KorvoSDK::SendConsumeLog(isBuyItem, costCount, coinOrDiamondId, itemIdFor, consumePath);
-}
-
-void SDKManager::Wire(engine::World& world) {
-    static const char kOwner = 0;
-    DataManager::RegisterDayRefreshStep(DayRefreshStep::SDK,
-                                        Callback::Bind(&kOwner, "SDKManager.DailyRefresh", [] {
-                                            if (SDKManager* services = Instance()) services->DailyRefresh();
-                                        }));
-    CurrencyDataManage::SetRewardedVideo([](int placement, std::function<void(bool)> done) {
-        SDKManager* services = Instance();
-        if (services == nullptr) {
-            if (done) done(false);
-            return;
-        }
-        services->ShowADS(placement, std::move(done));
-    });
-    UiHooks::Of(world).sendLevelEndLog = [](bool isSuccess, int reliveCount) {
-        if (SDKManager* services = Instance()) services->SendGameOverLog(isSuccess, reliveCount);
-    };
 }
 
 void RegisterServicesComponents(engine::ComponentRegistry& registry) {

@@ -18,6 +18,7 @@
 
 #include "ads/core/AdSignal.h"
 #include "ads/core/AdTypes.h"
+#include "engine/Signal.h"
 #include "foundation/Singleton.h"
 #include "sdk/KorvoSDK.h"
 #include "sdk/SdkTypes.h"
@@ -75,7 +76,15 @@ class SDKManager final : public Singleton<SDKManager> {
     // -1 takes one view off today's count.
     void SetADSNum(int _id, int _Num);
     void DailyRefresh();
+    // Announces a watched rewarded video to whoever counts them (tasks, achievements).
     void SetTaskAndAchieve(VideoADSType type);
+
+    // What the services announce; connectable before the manager exists.
+    struct Events {
+        // A rewarded video of this placement was watched to the end.
+        engine::Signal<void(VideoADSType)> videoWatched;
+    };
+    [[nodiscard]] static Events& Signals(engine::World& world);
 
     void BuyByMoney(int _chargeID, ResultCallback _callback);
     [[nodiscard]] std::string GetChargeIDPrice(int chargeID) const;
@@ -102,10 +111,6 @@ class SDKManager final : public Singleton<SDKManager> {
 
     // Advertisement requests still waiting for their result.
     [[nodiscard]] std::size_t PendingAds() const { return pending_.size(); }
-
-    // Wires the services into the world: the day refresh, the advertisement price of the
-    // currencies, the level-end log. Call before DataManager is resolved.
-    static void Wire(engine::World& world);
 
   private:
     struct PendingAd {

@@ -1,13 +1,13 @@
 #include "services/SDKManagerImp.h"
 
-#include "progression/items/PlayerDataManage.h"
+#include "engine/World.h"
 
 namespace game {
 
 int SDKManagerImp::GetGameLevel(bool isMax) {
     if (isMax) return kMaxGameLevel;
-    const PlayerDataManage* player = PlayerDataManage::Instance();
-    return player ? player->Level() : 1;
+    const IPlayerProgress* progress = IPlayerProgress::Of(world_);
+    return progress ? progress->CurrentLevel() : 1;
 }
 
 }  // namespace game

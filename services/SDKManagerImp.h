@@ -4,13 +4,24 @@
 #include <string>
 #include <vector>
 
+#include "foundation/WorldInterface.h"
 #include "sdk/SDKCallback.h"
 
 namespace game {
 
+// What the services ask of the player's progress, answered by the progression above them.
+class IPlayerProgress : public WorldInterface<IPlayerProgress> {
+  public:
+    virtual ~IPlayerProgress() = default;
+    // The level being played.
+    [[nodiscard]] virtual int CurrentLevel() const = 0;
+};
+
 class SDKManagerImp final : public SDKCallback {
   public:
     static constexpr int kMaxGameLevel = 1950;
+
+    explicit SDKManagerImp(engine::World& world) : world_(world) {}
 
     void OnMailCountChanged(int) override {}
     void UseUIMode(int) override {}
@@ -20,6 +31,9 @@ class SDKManagerImp final : public SDKCallback {
     int GetMaxScore() override { return 1; }
     int GetGameLevel(bool isMax) override;
     void ShowTips(const std::string&) override {}
+
+  private:
+    engine::World& world_;
 };
 
 }  // namespace game

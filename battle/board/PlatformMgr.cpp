@@ -6,7 +6,9 @@
 #include "battle/board/Platform.h"
 #include "battle/board/ScenePlatforms.h"
 #include "battle/effects/EffectsManager.h"
+#include "battle/effects/GameAudioManager.h"
 #include "battle/towers/Tower.h"
+#include "battle/towers/TowerFactory.h"
 #include "engine/ComponentReader.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -15,6 +17,7 @@
 #include "foundation/config/Constant.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "progression/boosts/TimeItemManage.h"
 #include "progression/cards/TowerAttr.h"
 #include "progression/cards/TowerDataManage.h"
 #include "progression/items/CurrencyDataManage.h"
@@ -32,8 +35,8 @@ bool Equal(const Tower* a, const Tower* b) {
 }
 }  // namespace
 
-BoardHooks& BoardHooks::Of(engine::World& world) {
-    return world.Slot<BoardHooks>();
+PlatformMgr::Events& PlatformMgr::Signals(engine::World& world) {
+    return world.Slot<Events>();
 }
 
 PlatformMgr* PlatformMgr::Existing() {
@@ -130,8 +133,7 @@ bool PlatformMgr::BuyTower(TOWER_TYPE type) {
     }
     for (Platform* p : platformsIlde)
         if (p->State() != PlatformState::Locked) p->ShowFullEffect();
-    const BoardHooks& hooks = BoardHooks::Of(world());
-    if (hooks.playSound) hooks.playSound("platformFull");
+    PlayBoardSound(world(), "platformFull");
     return false;
 }
 
@@ -143,8 +145,7 @@ bool PlatformMgr::BuyTowerWithGold() {
     if (currencies->GetCount(CurrencyType::Coin) < static_cast<float>(price)) return false;
     if (!BuyTower()) return false;
     currencies->ReduceData(CurrencyType::Coin, price);
-    const BoardHooks& hooks = BoardHooks::Of(world());
-    if (hooks.towerBought) hooks.towerBought();
+    Signals(world()).towerBought.Emit();
     return true;
 }
 
@@ -197,8 +198,8 @@ int PlatformMgr::UnlockIdlePlatform() {
 // ----- automatic merging -----
 
 float PlatformMgr::AutoMergeSecondsLeft() const {
-    const BoardHooks& hooks = BoardHooks::Of(world());
-    return hooks.autoMergeSecondsLeft ? hooks.autoMergeSecondsLeft() : 0;
+    const TimeItemManage* boosts = TimeItemManage::Instance(world());
+    return boosts ? boosts->AutoMergeSecondsLeft() : 0;
 }
 
 void PlatformMgr::AutoMerge(int /*time*/, std::function<void(float)> callback) {
@@ -288,8 +289,7 @@ void PlatformMgr::FinishMerge(int id, bool fromRoutine) {
 void PlatformMgr::DoMergeGuide() {
     Platform* from = FindPlatform(mergePlatFrom);
     Platform* to = FindPlatform(mergePlatTo);
-    const BoardHooks& hooks = BoardHooks::Of(world());
-    if (from && to && hooks.doMergeGuide) hooks.doMergeGuide(*from, *to);
+    if (from && to) Signals(world()).mergeGuide.Emit(*from, *to);
 }
 
 void PlatformMgr::DoBattleGuide() {
@@ -301,8 +301,7 @@ void PlatformMgr::DoBattleGuide() {
         }
     }
     Platform* to = FindPlatform(battlePlatTo);
-    const BoardHooks& hooks = BoardHooks::Of(world());
-    if (from && to && hooks.doBattleGuide) hooks.doBattleGuide(*from, *to);
+    if (from && to) Signals(world()).battleGuide.Emit(*from, *to);
 }
 
 // ----- passes over the towers -----
@@ -365,48 +364,8 @@ void PlatformMgr::EnemyDie(EnemyBase* enemy) {
 
 // ----- towers -----
 
-Pool* PlatformMgr::TowerPool(TOWER_TYPE type) {
-    if (auto it = towerPools_.find(type); it != towerPools_.end()) return it->second.get();
-    const std::string_view name = EnumName(type);
-    std::unique_ptr<Pool> pool;
-    if (!name.empty() && type != TOWER_TYPE::None) {
-        const std::string path = std::string(kTowerTemplateDir) + std::string(name);
-        if (auto source = world().resources().LoadTemplate(path)) {
-            pool = std::make_unique<Pool>(world(), std::move(source), &transform(), kTowerPoolSize);
-            pool->Init();
-        } else {
-            platform::LogError("PlatformMgr: no tower template " + path);
-        }
-    }
-    Pool* raw = pool.get();
-    towerPools_.emplace(type, std::move(pool));  // a missing template is remembered, not retried
-    return raw;
-}
-
 Tower* PlatformMgr::GenerateTower(TOWER_TYPE type, int level, int star) {
-    const BoardHooks& hooks = BoardHooks::Of(world());
-    if (hooks.generateTower) return hooks.generateTower(type, level, star);
-    Pool* pool = TowerPool(type);
-    if (!pool) return nullptr;
-    Tower* tower = pool->GetObject<Tower>();
-    if (!tower) {
-        platform::LogError("PlatformMgr: the template of " + std::string(EnumName(type)) +
-                           " has no Tower component");
-        return nullptr;
-    }
-    if (tower->tType != type) {
-        platform::LogError("PlatformMgr: the template of " + std::string(EnumName(type)) +
-                           " names another tower type");
-        tower->tType = type;
-    }
-    TowerAttr* card = nullptr;
-    if (const TowerDataManage* cards = TowerDataManage::Instance())
-        for (const auto& attr : cards->TowerAttrs())
-            if (attr->TowerType() == type) {
-                card = attr.get();
-                break;
-            }
-    return &tower->Init(card, level, star);
+    return TowerFactory::GenerateTower(type, level, star);
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "engine/Signal.h"
 #include "engine/Tween.h"
 #include "foundation/Pool.h"
 #include "foundation/Singleton.h"
@@ -25,38 +26,9 @@ class Platform;
 class ScenePlatforms;
 class Tower;
 
-// What the board needs from managers that are wired in above it; each sets its entries when it
-// starts. An empty entry falls back to the default named beside it.
-struct BoardHooks {
-    // BattleScene.IsPaused. Empty: paused while the time scale is 0.
-    std::function<bool()> isPaused;
-    // GameAudioManager by clip: "pickup", "takeDown", "born", "merge", "platformFull". Empty: silent.
-    std::function<void(std::string_view clip)> playSound;
-    // TimeItemManage: seconds left on the automatic-merge boost. Empty: 0.
-    std::function<float()> autoMergeSecondsLeft;
-    // A tower was bought and paid (daily task and achievement BuyTower).
-    std::function<void()> towerBought;
-    // TowerFactory.GenerateTower(type, level, star). Empty: the board's own pools.
-    std::function<Tower*(TOWER_TYPE, int level, int star)> generateTower;
-    // The tutorial (GuideManager).
-    std::function<bool()> inMergeGuide;
-    std::function<bool()> inBattleGuide;
-    std::function<void()> hideGuideHints;
-    std::function<void()> showMergeGuide;
-    std::function<void()> showBattleGuide;
-    std::function<void()> endMergeGuide;
-    std::function<void()> endBattleGuide;  // starts the first level
-    std::function<void(Platform& from, Platform& to)> doMergeGuide;
-    std::function<void(Platform& from, Platform& to)> doBattleGuide;
-
-    static BoardHooks& Of(engine::World& world);
-};
-
 class PlatformMgr final : public Singleton<PlatformMgr> {
   public:
     static constexpr std::string_view kTypeName = "PlatformMgr";
-    static constexpr std::string_view kTowerTemplateDir = "Tower/";
-    static constexpr int kTowerPoolSize = 5;
     static constexpr float kMergeMoveTime = 0.5f;
 
     using EnemyListener = std::function<void(EnemyBase*)>;
@@ -74,6 +46,17 @@ class PlatformMgr final : public Singleton<PlatformMgr> {
 
     // The board of the current world when one exists; never creates it.
     [[nodiscard]] static PlatformMgr* Existing();
+
+    // What the board announces; connectable before the board exists.
+    struct Events {
+        // A tower was bought and paid.
+        engine::Signal<void()> towerBought;
+        // The tutorial's lessons point from one platform to another: the merge lesson and the
+        // lesson that moves a tower onto the battle.
+        engine::Signal<void(Platform& from, Platform& to)> mergeGuide;
+        engine::Signal<void(Platform& from, Platform& to)> battleGuide;
+    };
+    [[nodiscard]] static Events& Signals(engine::World& world);
 
     // Builds the board of the loaded scene and restores it from the store.
     void InitPlatformMgr();
@@ -150,9 +133,7 @@ class PlatformMgr final : public Singleton<PlatformMgr> {
     [[nodiscard]] RunningMerge* FindMerge(int id);
     [[nodiscard]] float AutoMergeSecondsLeft() const;
     int UnlockFirstLocked(const std::vector<Platform*>& list);
-    Pool* TowerPool(TOWER_TYPE type);
 
-    std::map<TOWER_TYPE, std::unique_ptr<Pool>> towerPools_;
     std::vector<RunningMerge> merges_;
     int nextMergeId_ = 1;
     std::vector<std::pair<const void*, EnemyListener>> onEnemyDie_;

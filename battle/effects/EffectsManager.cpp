@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "battle/enemies/EnemyBase.h"
+#include "battle/waves/EnemyGenerator.h"
 #include "engine/ComponentReader.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
@@ -19,10 +21,6 @@ constexpr std::string_view kPoolKeys[] = {
     "slowEffectPool",     "mergeEffectPool",
 };
 }  // namespace
-
-EffectsHooks& EffectsHooks::Of(engine::World& world) {
-    return world.Slot<EffectsHooks>();
-}
 
 // A pool field: {"defaultNum": n, "autoReturn": bool, "autoDelay": seconds}, with its template
 // (a switched-off child holding a PoolObject) and parent in "<field>Template" and "<field>Parent".
@@ -165,10 +163,10 @@ void EffectsManager::PlayAt(engine::ParticleSystem* effect, engine::Vec3 positio
 }
 
 void EffectsManager::ShowFireSkillEffect() {
-    const EffectsHooks& hooks = EffectsHooks::Of(world());
-    std::optional<engine::Vec3> target =
-        hooks.randomEnemyPosition ? hooks.randomEnemyPosition() : std::nullopt;
-    PlayAt(fireSkillEffect, target ? *target : SkillPoint());
+    // On a random living enemy, or the skill point when none is alive.
+    const EnemyGenerator* generator = EnemyGenerator::Existing();
+    const EnemyBase* enemy = generator ? generator->RandomEnemy() : nullptr;
+    PlayAt(fireSkillEffect, enemy ? enemy->transform().position() : SkillPoint());
 }
 
 void EffectsManager::ShowThunderSkillEffect() {

@@ -23,14 +23,6 @@ class Transform;
 
 namespace game {
 
-// What the manager needs from the wave generator, set when that is wired into the world.
-struct EffectsHooks {
-    // EnemyGenerator.RandomEnemy's position; nullopt when no enemy is alive.
-    std::function<std::optional<engine::Vec3>()> randomEnemyPosition;
-
-    static EffectsHooks& Of(engine::World& world);
-};
-
 class EffectsManager final : public Singleton<EffectsManager> {
   public:
     static constexpr std::string_view kTypeName = "EffectsManager";

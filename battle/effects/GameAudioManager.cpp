@@ -165,6 +165,10 @@ void GameAudioManager::PlayBoardSound(std::string_view clipName) {
     platform::LogError("GameAudioManager: no board sound named \"" + std::string(clipName) + "\"");
 }
 
+void PlayBoardSound(engine::World& world, std::string_view clip) {
+    if (GameAudioManager* audio = GameAudioManager::FindInstance(world)) audio->PlayBoardSound(clip);
+}
+
 void GameAudioManager::PlayMusic(const std::string& clip) {
     if (!music || clip.empty() || MusicSource == nullptr) return;
     MusicSource->clip = clip;

@@ -109,4 +109,8 @@ class GameAudioManager final : public Singleton<GameAudioManager> {
     engine::AudioSource& NewSource();
 };
 
+// A board clip ("pickup", "takeDown", "born", "merge", "platformFull") through the audio
+// manager when there is one; silent before it exists (it is made at start-up).
+void PlayBoardSound(engine::World& world, std::string_view clip);
+
 }  // namespace game

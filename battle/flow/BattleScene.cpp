@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/board/PlatformMgr.h"
+#include "battle/flow/BattlePages.h"
 #include "battle/flow/FightingManager.h"
 #include "battle/waves/Path.h"
 #include "battle/waves/PathPoint.h"
@@ -12,7 +13,6 @@
 #include "engine/World.h"
 #include "platform/Log.h"
 #include "progression/items/DataManager.h"
-#include "ui/core/UIManager.h"
 
 namespace game {
 
@@ -52,6 +52,11 @@ engine::Transform* BattleScene::skillPoint() const {
     return object && !object->IsDestroyed() ? &object->transform() : nullptr;
 }
 
+bool BattleScene::Paused(engine::World& world) {
+    const BattleScene* scene = FindInstance(world);
+    return scene ? scene->IsPaused() : world.time().timeScale == 0;
+}
+
 void BattleScene::InitScene() {
     engine::World& w = world();
     if (PlatformMgr* board = PlatformMgr::Instance(w)) board->InitPlatformMgr();
@@ -61,7 +66,7 @@ void BattleScene::InitScene() {
     if (paths == nullptr)
         platform::LogError("BattleScene: the loaded scenes have no ScenePaths; no enemy can walk");
 
-    if (UIManager* ui = UIManager::Instance(w)) ui->InGameShow();
+    if (IBattlePages* pages = IBattlePages::Of(w)) pages->InGameShow();
 
     birthPoint = engine::Vec3::Zero();
     if (Path* first = paths ? paths->GetPath(0) : nullptr)
@@ -77,7 +82,7 @@ void BattleScene::LevelStart(LEVEL_TYPE levelType, int level) {
     if (IEnemyGenerator* generator = GetEnemyGenerator(world())) generator->GenerateEnemy(levelType, level);
     ResetTowerAimPoint();
     inLevelBattle = true;
-    if (UIManager* ui = UIManager::Instance(world())) ui->CheckBossChallengeBtn(true);
+    if (IBattlePages* pages = IBattlePages::Of(world())) pages->CheckBossChallengeBtn(true);
 }
 
 bool BattleScene::TakeResult() {
@@ -90,24 +95,24 @@ bool BattleScene::TakeResult() {
 
 void BattleScene::LevelComplete() {
     if (!TakeResult()) return;
-    if (UIManager* ui = UIManager::Instance(world())) {
-        ui->CheckBossChallengeBtn(false);
-        ui->SetGameOver(true);
+    if (IBattlePages* pages = IBattlePages::Of(world())) {
+        pages->CheckBossChallengeBtn(false);
+        pages->SetGameOver(true);
     }
 }
 
 void BattleScene::LevelFail() {
     if (!TakeResult()) return;
-    if (UIManager* ui = UIManager::Instance(world())) {
-        ui->CheckBossChallengeBtn(false);
-        ui->SetGameOver(false);
+    if (IBattlePages* pages = IBattlePages::Of(world())) {
+        pages->CheckBossChallengeBtn(false);
+        pages->SetGameOver(false);
     }
     RemoveEnemies();
     inLevelBattle = false;
 }
 
 void BattleScene::LevelExit() {
-    if (UIManager* ui = UIManager::Instance(world())) ui->CheckBossChallengeBtn(false);
+    if (IBattlePages* pages = IBattlePages::Of(world())) pages->CheckBossChallengeBtn(false);
     RemoveEnemies();
     inLevelBattle = false;
 }

@@ -60,6 +60,9 @@ class BattleScene final : public Singleton<BattleScene> {
     [[nodiscard]] int CurLevelID() const { return levelID; }
     [[nodiscard]] LEVEL_TYPE CurlevelType() const { return curLevelType; }
     [[nodiscard]] bool IsPaused() const { return isPaused; }
+    // Whether the battle of `world` is paused: its scene's flag, or a stopped clock before the
+    // battle scene exists.
+    [[nodiscard]] static bool Paused(engine::World& world);
     // The scene's paths and "SkillPoint" object; nullptr before InitScene or after the scene went.
     [[nodiscard]] ScenePaths* scenePaths() const;
     [[nodiscard]] engine::Transform* skillPoint() const;
@@ -102,9 +105,5 @@ class BattleScene final : public Singleton<BattleScene> {
 
 // BattleScene, FightingManager, GameAudioManager, ImageManager and UISoundPlay by type name.
 void RegisterBattleFlowComponents(engine::ComponentRegistry& registry);
-
-// Fills the entries the level flow and the audio own in the hooks of the pages, the board,
-// the combat and the start-up. Once per world, before the start-up runs.
-void InstallBattleFlowHooks(engine::World& world);
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "battle/board/ScenePlatforms.h"
 #include "battle/effects/GameAudioManager.h"
+#include "battle/flow/BattlePages.h"
 #include "battle/flow/BattleScene.h"
 #include "engine/ComponentReader.h"
 #include "engine/World.h"
@@ -18,7 +19,6 @@
 #include "progression/items/DataManager.h"
 #include "progression/items/PlayerDataManage.h"
 #include "progression/levels/CheckPointDataManager.h"
-#include "ui/core/UIManager.h"
 
 namespace game {
 
@@ -43,10 +43,6 @@ void MoveIfHeld(std::vector<int>& from, std::vector<int>& to, int value) {
 }
 
 }  // namespace
-
-FlowHooks& FlowHooks::Of(engine::World& world) {
-    return world.Slot<FlowHooks>();
-}
 
 void FightingManager::Awake() {
     world().DontDestroyOnLoad(gameObject());
@@ -93,19 +89,14 @@ void FightingManager::StartGame() {
         if (BattleScene* scene = BattleScene::Instance(*wp)) scene->LevelStart(mode, level);
     };
     const bool boss = level % kBossEvery == 0;
-    if (FlowHooks& hooks = FlowHooks::Of(w); hooks.showLevelPop)
-        hooks.showLevelPop(boss, std::move(start));
+    if (IBattlePages* pages = IBattlePages::Of(w))
+        pages->ShowLevelPop(boss, std::move(start));
     else
         start();
 }
 
 void FightingManager::RefreshMainPage() {
-    if (FlowHooks& hooks = FlowHooks::Of(world()); hooks.refreshMainPage) {
-        hooks.refreshMainPage();
-        return;
-    }
-    if (UIManager* ui = UIManager::Instance(world()))
-        if (BaseUIForm* main = ui->mainPage()) main->Refresh();
+    if (IBattlePages* pages = IBattlePages::Of(world())) pages->RefreshMainPage();
 }
 
 void FightingManager::DoBossFight() {

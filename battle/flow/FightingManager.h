@@ -16,17 +16,6 @@ class World;
 
 namespace game {
 
-// Calls from the level flow into the pages that are wired in above it.
-struct FlowHooks {
-    // Shows the start pop-up (or the boss warning when `boss`) and hands it `start`, which it
-    // runs when it is done. Empty: `start` runs at once.
-    std::function<void(bool boss, std::function<void()> start)> showLevelPop;
-    // Refreshes the main page. Empty: the page manager's main page, when it exists.
-    std::function<void()> refreshMainPage;
-
-    static FlowHooks& Of(engine::World& world);
-};
-
 class FightingManager final : public Singleton<FightingManager> {
   public:
     static constexpr std::string_view kTypeName = "FightingManager";

@@ -5,10 +5,14 @@
 #include <cmath>
 #include <string>
 
+#include "battle/board/BoardGuide.h"
 #include "battle/board/Platform.h"
 #include "battle/board/PlatformMgr.h"
 #include "battle/board/Trash.h"
 #include "battle/effects/EffectsManager.h"
+#include "battle/effects/GameAudioManager.h"
+#include "battle/flow/BattlePages.h"
+#include "battle/flow/BattleScene.h"
 #include "battle/projectiles/TowerBullet.h"
 #include "battle/towers/ActionController.h"
 #include "battle/towers/ShootController.h"
@@ -33,8 +37,6 @@
 #include "progression/items/DataManager.h"
 #include "progression/items/PlayerDataManage.h"
 #include "progression/technology/TechnologyDataManage.h"
-#include "ui/core/UIManager.h"
-#include "ui/main/TowerLevelTxt.h"
 
 namespace game {
 
@@ -57,18 +59,6 @@ constexpr std::array<engine::Color, 10> kLevelColors = {{
 int BuyLevel() {
     const TowerDataManage* cards = TowerDataManage::Instance();
     return cards ? cards->GetTowerLevel() : 1;
-}
-
-void PlayBoardSound(engine::World& world, std::string_view clip) {
-    const BoardHooks& hooks = BoardHooks::Of(world);
-    if (hooks.playSound) hooks.playSound(clip);
-}
-
-bool Hook(const std::function<bool()>& f) {
-    return f && f();
-}
-void Hook(const std::function<void()>& f) {
-    if (f) f();
 }
 
 }  // namespace
@@ -123,9 +113,9 @@ Tower& Tower::Init(TowerAttr* card, int level, int starValue) {
         }
     }
     RemoveLabel();
-    if (UIManager* ui = UIManager::Instance()) {
-        levelTxt = ui->CreatTowerLvTxt();
-        labelId_ = levelTxt ? levelTxt->gameObject().id() : 0;
+    if (IBattlePages* pages = IBattlePages::Of(world())) {
+        levelTxt = pages->CreateTowerLabel();
+        labelId_ = levelTxt ? levelTxt->LabelObject() : 0;
     }
     ShowLevelLabel(false);
     SetPointerEnabled(true);
@@ -150,7 +140,7 @@ float Tower::MergeLength() const {
     return l > 0 ? l : kDefaultMergeLength;
 }
 
-TowerLevelTxt* Tower::Label() const {
+ITowerLabel* Tower::Label() const {
     if (!levelTxt || labelId_ == 0) return nullptr;
     engine::GameObject* go = world().Find(labelId_);
     return go && !go->IsDestroyed() ? levelTxt : nullptr;
@@ -158,11 +148,11 @@ TowerLevelTxt* Tower::Label() const {
 
 void Tower::ShowLevelLabel(bool show) {
     // Over the head of the picture, not its foot, so the number does not hide the tower.
-    if (TowerLevelTxt* label = Label()) label->SetState(show, transform().position() + kLabelLift, level_);
+    if (ITowerLabel* label = Label()) label->SetState(show, transform().position() + kLabelLift, level_);
 }
 
 void Tower::RemoveLabel() {
-    if (TowerLevelTxt* label = Label()) label->DestoryThis();
+    if (ITowerLabel* label = Label()) label->DestoryThis();
     levelTxt = nullptr;
     labelId_ = 0;
 }
@@ -329,11 +319,9 @@ Platform* Tower::PlatformUnder(engine::Vec2 screen) const {
 
 void Tower::OnPointerDown(const engine::PointerEvent&) {
     onMouseDown = false;
-    const BoardHooks& hooks = BoardHooks::Of(world());
-    const bool paused = hooks.isPaused ? hooks.isPaused() : world().time().timeScale == 0;
-    if (paused || !relactivePlatform || relactivePlatform->Selected()) return;
+    if (BattleScene::Paused(world()) || !relactivePlatform || relactivePlatform->Selected()) return;
     relactivePlatform->OnSelected(true);
-    Hook(hooks.hideGuideHints);
+    if (IBoardGuide* guide = IBoardGuide::Of(world())) guide->HideHints();
     hit = true;
     onMouseDown = true;
     SetCanShoot(false);
@@ -405,23 +393,28 @@ void Tower::Drop(engine::Vec2 screen) {
         board->RaycastPlatform(nullptr);
         board->HideMerge();
     }
-    const BoardHooks& hooks = BoardHooks::Of(world());
-    const bool mergeGuide = Hook(hooks.inMergeGuide);
-    const bool battleGuide = Hook(hooks.inBattleGuide);
+    IBoardGuide* guide = IBoardGuide::Of(world());
+    const bool mergeGuide = guide && guide->InMergeGuide();
+    const bool battleGuide = guide && guide->InBattleGuide();
+    // A lesson's move is the only move: anything else goes back and the finger shows again.
+    const auto showGuide = [guide, mergeGuide, battleGuide] {
+        if (mergeGuide) guide->ShowMergeGuide();
+        if (battleGuide) guide->ShowBattleGuide();
+    };
 
     if (Trash* trash = Trash::Instance(); trash && trash->InTrash()) {
         if (mergeGuide || battleGuide) {
             SendBack();
             trash->Close();
-            Hook(mergeGuide ? hooks.showMergeGuide : hooks.showBattleGuide);
+            showGuide();
             return;
         }
         if (level_ <= BuyLevel()) {
             Sell();
             return;
         }
-        UIManager* ui = UIManager::Instance();
-        if (!ui) {
+        IBattlePages* pages = IBattlePages::Of(world());
+        if (!pages) {
             Sell();
             return;
         }
@@ -432,7 +425,7 @@ void Tower::Drop(engine::Vec2 screen) {
             engine::GameObject* go = world().Find(self);
             return go && !go->IsDestroyed() && relactivePlatform == own && own->RelativeTower() == this;
         };
-        ui->DestoryTowerPop(
+        const bool asked = pages->AskSellTower(
             [this, own, alive] {
                 if (!alive()) return;
                 own->OnSelected(false);
@@ -444,14 +437,17 @@ void Tower::Drop(engine::Vec2 screen) {
                 SendBack();
                 if (Trash* t = Trash::Instance()) t->Close();
             });
+        if (!asked) {
+            own->OnSelected(false);
+            Sell();
+        }
         return;
     }
 
     Platform* target = PlatformUnder(screen);
     if (!target) {
         SendBack();
-        if (mergeGuide) Hook(hooks.showMergeGuide);
-        if (battleGuide) Hook(hooks.showBattleGuide);
+        showGuide();
         return;
     }
     if (target->Selected()) {
@@ -460,7 +456,7 @@ void Tower::Drop(engine::Vec2 screen) {
     }
     if (target->State() == PlatformState::Locked) {
         SendBack();
-        if (mergeGuide) Hook(hooks.showMergeGuide);
+        if (mergeGuide) guide->ShowMergeGuide();
         return;
     }
     Tower* other = target->RelativeTower();
@@ -469,7 +465,7 @@ void Tower::Drop(engine::Vec2 screen) {
             other->LevelUp();
             own->SetRelativeTower(nullptr);
             ChangePlatform(nullptr);
-            if (mergeGuide) Hook(hooks.endMergeGuide);
+            if (mergeGuide) guide->EndMergeGuide();
         } else {
             other->ChangePlatform(own);
             other->GotoPlatform();
@@ -478,14 +474,14 @@ void Tower::Drop(engine::Vec2 screen) {
         }
     } else {
         if (mergeGuide) {
-            Hook(hooks.showMergeGuide);
+            guide->ShowMergeGuide();
             SendBack();
             return;
         }
         own->SetRelativeTower(nullptr);
         ChangePlatform(target);
         GotoPlatform();
-        if (battleGuide) Hook(hooks.endBattleGuide);
+        if (battleGuide) guide->EndBattleGuide();
     }
     if (board) board->Save();
 }

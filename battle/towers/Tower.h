@@ -28,7 +28,7 @@ namespace game {
 
 class Platform;
 class TowerAttr;
-class TowerLevelTxt;
+class ITowerLabel;
 class EnemyBase;
 class ActionController;
 class ShootController;
@@ -55,7 +55,7 @@ class Tower : public PoolObject {
     float range = 0;
     Platform* relactivePlatform = nullptr;
     TowerAttr* baseAttr = nullptr;
-    TowerLevelTxt* levelTxt = nullptr;
+    ITowerLabel* levelTxt = nullptr;
     bool hit = false;          // held by the pointer
     bool onMouseDown = false;  // the press was taken (not ignored)
 
@@ -160,7 +160,7 @@ class Tower : public PoolObject {
     void RefreshBadge();
     void RemoveLabel();
     // The label while it lives (labels belong to the interface and may go first).
-    [[nodiscard]] TowerLevelTxt* Label() const;
+    [[nodiscard]] ITowerLabel* Label() const;
     void Drop(engine::Vec2 screen);
     void SendBack();
     void Sell();

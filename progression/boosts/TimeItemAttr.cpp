@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "battle/board/PlatformMgr.h"
 #include "engine/World.h"
 #include "foundation/Singleton.h"
 #include "foundation/TimeManager.h"
@@ -11,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "progression/boosts/TimeItemManage.h"
 
 namespace game {
 
@@ -91,10 +91,7 @@ void TimeItemAttr::Save() const {
 }
 
 void TimeItemAttr::SwitchDoubleDamage(bool on) const {
-    engine::World* world = CurrentWorld();
-    if (world == nullptr) return;
-    // Only a board that exists is told; no battle is created for it.
-    if (PlatformMgr* board = world->FindObjectOfType<PlatformMgr>(true)) board->DoubleAttack(on);
+    if (engine::World* world = CurrentWorld()) TimeItemManage::Signals(*world).doubleDamage.Emit(on);
 }
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "battle/board/PlatformMgr.h"
 #include "engine/World.h"
 #include "foundation/config/ConfigMgr.h"
 #include "platform/Log.h"
@@ -27,7 +26,12 @@ TimeItemManage::TimeItemManage() {
     }
 }
 
+TimeItemManage::Events& TimeItemManage::Signals(engine::World& world) {
+    return world.Slot<Events>();
+}
+
 void TimeItemManage::Wire(engine::World& world) {
+    (void)world;
     static const char kOwner = 0;
     DataManager::RegisterDayRefreshStep(DayRefreshStep::TimeItem,
                                         Callback::Bind(&kOwner, "TimeItemManage.NextDayRefresh", [] {
@@ -44,10 +48,6 @@ void TimeItemManage::Wire(engine::World& world) {
         const TimeItemAttr* boost = boosts ? boosts->GetData(type) : nullptr;
         return boost && boost->IsRunning();
     });
-    BoardHooks::Of(world).autoMergeSecondsLeft = [] {
-        TimeItemManage* boosts = Instance();
-        return boosts ? boosts->AutoMergeSecondsLeft() : 0.0f;
-    };
 }
 
 TimeItemAttr* TimeItemManage::GetData(TimeItemType type) const {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Signal.h"
 #include "foundation/Singleton.h"
 #include "foundation/config/Enums.h"
 #include "progression/boosts/TimeItemAttr.h"
@@ -28,9 +29,16 @@ class TimeItemManage : public DataManagerBase<TimeItemManage> {
 
     TimeItemManage();
 
-    // Wires the boosts into the world: the day refresh, the item router, the boost queries of
-    // the player and the board. Call before DataManager is resolved.
+    // Wires the boosts into the world: the day refresh, the item router and the boost query of
+    // the player. Call before DataManager is resolved.
     static void Wire(engine::World& world);
+
+    // What the boosts announce; connectable before the manager exists.
+    struct Events {
+        // The double-damage boost started (true) or ran out (false).
+        engine::Signal<void(bool on)> doubleDamage;
+    };
+    [[nodiscard]] static Events& Signals(engine::World& world);
 
     std::vector<std::unique_ptr<TimeItemAttr>> attrs;
 

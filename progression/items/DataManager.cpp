@@ -84,6 +84,10 @@ E ReadRange(std::string_view key, E fallback, E last) {
 
 }  // namespace
 
+DataManager::Events& DataManager::Signals(engine::World& world) {
+    return world.Slot<Events>();
+}
+
 DataManagerHooks* DataManager::Hooks() {
     engine::World* world = CurrentWorld();
     return world ? &world->Slot<HookSlot>().hooks : nullptr;
@@ -97,7 +101,7 @@ void DataManager::RegisterDayRefreshStep(DayRefreshStep step, Callback callback)
                            " cannot be registered");
         return;
     }
-    hooks->dayRefresh[index].Add(std::move(callback));
+    Signals(*CurrentWorld()).dayRefresh[index].Connect(std::move(callback));
 }
 
 void DataManager::Awake() {
@@ -281,7 +285,7 @@ void DataManager::EnemyDie(EnemyType _enemyType, bool isBoss, engine::Vec3 posit
     if (SkillDataManage* skills = SkillDataManage::Instance()) skills->AddPower(kSkillPowerPerKill);
     if (CurrencyDataManage* currencies = CurrencyDataManage::Instance())
         if (CurrencyAttr* gold = currencies->GetData(CurrencyType::Coin)) gold->GetReward(death.gold);
-    if (DataManagerHooks* hooks = Hooks()) hooks->enemyDie.Invoke(death);
+    if (engine::World* world = CurrentWorld()) Signals(*world).enemyDie.Emit(death);
 }
 
 int DataManager::GetBuyTowerGold() const {
@@ -297,7 +301,7 @@ void DataManager::SellTower() {
 }
 
 void DataManager::MergeTowerCall(int _level) {
-    if (DataManagerHooks* hooks = Hooks()) hooks->mergeTower.Invoke(_level);
+    if (engine::World* world = CurrentWorld()) Signals(*world).mergeTower.Emit(_level);
 }
 
 void DataManager::SetTeach(TeachStep step) {
@@ -325,9 +329,9 @@ void DataManager::SetGameFailedTeach(GameFailedTeach teach) {
 }
 
 void DataManager::DayRefresh() {
-    DataManagerHooks* hooks = Hooks();
-    if (hooks == nullptr) return;
-    for (const CallbackList& step : hooks->dayRefresh) step.Invoke();
+    engine::World* world = CurrentWorld();
+    if (world == nullptr) return;
+    for (const engine::Signal<void()>& step : Signals(*world).dayRefresh) step.Emit();
 }
 
 void RegisterDataManagerComponents(engine::ComponentRegistry& registry) {

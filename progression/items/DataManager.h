@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Signal.h"
 #include "foundation/Callback.h"
 #include "foundation/Singleton.h"
 #include "foundation/config/ConfigRecords.h"
@@ -39,52 +40,6 @@ enum class DayRefreshStep : int {
 };
 inline constexpr std::size_t kDayRefreshStepCount = 6;
 
-// Listeners with arguments, identified by owner and tag like Callback::Bind. They run in
-// registration order; one added during the walk runs in the same walk, and one removed during
-// it (itself included) is skipped without shifting the others past the walk.
-template <class... Args>
-class EventList {
-  public:
-    using Fn = std::function<void(Args...)>;
-
-    void Add(const void* owner, std::string_view tag, Fn fn) {
-        entries_.push_back({owner, std::string(tag), std::make_shared<const Fn>(std::move(fn))});
-    }
-    bool Remove(const void* owner, std::string_view tag) {
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if (!it->fn || it->owner != owner || it->tag != tag) continue;
-            if (walking_ > 0)
-                it->fn.reset();  // erased once the walk is over
-            else
-                entries_.erase(it);
-            return true;
-        }
-        return false;
-    }
-    void Invoke(Args... args) {
-        ++walking_;
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            const std::shared_ptr<const Fn> fn = entries_[i].fn;  // the call may change the list
-            if (fn && *fn) (*fn)(args...);
-        }
-        if (--walking_ == 0) std::erase_if(entries_, [](const Entry& e) { return !e.fn; });
-    }
-    [[nodiscard]] std::size_t size() const {
-        std::size_t n = 0;
-        for (const Entry& e : entries_) n += e.fn ? 1 : 0;
-        return n;
-    }
-
-  private:
-    struct Entry {
-        const void* owner;
-        std::string tag;
-        std::shared_ptr<const Fn> fn;
-    };
-    std::vector<Entry> entries_;
-    int walking_ = 0;
-};
-
 // A kill, as the gold step paid it; achievements, tasks and the coin flight listen.
 struct EnemyDeath {
     EnemyType enemyType = EnemyType::None;
@@ -94,10 +49,9 @@ struct EnemyDeath {
     int coinIcons = 0;  // coin icons to fly to the buy button
 };
 
-// What the router needs from managers that sit above it, set by each when it is wired into
-// the world, before DataManager is first resolved (its creation runs the day refresh).
+// What the router needs from the managers it pays into (store, boosts, boxes), set by each when
+// it is wired into the world, before DataManager is first resolved.
 struct DataManagerHooks {
-    std::array<CallbackList, kDayRefreshStepCount> dayRefresh;
     // StoreDataManage.GetData(id): the store entry receiving an item of type Store.
     std::function<IReward*(int storeId)> storeEntry;
     // StoreDataManage.GetIsVIP.
@@ -106,10 +60,6 @@ struct DataManagerHooks {
     std::function<bool(TimeItemType, int seconds)> timeItemReward;
     // BoxDataManager.GetTowerCard(count, quality): the drawn (card id, count) pairs.
     std::function<std::vector<std::pair<int, int>>(int count, int quality)> towerCardDraw;
-    // A merge raised a tower to this level (daily tasks, achievements).
-    EventList<int> mergeTower;
-    // An enemy died and its gold was paid (achievements, daily tasks, the coin flight).
-    EventList<const EnemyDeath&> enemyDie;
 };
 
 class DataManager : public Singleton<DataManager> {
@@ -118,6 +68,18 @@ class DataManager : public Singleton<DataManager> {
 
     // The hooks of the current world; nullptr outside any world.
     [[nodiscard]] static DataManagerHooks* Hooks();
+
+    // What the router announces; connectable before the manager exists (its creation runs the
+    // day refresh, so the steps connect first).
+    struct Events {
+        // The day refresh, step by step in the order of DayRefreshStep.
+        std::array<engine::Signal<void()>, kDayRefreshStepCount> dayRefresh;
+        // A merge raised a tower to this level (daily tasks, achievements).
+        engine::Signal<void(int level)> mergeTower;
+        // An enemy died and its gold was paid (achievements, daily tasks, the coin flight).
+        engine::Signal<void(const EnemyDeath&)> enemyDie;
+    };
+    [[nodiscard]] static Events& Signals(engine::World& world);
     // Adds a step of the day refresh; steps of one kind run in registration order.
     static void RegisterDayRefreshStep(DayRefreshStep step, Callback callback);
 

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "progression/cards/TowerDataManage.h"
+#include "progression/levels/LevelScenes.h"
 
 namespace game {
 
@@ -24,15 +25,10 @@ bool IsBossLevel(int level) {
     return level % kBossEvery == 0;
 }
 
-struct HookSlot {
-    CheckPointHooks hooks;
-};
-
 }  // namespace
 
-CheckPointHooks* CheckPointDataManager::Hooks() {
-    engine::World* world = CurrentWorld();
-    return world ? &world->Slot<HookSlot>().hooks : nullptr;
+CheckPointDataManager::Events& CheckPointDataManager::Signals(engine::World& world) {
+    return world.Slot<Events>();
 }
 
 CheckPointDataManager::CheckPointDataManager() : world_(CurrentWorld()), store_(&world_->store()) {
@@ -188,8 +184,7 @@ void CheckPointDataManager::NormalLevelUp() {
     std::optional<CheckPointData> current = GetChapter(LEVEL_TYPE::Normal, CurLevel);
     if (current && next->chapter > current->chapter) {
         if (TowerDataManage* towers = TowerDataManage::Instance()) towers->SaveChapterTowerLevel();
-        if (CheckPointHooks* hooks = Hooks(); hooks && hooks->chapterFinished)
-            hooks->chapterFinished(current->chapter);
+        Signals(*world_).chapterFinished.Emit(current->chapter);
     }
     SetOverWorldPeoplePercent(CurLevel);
     if (store_->GetInt(isFailed, 0) == 0) ++CurLevel;
@@ -246,10 +241,8 @@ void CheckPointDataManager::GoToLevel(LEVEL_TYPE type) {
 void CheckPointDataManager::GoToLevelByLevelType(LEVEL_TYPE type) {
     GoToLevel(type);
     SetNowLevelTpye(type);
-    CheckPointHooks* hooks = Hooks();
-    if (hooks && hooks->showBattleLoading)
-        hooks->showBattleLoading();
-    else
+    ILevelScenes* scenes = ILevelScenes::Of(*world_);
+    if (!scenes || !scenes->ShowBattleLoading())
         platform::LogError("No battle loading page is wired: the level of mode " +
                            std::string(EnumName(type)) + " is not loaded");
 }
@@ -328,15 +321,15 @@ const GameLevelBatchData* CheckPointDataManager::ChooseBatch(
 }
 
 std::optional<GameLevelData> CheckPointDataManager::EndlessBossLevel(int levelID, int k) const {
-    CheckPointHooks* hooks = Hooks();
+    ILevelScenes* scenes = ILevelScenes::Of(*world_);
     std::optional<EnemyType> boss;
-    if (hooks && hooks->bossType) boss = hooks->bossType(k / kBossEvery - 1);
+    if (scenes) boss = scenes->BossType(k / kBossEvery - 1);
     if (!boss) {
         platform::LogError("No boss type for endless level " + std::to_string(levelID));
         return std::nullopt;
     }
     std::optional<int> path;
-    if (hooks->bossPath) path = hooks->bossPath(*boss);
+    if (scenes) path = scenes->BossPath(*boss);
     if (!path) {
         platform::LogError("No boss path for endless level " + std::to_string(levelID));
         return std::nullopt;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Signal.h"
 #include "foundation/Singleton.h"
 #include "foundation/config/ConfigRecords.h"
 #include "foundation/config/Enums.h"
@@ -19,20 +20,6 @@ class KeyValueStore;
 }
 
 namespace game {
-
-// What the level progression needs from managers above it; each sets its own entry when it is
-// wired into the world. An empty entry is skipped (the boss lookups log the gap).
-struct CheckPointHooks {
-    // A normal chapter was finished: the achievement FinishFirstChapter with its number.
-    std::function<void(int chapter)> chapterFinished;
-    // The boss of the i-th generated boss level (the marked boss templates, taken cyclically).
-    std::function<std::optional<EnemyType>(int index)> bossType;
-    // The scene path a boss walks: the first path of its template's path type; nullopt when the
-    // scene has none (the lookup logs which).
-    std::function<std::optional<int>(EnemyType boss)> bossPath;
-    // Shows the battle loading page, which loads the mode's scene and starts its first level.
-    std::function<void()> showBattleLoading;
-};
 
 class CheckPointDataManager : public DataManagerBase<CheckPointDataManager> {
   public:
@@ -47,8 +34,12 @@ class CheckPointDataManager : public DataManagerBase<CheckPointDataManager> {
 
     CheckPointDataManager();
 
-    // The hooks of the current world; nullptr outside any world.
-    [[nodiscard]] static CheckPointHooks* Hooks();
+    // What the level progression announces; connectable before the manager exists.
+    struct Events {
+        // A normal chapter was finished (its number).
+        engine::Signal<void(int chapter)> chapterFinished;
+    };
+    [[nodiscard]] static Events& Signals(engine::World& world);
 
     int PassLevel = 1;  // highest normal level reached
     int CurLevel = 1;   // level being played (of the current mode)

@@ -1,19 +1,15 @@
 #include "progression/tasks/AchievementReports.h"
 
-#include "battle/board/PlatformMgr.h"
 #include "engine/World.h"
 #include "foundation/Singleton.h"
 #include "progression/items/DataManager.h"
 #include "progression/levels/CheckPointDataManager.h"
 #include "progression/tasks/AchievementDataManage.h"
 #include "progression/tasks/DailyTaskManage.h"
-#include "ui/core/UiHooks.h"
 
 namespace game {
 
 namespace {
-
-const char kOwner = 0;
 
 void Report(DailyTaskType task, AchievementType achievement) {
     if (DailyTaskManage* tasks = DailyTaskManage::Instance()) tasks->SetValue(task, 1);
@@ -40,23 +36,18 @@ void ReportMerge(int level) {
 }
 
 void WireProgressReports(engine::World& world) {
-    if (DataManagerHooks* hooks = DataManager::Hooks()) {
-        hooks->enemyDie.Add(&kOwner, "progress", [](const EnemyDeath& death) {
-            if (death.isBoss)
-                Report(DailyTaskType::KillBoss, AchievementType::KillBoss);
-            else
-                Report(DailyTaskType::KillEnemy, AchievementType::KillEnemy);
-        });
-        hooks->mergeTower.Add(&kOwner, "progress", [](int level) { ReportMerge(level); });
-    }
-    if (CheckPointHooks* hooks = CheckPointDataManager::Hooks()) {
-        hooks->chapterFinished = [](int chapter) {
-            if (AchievementDataManage* achievements = AchievementDataManage::Instance())
-                achievements->SetValue(AchievementType::FinishFirstChapter, chapter, true);
-        };
-    }
-    BoardHooks::Of(world).towerBought = [] { ReportTowerBought(); };
-    UiHooks::Of(world).countFinishedMission = [] { ReportFinishedMission(); };
+    DataManager::Events& items = DataManager::Signals(world);
+    items.enemyDie.Connect([](const EnemyDeath& death) {
+        if (death.isBoss)
+            Report(DailyTaskType::KillBoss, AchievementType::KillBoss);
+        else
+            Report(DailyTaskType::KillEnemy, AchievementType::KillEnemy);
+    });
+    items.mergeTower.Connect(ReportMerge);
+    CheckPointDataManager::Signals(world).chapterFinished.Connect([](int chapter) {
+        if (AchievementDataManage* achievements = AchievementDataManage::Instance())
+            achievements->SetValue(AchievementType::FinishFirstChapter, chapter, true);
+    });
 }
 
 }  // namespace game

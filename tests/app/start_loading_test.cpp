@@ -6,16 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "app/Wiring.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "engine/ui/Graphic.h"
-#include "foundation/GameComponents.h"
-#include "foundation/UIStart.h"
 #include "platform/KeyValueStore.h"
 #include "progression/items/DataManager.h"
-#include "services/EconomyWiring.h"
 #include "tests/support/GameTestWorld.h"
 #include "ui/core/UIManager.h"
+#include "ui/core/UIStart.h"
 #include "ui/core/UiHooks.h"
 #include "ui/main/MainPage.h"
 
@@ -25,8 +24,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 struct StartWorld : test_support::GameTestWorld {
     explicit StartWorld(platform::KeyValueStore& store) : GameTestWorld(&store) {
-        game::RegisterGameComponents(world->registry());
-        game::WireEconomy(*world);
+        app::RegisterGameComponents(world->registry());
+        app::WireEconomy(*world);
         game::UiHooks::Of(*world).startGame = [this] { ++starts; };
     }
     // Before `starts` goes: the hook points at it.

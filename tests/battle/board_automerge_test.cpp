@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "progression/boosts/TimeItemManage.h"
 #include "tests/battle/board_fixture.h"
 
 using game::Platform;
@@ -16,10 +17,9 @@ class AutoMerge : public ::testing::Test {
         const int levels[] = {2, 3, 2, 3};
         for (int i = 0; i < 4; ++i) w.Store(i, TOWER_TYPE::XiaoHei, levels[i]);
         w.LoadBoard();
-        game::BoardHooks::Of(*w.world).autoMergeSecondsLeft = [this] { return secondsLeft; };
+        ASSERT_TRUE(game::TimeItemManage::Instance()->GetReward(game::TimeItemType::AutoMerge, 30));
     }
     board_test::BoardWorld w;
-    float secondsLeft = 30;
 };
 
 TEST_F(AutoMerge, MergesTheFirstEqualPairsOneAttemptAtATime) {
@@ -48,7 +48,7 @@ TEST_F(AutoMerge, MergesTheFirstEqualPairsOneAttemptAtATime) {
     EXPECT_FALSE(told.empty());
 
     // The boost runs out: the routine tells the action once more and stops.
-    secondsLeft = 0;
+    w.clock.Advance(31);
     w.Seconds(0.5f);
     EXPECT_FALSE(w.board().autoMergeRunning);
     EXPECT_FLOAT_EQ(told.back(), 0);

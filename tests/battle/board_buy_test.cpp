@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "battle/effects/GameAudioManager.h"
+#include "engine/AudioSource.h"
 #include "progression/cards/TowerDataManage.h"
 #include "progression/items/CurrencyAttr.h"
 #include "progression/levels/CheckPointDataManager.h"
@@ -56,11 +60,13 @@ TEST_F(BoardBuy, FullBenchFailsAndCostsNothing) {
     EXPECT_EQ(w.P(7).State(), PlatformState::Filled);
     EXPECT_FLOAT_EQ(w.Gold(), before - 2);
 
-    std::string sound;
-    game::BoardHooks::Of(*w.world).playSound = [&](std::string_view clip) { sound = clip; };
+    game::GameAudioManager& audio = *game::GameAudioManager::Instance();
     EXPECT_FALSE(w.board().BuyTowerWithGold());
     EXPECT_FLOAT_EQ(w.Gold(), before - 2);
-    EXPECT_EQ(sound, "platformFull");
+    ASSERT_FALSE(audio.platformFull.empty());
+    EXPECT_TRUE(std::any_of(audio.AudioList.begin(), audio.AudioList.end(), [&](engine::AudioSource* s) {
+        return s && s->clip == audio.platformFull;
+    })) << "the full bench sounds";
     EXPECT_TRUE(w.P(0).fullEffect && w.P(0).fullEffect->isPlaying());
     // Battle platforms never take a bought tower.
     for (game::Platform* p : w.board().platformsBattle) EXPECT_EQ(p->RelativeTower(), nullptr);

@@ -23,7 +23,8 @@ class BoardDrag : public ::testing::Test {
 
 TEST_F(BoardDrag, EqualTowersMergeOneLevelUp) {
     int reported = 0;
-    game::DataManager::Hooks()->mergeTower.Add(this, "test", [&](int level) { reported = level; });
+    engine::ScopedConnection listening =
+        game::DataManager::Signals(*w.world).mergeTower.Connect([&](int level) { reported = level; });
     w.DragTo(0, 1);
     EXPECT_EQ(w.P(0).State(), PlatformState::Empty);
     ASSERT_NE(w.P(1).RelativeTower(), nullptr);

@@ -5,11 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "app/Wiring.h"
 #include "battle/BattleComponents.h"
+#include "battle/CombatComponents.h"
 #include "battle/board/Platform.h"
 #include "battle/board/PlatformMgr.h"
 #include "battle/board/Trash.h"
 #include "battle/effects/EffectsManager.h"
+#include "battle/flow/BattleScene.h"
 #include "battle/towers/Tower.h"
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
@@ -35,6 +38,9 @@ struct BoardWorld : test_support::GameTestWorld {
         game::RegisterDataManagerComponents(world->registry());
         game::RegisterUiPageComponents(world->registry());
         game::RegisterBattleComponents(world->registry());
+        game::RegisterCombatComponents(world->registry());
+        game::RegisterBattleFlowComponents(world->registry());
+        app::WireBattlePages(*world);
     }
 
     // Loads the scene and builds its board (as the level flow does), births included.

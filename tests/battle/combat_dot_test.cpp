@@ -97,7 +97,7 @@ TEST(StatusEffects, FreezeDefenceShortensFreezeAndParalysis) {
 TEST(StatusEffects, PoisonTicksAtEachIntervalAndEndsWithTheLastTick) {
     DotWorld w;
     std::vector<double> ticks;
-    CombatHooks::Of(*w.world).showDamage = [&](engine::Vec3, std::string_view, TOWER_TYPE type, bool) {
+    w.pages->onDamage = [&](TOWER_TYPE type) {
         EXPECT_EQ(type, TOWER_TYPE::LianJinDaShi);
         ticks.push_back(w.world->time().time);
     };
@@ -114,9 +114,7 @@ TEST(StatusEffects, PoisonTicksAtEachIntervalAndEndsWithTheLastTick) {
 TEST(StatusEffects, RenewalResetsTimeAndDamageButTheCountdownGoesOn) {
     DotWorld w;
     std::vector<double> ticks;
-    CombatHooks::Of(*w.world).showDamage = [&](engine::Vec3, std::string_view, TOWER_TYPE, bool) {
-        ticks.push_back(w.world->time().time);
-    };
+    w.pages->onDamage = [&](TOWER_TYPE) { ticks.push_back(w.world->time().time); };
     const double start = w.world->time().time;
     w.enemy->OnGotDot(Ticking(DotType::Poison, 3, 1, 5, 50, 0));
     w.Seconds(1.5f);  // one tick taken, two seconds left
@@ -135,7 +133,7 @@ TEST(StatusEffects, CriticalTicksUseTheCriticalDamage) {
     const HugeFloat before = w.enemy->hp;
     w.enemy->OnGotDot(Ticking(DotType::Fire, 1, 0.5f, 5, 50, 1.0f));
     w.Seconds(1.2f);
-    EXPECT_EQ(w.criticalNumbers, 2);
+    EXPECT_EQ(w.pages->criticalNumbers, 2);
     EXPECT_NEAR(ValueOf(before - w.enemy->hp), 100, 1e-6);
 }
 

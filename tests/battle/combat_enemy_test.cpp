@@ -162,7 +162,7 @@ TEST(EnemyWalk, LastPointLosesTheLevelInTheFrameItArrives) {
     e.transform().SetPosition(end - dir * (e.walk.speed * combat_test::kFrame * 0.5f));
     w.Step();
     EXPECT_EQ(e.State(), EnemyState::Dead);
-    EXPECT_EQ(w.losses, 1);
+    EXPECT_EQ(w.pages->losses, 1);
 }
 
 TEST(EnemyDeath, BodyStaysOrGoesByTheKillingHit) {
@@ -224,15 +224,15 @@ TEST(EnemyDeath, ExactHitPointsKillAndPayTheKillGold) {
     e.OnHit(almost, TowerDamageType::Normal, TOWER_TYPE::GuangFa, true);
     EXPECT_EQ(e.State(), EnemyState::Move);
     EXPECT_NEAR(e.hpPercent, 0.001f, 1e-4);
-    EXPECT_EQ(w.damageNumbers, 1);
-    EXPECT_EQ(w.criticalNumbers, 1);
+    EXPECT_EQ(w.pages->damageNumbers, 1);
+    EXPECT_EQ(w.pages->criticalNumbers, 1);
 
     auto gold = [] { return CurrencyDataManage::Instance()->GetCount(CurrencyType::Coin); };
     const double before = gold();
     const int pay = DataManager::Instance()->GetKillGold(false);
     e.OnHit(e.hp, TowerDamageType::Normal, TOWER_TYPE::None, false);  // exactly what is left
     EXPECT_EQ(e.State(), EnemyState::Dead);
-    EXPECT_EQ(w.damageNumbers, 1) << "skill hits show no number";
+    EXPECT_EQ(w.pages->damageNumbers, 1) << "skill hits show no number";
     EXPECT_DOUBLE_EQ(gold(), before + pay);
     EXPECT_TRUE(w.generator().Enemies().empty());
 

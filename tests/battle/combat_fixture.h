@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "app/Wiring.h"
 #include "battle/BattleComponents.h"
 #include "battle/CombatComponents.h"
 #include "battle/board/Platform.h"
@@ -34,11 +36,32 @@
 #include "progression/items/CurrencyDataManage.h"
 #include "progression/items/DataManager.h"
 #include "progression/levels/CheckPointDataManager.h"
+#include "ui/core/BattlePagesUi.h"
 #include "ui/core/UiPageComponents.h"
 
 namespace combat_test {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
+
+// The pages, with damage numbers counted instead of shown.
+struct CombatPages final : game::BattlePagesUi {
+    using BattlePagesUi::BattlePagesUi;
+    int damageNumbers = 0;
+    int criticalNumbers = 0;
+    std::function<void(game::TOWER_TYPE)> onDamage;  // each number's tower type, when set
+    bool countResults = false;                       // results counted here instead of shown
+    int wins = 0;
+    int losses = 0;
+    void SetGameOver(bool won) override {
+        if (!countResults) return BattlePagesUi::SetGameOver(won);
+        (won ? wins : losses) += 1;
+    }
+    void ShowDamage(engine::Vec3, std::string_view, game::TOWER_TYPE type, bool critical) override {
+        ++damageNumbers;
+        if (critical) ++criticalNumbers;
+        if (onDamage) onDamage(type);
+    }
+};
 
 struct CombatWorld {
     CombatWorld() : store(platform::MakeMemoryStore()), clock({2024, 5, 1, 12, 0, 0}) {
@@ -53,13 +76,10 @@ struct CombatWorld {
         game::RegisterUiPageComponents(world->registry());
         game::RegisterBattleComponents(world->registry());
         game::RegisterCombatComponents(world->registry());
-        game::InstallCombatHooks(*world);
-        // Damage numbers and results are counted here instead of shown.
-        game::CombatHooks& hooks = game::CombatHooks::Of(*world);
-        hooks.showDamage = [this](engine::Vec3, std::string_view, game::TOWER_TYPE, bool critical) {
-            ++damageNumbers;
-            if (critical) ++criticalNumbers;
-        };
+        app::WireCombat(*world);
+        auto owned = std::make_unique<CombatPages>(*world);
+        pages = owned.get();
+        game::IBattlePages::Set(*world, std::move(owned));
     }
     ~CombatWorld() {
         world.reset();
@@ -73,15 +93,8 @@ struct CombatWorld {
         game::PlatformMgr::Instance()->InitPlatformMgr();
         Step();
     }
-    // Results reach these counters instead of the pages.
-    void CountResults() {
-        game::CombatHooks& hooks = game::CombatHooks::Of(*world);
-        hooks.levelComplete = [this] { ++wins; };
-        hooks.levelFail = [this] {
-            ++losses;
-            generator().RemoveAll();
-        };
-    }
+    // Results reach the pages' counters instead of the result pop-up.
+    void CountResults() { pages->countResults = true; }
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world->Step(kFrame);
@@ -147,10 +160,7 @@ struct CombatWorld {
     platform::FixedClock clock;
     std::unique_ptr<engine::World> world;
     std::unique_ptr<game::WorldScope> scope;
-    int damageNumbers = 0;
-    int criticalNumbers = 0;
-    int wins = 0;
-    int losses = 0;
+    CombatPages* pages = nullptr;  // owned by the world
 };
 
 }  // namespace combat_test

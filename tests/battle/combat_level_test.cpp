@@ -2,6 +2,7 @@
 #include "foundation/save/SaveRecords.h"
 #include "progression/items/CurrencyAttr.h"
 #include "tests/battle/combat_fixture.h"
+#include "ui/core/UIManager.h"
 #include "ui/core/UiHooks.h"
 
 using namespace game;
@@ -12,13 +13,17 @@ namespace {
 struct ScriptedBoard : CombatWorld {
     ScriptedBoard() {
         LoadScene();
-        UiHooks::Of(*world).sendLevelEndLog = [this](bool won, int) { (won ? wins : losses) += 1; };
+        listening = UIManager::Signals(*world).levelEnded.Connect(
+            [this](bool won, int) { (won ? wins : losses) += 1; });
         // A few towers on the battle row, as a player would have after the first purchases.
         Place(TOWER_TYPE::HuoQiangShou, 15, 2);
         Place(TOWER_TYPE::XiaoPao, 14, 2);
         Place(TOWER_TYPE::BingNv, 10, 2);
         Place(TOWER_TYPE::ZhouSi, 12, 2);
     }
+    int wins = 0;
+    int losses = 0;
+    engine::ScopedConnection listening;
     // Plays the level until a result arrives (at most `seconds`).
     void Play(int level, float seconds) {
         CheckPointDataManager::Instance()->CurLevel = level;

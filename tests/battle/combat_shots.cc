@@ -8,13 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "app/Wiring.h"
 #include "battle/BattleComponents.h"
 #include "battle/CombatComponents.h"
-#include "battle/waves/EnemyGenerator.h"
 #include "battle/board/Platform.h"
 #include "battle/board/PlatformMgr.h"
 #include "battle/towers/Tower.h"
 #include "battle/towers/TowerFactory.h"
+#include "battle/waves/EnemyGenerator.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -22,8 +23,8 @@
 #include "foundation/Singleton.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
-#include "progression/levels/CheckPointDataManager.h"
 #include "progression/items/DataManager.h"
+#include "progression/levels/CheckPointDataManager.h"
 #include "render/sdl/SdlBackend.h"
 #include "tests/support/ShotBackend.h"
 #include "ui/core/UiPageComponents.h"
@@ -55,7 +56,7 @@ bool Shoot(render::SdlBackend& backend, const std::string& dir, const std::strin
     game::RegisterUiPageComponents(world.registry());
     game::RegisterBattleComponents(world.registry());
     game::RegisterCombatComponents(world.registry());
-    game::InstallCombatHooks(world);
+    app::WireCombat(world);
     world.scenes().LoadScene(scene);
     world.Step(kFrame);
     game::PlatformMgr& board = *game::PlatformMgr::Instance();

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "tests/battle/combat_fixture.h"
+#include "ui/core/UIManager.h"
 #include "ui/core/UiHooks.h"
 
 using namespace game;
@@ -68,13 +69,13 @@ TEST(LevelWaves, WonOnlyWhenEveryLineEndedAndTheLastEnemyDied) {
     w.Seconds(1);
     ASSERT_EQ(w.generator().Enemies().size(), 1u);
     Kill(*w.generator().Enemies().front());
-    EXPECT_EQ(w.wins, 0) << "a line is still waiting";
+    EXPECT_EQ(w.pages->wins, 0) << "a line is still waiting";
     EXPECT_FALSE(w.generator().IsLevelGeneratorOver());
     w.Seconds(2.5f);
     ASSERT_EQ(w.generator().Enemies().size(), 1u);
     EXPECT_TRUE(w.generator().IsLevelGeneratorOver());
     Kill(*w.generator().Enemies().front());
-    EXPECT_EQ(w.wins, 1);
+    EXPECT_EQ(w.pages->wins, 1);
 }
 
 TEST(LevelWaves, ChallengeIsWonByTheSpecialEnemyAlone) {
@@ -90,16 +91,17 @@ TEST(LevelWaves, ChallengeIsWonByTheSpecialEnemyAlone) {
         if (e->eType == EnemyType::Special1) special = e;
     ASSERT_NE(special, nullptr);
     Kill(*w.generator().Enemies().front());
-    EXPECT_EQ(w.wins, 0);
+    EXPECT_EQ(w.pages->wins, 0);
     Kill(*special);
-    EXPECT_EQ(w.wins, 1);
+    EXPECT_EQ(w.pages->wins, 1);
 }
 
 TEST(LevelWaves, TwoEnemiesGettingThroughLoseTheLevelOnce) {
     CombatWorld w;
     w.LoadScene();
     int defeats = 0;
-    UiHooks::Of(*w.world).sendLevelEndLog = [&](bool won, int) { defeats += won ? 0 : 1; };
+    engine::ScopedConnection listening =
+        UIManager::Signals(*w.world).levelEnded.Connect([&](bool won, int) { defeats += won ? 0 : 1; });
     EnemyBase& a = w.Spawn(EnemyType::Normal1, 0);
     EnemyBase& b = w.Spawn(EnemyType::Normal2, 1);
     for (EnemyBase* e : {&a, &b}) {

@@ -2,6 +2,7 @@
 // A headless world on the shipped data for the level flow, with a recording wave generator
 // and a counter of the results handed to the page manager.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,6 +18,8 @@
 #include "platform/KeyValueStore.h"
 #include "progression/items/DataManager.h"
 #include "tests/support/GameTestWorld.h"
+#include "ui/core/BattlePagesUi.h"
+#include "ui/core/UIManager.h"
 #include "ui/core/UiHooks.h"
 #include "ui/core/UiPageComponents.h"
 
@@ -36,6 +39,22 @@ struct RecordingGenerator final : game::IEnemyGenerator {
     void DoSkillHurt(float bossDamage) override { skillHurts.push_back(bossDamage); }
 };
 
+// The pages, with the level pop-ups left out unless a test asks for them: by default a level
+// starts at once, or `levelPop` receives the pop-up's question.
+struct FlowPages final : game::BattlePagesUi {
+    using BattlePagesUi::BattlePagesUi;
+    bool showPopUps = false;
+    std::function<void(bool boss, std::function<void()> start)> levelPop;
+    void ShowLevelPop(bool boss, std::function<void()> start) override {
+        if (showPopUps)
+            BattlePagesUi::ShowLevelPop(boss, std::move(start));
+        else if (levelPop)
+            levelPop(boss, std::move(start));
+        else if (start)
+            start();
+    }
+};
+
 struct FlowWorld : test_support::GameTestWorld {
     explicit FlowWorld(std::unique_ptr<platform::KeyValueStore> kept = nullptr)
         : GameTestWorld(std::move(kept)) {
@@ -45,7 +64,11 @@ struct FlowWorld : test_support::GameTestWorld {
         game::RegisterBattleComponents(world->registry());
         game::RegisterBattleFlowComponents(world->registry());
         game::BattleScene::SetEnemyGenerator(*world, &generator);
-        game::UiHooks::Of(*world).sendLevelEndLog = [this](bool success, int) { results.push_back(success); };
+        listening = game::UIManager::Signals(*world).levelEnded.Connect(
+            [this](bool success, int) { results.push_back(success); });
+        auto owned = std::make_unique<FlowPages>(*world);
+        pages = owned.get();
+        game::IBattlePages::Set(*world, std::move(owned));
     }
     // Before the members below go: the hooks point at them.
     ~FlowWorld() { Close(); }
@@ -72,7 +95,9 @@ struct FlowWorld : test_support::GameTestWorld {
     game::DataManager& data() { return *game::DataManager::Instance(); }
 
     RecordingGenerator generator;
-    std::vector<bool> results;  // SetGameOver calls, in order
+    FlowPages* pages = nullptr;  // owned by the world
+    std::vector<bool> results;   // SetGameOver calls, in order
+    engine::ScopedConnection listening;
 };
 
 }  // namespace flow_test

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/Wiring.h"
 #include "battle/waves/Path.h"
 #include "battle/waves/ScenePaths.h"
 #include "flow_fixture.h"
@@ -40,7 +41,7 @@ TEST_P(FlowStart, HandsTheLevelToTheRightPopUpAndStartsItWhenThePopUpIsDone) {
     game::CheckPointDataManager::Instance()->nowLevelTpye = c.mode;
     game::CheckPointDataManager::Instance()->CurLevel = c.curLevel;
     std::optional<PopCall> pop;
-    game::FlowHooks::Of(*f.world).showLevelPop = [&pop](bool boss, std::function<void()> start) {
+    f.pages->levelPop = [&pop](bool boss, std::function<void()> start) {
         pop = PopCall{boss, std::move(start)};
     };
 
@@ -138,7 +139,7 @@ TEST(FlowResults, LeavingClearingAndTheBossFightOnRequest) {
     checkpoints->CurLevel = 9;
     battle.LevelStart(LEVEL_TYPE::Normal, 9);
     std::optional<bool> bossPop;
-    game::FlowHooks::Of(*f.world).showLevelPop = [&bossPop](bool boss, std::function<void()> start) {
+    f.pages->levelPop = [&bossPop](bool boss, std::function<void()> start) {
         bossPop = boss;
         start();
     };
@@ -175,20 +176,22 @@ TEST(FlowScene, SetUpFindsPathsAndSkillPointAndAMissingBossPathIsReported) {
     EXPECT_TRUE(log.Contains("场景 :0  找不到路径ID + PathType = Aerial"));
 }
 
-TEST(FlowWiring, PagesPauseAndResumeTheBattleAndStartLevelsThroughTheInstalledHooks) {
+TEST(FlowWiring, PagesPauseAndResumeTheBattleAndStartLevelsThroughTheLevelFlow) {
     FlowWorld f;
     game::RegisterMainPageComponents(f.world->registry());
-    game::InstallBattleFlowHooks(*f.world);
+    app::WireBattleFlow(*f.world);
+    f.pages->showPopUps = true;
     f.data().isNotTeach = true;
     game::CheckPointDataManager::Instance()->CurLevel = 15;
+    (void)f.flow();  // the level flow exists, as it does once the game has started
 
     game::ui_hooks::PauseGame(*f.world);
     EXPECT_EQ(f.world->time().timeScale, 0);
     EXPECT_TRUE(f.battle().IsPaused());
-    EXPECT_TRUE(game::BoardHooks::Of(*f.world).isPaused());
+    EXPECT_TRUE(game::BattleScene::Paused(*f.world));
     game::ui_hooks::ContinueGame(*f.world);
     EXPECT_EQ(f.world->time().timeScale, 1);
-    EXPECT_FALSE(game::BoardHooks::Of(*f.world).isPaused());
+    EXPECT_FALSE(game::BattleScene::Paused(*f.world));
 
     // The boss warning holds the level for its two seconds, then starts it.
     game::UiHooks::Of(*f.world).startGame();

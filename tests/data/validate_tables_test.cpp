@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Wiring.h"
 #include "battle/BattleComponents.h"
 #include "battle/CombatComponents.h"
 #include "battle/flow/BattleScene.h"
@@ -25,9 +26,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
-#include "foundation/GameComponents.h"
 #include "foundation/Singleton.h"
-#include "foundation/UIStart.h"
 #include "foundation/config/ConfigMgr.h"
 #include "foundation/config/Constant.h"
 #include "platform/Clock.h"
@@ -36,6 +35,7 @@
 #include "progression/items/DataManager.h"
 #include "progression/levels/CheckPointDataManager.h"
 #include "services/SDKManager.h"
+#include "ui/core/UIStart.h"
 #include "ui/core/UiPageComponents.h"
 #include "ui/main/MainPage.h"
 
@@ -121,7 +121,7 @@ class ShippedContent : public ::testing::Test {
         world_ = std::make_unique<engine::World>(cfg);
         scope_ = std::make_unique<WorldScope>(*world_);
         // Every game component a scene or template may name, as the executable registers them.
-        RegisterGameComponents(world_->registry());
+        app::RegisterGameComponents(world_->registry());
         {
             platform::LogCapture log;
             config_ = ConfigMgr::Instance();

@@ -2,12 +2,15 @@
 // challenge, special modes and the way back to the normal level.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/Signal.h"
 #include "platform/Log.h"
 #include "progression/items/PlayerDataManage.h"
 #include "progression/levels/CheckPointDataManager.h"
+#include "progression/levels/LevelScenes.h"
 #include "progression_fixture.h"
 
 namespace {
@@ -182,8 +185,15 @@ TEST(LevelModes, RetryInsideAModeKeepsTheNormalLevelToReturnTo) {
 TEST(LevelModes, SwitchingByTypeOpensTheLoadingPage) {
     GameWorld game;
     StartAt(game, 20);
-    int shown = 0;
-    CheckPointDataManager::Hooks()->showBattleLoading = [&] { ++shown; };
+    struct Loading final : game::ILevelScenes {
+        int shown = 0;
+        std::optional<game::EnemyType> BossType(int) override { return std::nullopt; }
+        std::optional<int> BossPath(game::EnemyType) override { return std::nullopt; }
+        bool ShowBattleLoading() override { return ++shown > 0; }
+    };
+    auto owned = std::make_unique<Loading>();
+    const int& shown = owned->shown;
+    game::ILevelScenes::Set(game.world(), std::move(owned));
     Checkpoints().GoToLevelByLevelType(LEVEL_TYPE::Coin);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(Checkpoints().GetCurChapterStr(), "Orgrimmar1");
@@ -196,7 +206,10 @@ TEST(LevelModes, AChapterFinishIsReported) {
     GameWorld game;
     StartAt(game, 50);
     std::optional<int> finished;
-    CheckPointDataManager::Hooks()->chapterFinished = [&](int chapter) { finished = chapter; };
+    engine::ScopedConnection listening =
+        CheckPointDataManager::Signals(game.world()).chapterFinished.Connect([&](int chapter) {
+            finished = chapter;
+        });
     Checkpoints().LevelUp();
     EXPECT_EQ(finished, 1);
     finished.reset();

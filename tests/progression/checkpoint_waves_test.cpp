@@ -2,6 +2,7 @@
 // players-beaten percentage.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -9,6 +10,7 @@
 #include "foundation/config/ConfigMgr.h"
 #include "platform/Log.h"
 #include "progression/levels/CheckPointDataManager.h"
+#include "progression/levels/LevelScenes.h"
 #include "progression_fixture.h"
 
 namespace {
@@ -93,13 +95,22 @@ TEST(WaveData, EndlessBossLevelsSendOneBossOnItsPath) {
         EXPECT_FALSE(Checkpoints().GetEnemyLevelData(LEVEL_TYPE::Normal, 1955));
         EXPECT_TRUE(log.Contains("No boss type"));
     }
-    int askedIndex = -1;
-    CheckPointHooks* hooks = CheckPointDataManager::Hooks();
-    hooks->bossType = [&](int index) {
-        askedIndex = index;
-        return std::optional<EnemyType>(EnemyType::Normal10);
+    struct Bosses final : game::ILevelScenes {
+        int askedIndex = -1;
+        bool hasPath = true;
+        std::optional<EnemyType> BossType(int index) override {
+            askedIndex = index;
+            return EnemyType::Normal10;
+        }
+        std::optional<int> BossPath(EnemyType) override {
+            return hasPath ? std::optional<int>(0) : std::nullopt;
+        }
+        bool ShowBattleLoading() override { return false; }
     };
-    hooks->bossPath = [](EnemyType) { return std::optional<int>(0); };
+    auto owned = std::make_unique<Bosses>();
+    Bosses& bosses = *owned;
+    const int& askedIndex = owned->askedIndex;
+    game::ILevelScenes::Set(game.world(), std::move(owned));
     std::optional<GameLevelData> boss = Checkpoints().GetEnemyLevelData(LEVEL_TYPE::Normal, 1965);
     ASSERT_TRUE(boss);
     EXPECT_EQ(askedIndex, 2);
@@ -111,7 +122,7 @@ TEST(WaveData, EndlessBossLevelsSendOneBossOnItsPath) {
     // A boss level draws no batch.
     EXPECT_FALSE(game.store().HasKey("recordeBatchLevel"));
 
-    hooks->bossPath = [](EnemyType) { return std::optional<int>(); };
+    bosses.hasPath = false;
     platform::LogCapture log;
     EXPECT_FALSE(Checkpoints().GetEnemyLevelData(LEVEL_TYPE::Normal, 1970));
     EXPECT_TRUE(log.Contains("No boss path"));

@@ -63,10 +63,11 @@ TEST(KillGold, EnemyDeathChargesTheSkillPaysGoldThenTellsListeners) {
 
     std::vector<EnemyDeath> heard;
     float goldWhenHeard = 0;
-    DataManager::Hooks()->enemyDie.Add(&heard, "kills", [&](const EnemyDeath& d) {
-        heard.push_back(d);
-        goldWhenHeard = Gold();
-    });
+    engine::ScopedConnection listening =
+        DataManager::Signals(game.world()).enemyDie.Connect([&](const EnemyDeath& d) {
+            heard.push_back(d);
+            goldWhenHeard = Gold();
+        });
     DataManager::Instance()->EnemyDie(EnemyType::Normal5, true, engine::Vec3{1, 0, 2});
     DataManager::Instance()->EnemyDie(EnemyType::Normal1, false, engine::Vec3{});
 
@@ -101,15 +102,15 @@ TEST(TowerPrice, FollowsPassedLevelsAndResellsForHalf) {
 
 TEST(MergeReport, ReachesListenersInOrderAndALeavingListenerIsNotCalledAgain) {
     GameWorld game;
-    DataManagerHooks* hooks = DataManager::Hooks();
+    engine::Signal<void(int)>& merges = DataManager::Signals(game.world()).mergeTower;
     std::vector<std::string> calls;
-    int tasksOwner = 0, achievementsOwner = 0;
-    hooks->mergeTower.Add(&tasksOwner, "merge", [&](int level) {
+    engine::Connection tasks;
+    tasks = merges.Connect([&](int level) {
         calls.push_back("tasks " + std::to_string(level));
-        hooks->mergeTower.Remove(&tasksOwner, "merge");
+        tasks.Disconnect();
     });
-    hooks->mergeTower.Add(&achievementsOwner, "merge",
-                          [&](int level) { calls.push_back("achievements " + std::to_string(level)); });
+    engine::ScopedConnection achievements =
+        merges.Connect([&](int level) { calls.push_back("achievements " + std::to_string(level)); });
     DataManager::Instance()->MergeTowerCall(3);
     DataManager::Instance()->MergeTowerCall(4);
     EXPECT_EQ(calls, (std::vector<std::string>{"tasks 3", "achievements 3", "achievements 4"}));

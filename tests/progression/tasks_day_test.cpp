@@ -218,9 +218,9 @@ TEST(DayRefresh, EveryDailyPartRefreshesAtTheFirstStartOfANewDay) {
     EXPECT_EQ(DailyAwardSystem::Instance()->dailyAwardAttrs[1]->saveData.state, DailyAwardState::CanGet);
 
     // Each part sits in its own step of the fixed order.
-    const DataManagerHooks* hooks = DataManager::Hooks();
+    const DataManager::Events& events = DataManager::Signals(*CurrentWorld());
     auto steps = [&](DayRefreshStep step) {
-        return hooks->dayRefresh[static_cast<std::size_t>(step)].size();
+        return events.dayRefresh[static_cast<std::size_t>(step)].size();
     };
     EXPECT_EQ(steps(DayRefreshStep::DailyAward), 1u);
     EXPECT_EQ(steps(DayRefreshStep::TimeItem), 1u);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Wiring.h"
 #include "engine/World.h"
 #include "foundation/FoundationComponents.h"
 #include "platform/Clock.h"
@@ -18,7 +19,6 @@
 #include "progression/tasks/ActivityDataManager.h"
 #include "progression/tasks/DailyAwardSystem.h"
 #include "progression/tasks/DailyTaskManage.h"
-#include "services/EconomyWiring.h"
 #include "services/SDKManager.h"
 #include "tests/support/GameTestWorld.h"
 
@@ -65,15 +65,8 @@ class EconomyWorld {
         engine::World& w = world();
         game::RegisterFoundationComponents(w.registry());
         game::RegisterDataManagerComponents(w.registry());
-        game::RegisterEconomyComponents(w.registry());
-        // What WireEconomy does, step by step: the test programs then link each part directly.
-        game::DailyAwardSystem::Wire(w);
-        game::TimeItemManage::Wire(w);
-        game::DailyTaskManage::Wire(w);
-        game::SDKManager::Wire(w);
-        game::ActivityDataManager::Wire(w);
-        game::BoxDataManager::Wire(w);
-        game::WireProgressReports(w);
+        game::RegisterServicesComponents(w.registry());
+        app::WireEconomy(w);
         if (extraWiring_) extraWiring_();
         (void)game::DataManager::Instance();
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Wiring.h"
 #include "engine/World.h"
 #include "foundation/FoundationComponents.h"
 #include "platform/KeyValueStore.h"
@@ -20,7 +21,6 @@
 #include "progression/tasks/DailyAwardSystem.h"
 #include "progression/tasks/DailyTaskManage.h"
 #include "sdk/KorvoControl.h"
-#include "services/EconomyWiring.h"
 #include "services/MissedOrders.h"
 #include "services/SDKManager.h"
 #include "tests/support/GameTestWorld.h"
@@ -75,14 +75,8 @@ class DeviceWorld {
         game::KorvoControl::UseDevice(*bridge_);
         game::RegisterFoundationComponents(w.registry());
         game::RegisterDataManagerComponents(w.registry());
-        game::RegisterEconomyComponents(w.registry());
-        game::DailyAwardSystem::Wire(w);
-        game::TimeItemManage::Wire(w);
-        game::DailyTaskManage::Wire(w);
-        game::SDKManager::Wire(w);
-        game::ActivityDataManager::Wire(w);
-        game::BoxDataManager::Wire(w);
-        game::WireProgressReports(w);
+        game::RegisterServicesComponents(w.registry());
+        app::WireEconomy(w);
         (void)game::DataManager::Instance();
         (void)game::SDKManager::Instance();
     }

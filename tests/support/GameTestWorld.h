@@ -2,7 +2,7 @@
 // A headless game world for tests: the shipped data (or another folder), a fixed clock, and a
 // store that is the world's own in-memory one, one handed on from an earlier world, or one the
 // test keeps. Fixtures register the layers they need on `world->registry()`
-// (game::RegisterGameComponents for all of them).
+// (app::RegisterGameComponents for all of them).
 
 #include <cstdint>
 #include <memory>

@@ -11,8 +11,8 @@ OUT=$4
 shift 4
 mkdir -p "$OUT"
 cd "$BUILD"
-ninja md_battle md_progression md_ui md_foundation md_services md_sdk md_engine md_platform md_render_null md_render_sdl
+ninja md_wiring md_render_null md_render_sdl
 c++ -std=c++20 -O1 -g -I"$SRC" -DMD_DATA_DIR="\"$SRC/data\"" "$TOOL" \
-  -Wl,--start-group libmd_*.a -Wl,--end-group $(pkg-config --libs sdl2 SDL2_image SDL2_ttf SDL2_mixer) \
+  -Wl,--start-group app/libmd_wiring.a libmd_*.a -Wl,--end-group $(pkg-config --libs sdl2 SDL2_image SDL2_ttf SDL2_mixer) \
   -lsqlite3 -lcrypto -lpthread -o "$NAME"
 xvfb-run -a "./$NAME" "$OUT" "$@"

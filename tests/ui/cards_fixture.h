@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Wiring.h"
 #include "battle/board/Platform.h"
 #include "battle/board/PlatformMgr.h"
 #include "engine/SceneManager.h"
@@ -13,10 +14,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "foundation/GameComponents.h"
 #include "platform/KeyValueStore.h"
 #include "progression/items/CurrencyDataManage.h"
-#include "services/EconomyWiring.h"
 #include "tests/support/GameTestWorld.h"
 #include "ui/core/UIManager.h"
 #include "ui/core/UiHooks.h"
@@ -61,8 +60,8 @@ struct CardsWorld : test_support::GameTestWorld {
     explicit CardsWorld(platform::KeyValueStore* kept) : GameTestWorld(kept) { Start(); }
 
     void Start() {
-        game::RegisterGameComponents(world->registry());
-        game::WireEconomy(*world);
+        app::RegisterGameComponents(world->registry());
+        app::WireEconomy(*world);
         game::UiHooks::Of(*world).startGame = [] {};
         world->scenes().LoadScene("YongChi_1");
         game::PlatformMgr::Instance()->InitPlatformMgr();

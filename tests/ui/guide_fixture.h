@@ -6,16 +6,15 @@
 #include <memory>
 #include <vector>
 
+#include "app/Wiring.h"
 #include "battle/board/Platform.h"
 #include "battle/board/PlatformMgr.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "foundation/GameComponents.h"
 #include "platform/KeyValueStore.h"
 #include "progression/items/DataManager.h"
-#include "services/EconomyWiring.h"
 #include "tests/support/GameTestWorld.h"
 #include "ui/core/UIManager.h"
 #include "ui/core/UiHooks.h"
@@ -32,8 +31,8 @@ struct TutorialWorld : test_support::GameTestWorld {
     ~TutorialWorld() { Close(); }
 
     void Start() {
-        game::RegisterGameComponents(world->registry());
-        game::WireEconomy(*world);
+        app::RegisterGameComponents(world->registry());
+        app::WireEconomy(*world);
         game::InstallGuideHooks(*world);
         game::UiHooks::Of(*world).startGame = [this] { ++starts; };
         world->scenes().LoadScene("YongChi_1");

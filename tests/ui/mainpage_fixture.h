@@ -7,18 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "app/Wiring.h"
 #include "battle/board/Platform.h"
 #include "battle/board/PlatformMgr.h"
 #include "battle/flow/BattleScene.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "engine/ui/RectTransform.h"
-#include "foundation/GameComponents.h"
 #include "platform/KeyValueStore.h"
 #include "progression/items/CurrencyAttr.h"
 #include "progression/items/CurrencyDataManage.h"
 #include "progression/levels/CheckPointDataManager.h"
-#include "services/EconomyWiring.h"
 #include "tests/support/GameTestWorld.h"
 #include "ui/core/UIManager.h"
 #include "ui/core/UiHooks.h"
@@ -42,8 +41,8 @@ inline std::unique_ptr<platform::KeyValueStore> StoreAtLevel(int level, int pass
 struct GameWorld : test_support::GameTestWorld {
     // `level`: the stored current and passed level the managers start from.
     explicit GameWorld(int level = 1, int passed = -1) : GameTestWorld(StoreAtLevel(level, passed)) {
-        game::RegisterGameComponents(world->registry());
-        game::WireEconomy(*world);
+        app::RegisterGameComponents(world->registry());
+        app::WireEconomy(*world);
         game::UiHooks& h = hooks();
         h.startGame = [this] { ++starts; };
         game::MainPageHooks& m = game::MainPageHooks::Of(*world);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "battle/flow/BattleScene.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "progression/cards/SkillDataManage.h"
@@ -19,9 +20,16 @@ TEST(MainPageSkill, ShowsFromItsLevelAndReleasesAFullCharge) {
         GameWorld below(19);
         EXPECT_FALSE(below.main->skillBtn->gameObject().activeSelf()) << "Lighting opens at level 20";
     }
+    // The skill's hits reach the wave generator; this one outlives the world that points at it.
+    struct Hurts final : game::IEnemyGenerator {
+        std::vector<float> shares;
+        void GenerateEnemy(game::LEVEL_TYPE, int) override {}
+        void RemoveAll() override {}
+        void DoSkillHurt(float bossDamage) override { shares.push_back(bossDamage); }
+    } generator;
     GameWorld g(20);
-    std::vector<float> hurts;
-    game::MainPageHooks::Of(*g.world).doSkillHurt = [&](float share) { hurts.push_back(share); };
+    game::BattleScene::SetEnemyGenerator(*g.world, &generator);
+    const std::vector<float>& hurts = generator.shares;
     game::SkillDataManage& skills = *game::SkillDataManage::Instance();
     ASSERT_NE(skills.CurSkillAttr, nullptr);
     EXPECT_TRUE(g.main->skillBtn->gameObject().activeSelf());

@@ -9,6 +9,7 @@
 #include "engine/Transform.h"
 #include "foundation/Language.h"
 #include "platform/Log.h"
+#include "progression/levels/CheckPointDataManager.h"
 #include "tests/ui/page_fixture.h"
 #include "ui/core/BlackPage.h"
 #include "ui/core/MessagePop.h"
@@ -180,13 +181,12 @@ TEST(PageManager, LevelEndShowsTheResultAfterADelayAndTheDetailedDefeatOnce) {
     PageWorld w;
     game::UIManager& ui = w.ui();
     std::vector<std::string> calls;
-    bool normal = true;
-    w.hooks().sendLevelEndLog = [&](bool ok, int revives) {
+    game::UIManager::Events& events = game::UIManager::Signals(*w.world);
+    engine::ScopedConnection ended = events.levelEnded.Connect([&](bool ok, int revives) {
         calls.push_back(std::string("log ") + (ok ? "win" : "lose") + " " + std::to_string(revives));
-    };
-    w.hooks().setLevelSuccess = [&](bool ok) { calls.push_back(ok ? "success" : "failure"); };
-    w.hooks().countFinishedMission = [&] { calls.push_back("mission"); };
-    w.hooks().isNormalLevel = [&] { return normal; };
+    });
+    engine::ScopedConnection won = events.levelWonShown.Connect([&] { calls.push_back("mission"); });
+    game::CheckPointDataManager& checkpoints = *game::CheckPointDataManager::Instance(*w.world);
 
     struct Case {
         bool success;
@@ -196,7 +196,8 @@ TEST(PageManager, LevelEndShowsTheResultAfterADelayAndTheDetailedDefeatOnce) {
     // Result pop-ups come later; the request for their template names the one chosen.
     for (const Case& c : {Case{true, true, "GameSuccessPop"}, Case{false, true, "GameFailedPop"},
                           Case{false, true, "GameFailedTipPop"}}) {
-        normal = c.normalLevel;
+        checkpoints.nowLevelTpye = c.normalLevel ? game::LEVEL_TYPE::Normal : game::LEVEL_TYPE::Coin;
+        checkpoints.levelSuccess = !c.success;
         calls.clear();
         platform::LogCapture log;
         ui.SetGameOver(c.success);
@@ -207,10 +208,10 @@ TEST(PageManager, LevelEndShowsTheResultAfterADelayAndTheDetailedDefeatOnce) {
         if (std::string(c.page) == "GameFailedPop") {
             EXPECT_FALSE(log.Contains("GameFailedTipPop"));
         }
-        const std::string s = c.success ? "success" : "failure";
-        std::vector<std::string> expected{std::string("log ") + (c.success ? "win" : "lose") + " 0", s, s};
+        std::vector<std::string> expected{std::string("log ") + (c.success ? "win" : "lose") + " 0"};
         if (c.success) expected.push_back("mission");
         EXPECT_EQ(expected, calls) << c.page;
+        EXPECT_EQ(checkpoints.levelSuccess, c.success) << c.page;
     }
     EXPECT_FALSE(ui.isFirstFailed);
 }

@@ -289,7 +289,6 @@ TEST(StorePages, AnUnavailableEntryIsShownSoAndCannotBeBought) {
 TEST(RewardPops, TheCoinLevelRewardPaysOnCloseOrTwiceAfterAVideoNeverBoth) {
     for (const bool watch : {false, true}) {
         StoreGame g(12);
-        g.hooks().switchLevelType = [&g](LEVEL_TYPE type) { g.checkpoints().GoToLevel(type); };
         g.checkpoints().nowLevelTpye = LEVEL_TYPE::Coin;
         g.store().AddRawardKeyValue("icon_dim", "30_0");
         ShowRewardPop& pop = *g.ui().ShowPage<ShowRewardPop>([](ShowRewardPop& p) { p.isSpecial = true; });
@@ -308,7 +307,6 @@ TEST(RewardPops, OfflineGoldIsTrebledByAVideo) {
     FightingManager* flow = FightingManager::Instance();
     ASSERT_NE(flow, nullptr);
     flow->offlineGlodNum = 1000;  // already paid when the game started
-    MainPageHooks::Of(*g.world).offlineGold = [flow] { return flow->offlineGlodNum; };
     g.main->Refresh();
     ASSERT_TRUE(g.Shown<OfflineRewardPop>());
     OfflineRewardPop& pop = g.Page<OfflineRewardPop>();

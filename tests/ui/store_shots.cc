@@ -8,17 +8,16 @@
 #include <memory>
 #include <string>
 
+#include "app/Wiring.h"
 #include "battle/board/PlatformMgr.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
-#include "foundation/GameComponents.h"
 #include "foundation/Singleton.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "progression/items/CurrencyDataManage.h"
 #include "progression/store/StoreDataManage.h"
 #include "render/sdl/SdlBackend.h"
-#include "services/EconomyWiring.h"
 #include "tests/support/ShotBackend.h"
 #include "ui/core/UIManager.h"
 #include "ui/main/MainPage.h"
@@ -52,8 +51,8 @@ bool Take(render::SdlBackend& backend, const std::string& dir, const Shot& shot)
     cfg.seed = 3;
     engine::World world(cfg);
     game::WorldScope scope(world);
-    game::RegisterGameComponents(world.registry());
-    game::WireEconomy(world);
+    app::RegisterGameComponents(world.registry());
+    app::WireEconomy(world);
     game::WireStorePages(world);
     world.scenes().LoadScene("YongChi_1");
     game::PlatformMgr::Instance()->InitPlatformMgr();

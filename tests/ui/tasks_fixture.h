@@ -5,15 +5,14 @@
 
 #include <string>
 
+#include "app/Wiring.h"
 #include "battle/board/PlatformMgr.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "engine/ui/RectTransform.h"
-#include "foundation/GameComponents.h"
 #include "platform/KeyValueStore.h"
 #include "progression/items/CurrencyDataManage.h"
 #include "progression/levels/CheckPointDataManager.h"
-#include "services/EconomyWiring.h"
 #include "tests/support/GameTestWorld.h"
 #include "ui/core/UIManager.h"
 #include "ui/core/UiHooks.h"
@@ -36,14 +35,11 @@ inline void PrepareStore(platform::KeyValueStore& store, int level) {
 struct TasksWorld : test_support::GameTestWorld {
     TasksWorld(platform::KeyValueStore* shared, platform::DateTime now = test_support::kTestNoon)
         : GameTestWorld(shared, {.now = now}) {
-        game::RegisterGameComponents(world->registry());
-        game::WireEconomy(*world);
+        app::RegisterGameComponents(world->registry());
+        app::WireEconomy(*world);
         game::InstallActivityFlow(*world);
         game::UiHooks& h = game::UiHooks::Of(*world);
         h.startGame = [this] { ++starts; };
-        h.switchLevelType = [](game::LEVEL_TYPE type) {
-            game::CheckPointDataManager::Instance()->GoToLevel(type);
-        };
         world->scenes().LoadScene("YongChi_1");
         game::PlatformMgr::Instance()->InitPlatformMgr();
         main = ui().ShowPage<game::MainPage>();

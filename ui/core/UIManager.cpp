@@ -14,6 +14,7 @@
 #include "foundation/Language.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "progression/levels/CheckPointDataManager.h"
 #include "ui/core/BlackPage.h"
 #include "ui/core/LoadingPageBattle.h"
 #include "ui/core/MessagePop.h"
@@ -180,23 +181,27 @@ void UIManager::DestoryTowerPop(std::function<void()> confirm, std::function<voi
     pop->Show();
 }
 
+UIManager::Events& UIManager::Signals(engine::World& world) {
+    return world.Slot<Events>();
+}
+
 void UIManager::SetGameOver(bool isSuccess) {
-    UiHooks& h = UiHooks::Of(world());
-    if (h.sendLevelEndLog) h.sendLevelEndLog(isSuccess, 0);
-    if (h.setLevelSuccess) h.setLevelSuccess(isSuccess);
+    Signals(world()).levelEnded.Emit(isSuccess, 0);
+    if (CheckPointDataManager* checkpoints = CheckPointDataManager::Instance(world()))
+        checkpoints->levelSuccess = isSuccess;
     StartRoutine(GameOverRoutine(isSuccess));
 }
 
 engine::Routine UIManager::GameOverRoutine(bool isSuccess) {
     co_await engine::Seconds(kResultDelay);
-    UiHooks& h = UiHooks::Of(world());
-    if (h.setLevelSuccess) h.setLevelSuccess(isSuccess);
+    CheckPointDataManager* checkpoints = CheckPointDataManager::Instance(world());
+    if (checkpoints) checkpoints->levelSuccess = isSuccess;
     if (isSuccess) {
         ShowPageByName("GameSuccessPop");
-        if (h.countFinishedMission) h.countFinishedMission();
+        Signals(world()).levelWonShown.Emit();
         co_return;
     }
-    const bool normal = h.isNormalLevel ? h.isNormalLevel() : true;
+    const bool normal = !checkpoints || checkpoints->nowLevelTpye == LEVEL_TYPE::Normal;
     if (normal && isFirstFailed) {
         isFirstFailed = false;
         ShowPageByName("GameFailedPop");
@@ -276,9 +281,9 @@ void UIManager::InGameShow() {
 }
 
 void UIManager::GoToLevel(LEVEL_TYPE level) {
-    UiHooks& h = UiHooks::Of(world());
-    if (h.switchLevelType) h.switchLevelType(level);
-    if (h.clearScene) h.clearScene();
+    if (CheckPointDataManager* checkpoints = CheckPointDataManager::Instance(world()))
+        checkpoints->GoToLevel(level);
+    if (UiHooks& h = UiHooks::Of(world()); h.clearScene) h.clearScene();
     ShowPage<LoadingPageBattle>();
 }
 

@@ -16,6 +16,7 @@
 
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "engine/Signal.h"
 #include "foundation/Singleton.h"
 #include "foundation/config/Enums.h"
 #include "ui/core/BaseUIForm.h"
@@ -55,6 +56,15 @@ class UIManager : public Singleton<UIManager> {
 
     // Once per manager: reads the reserved-strip mode and sets up the state lists.
     void Init() override;
+
+    // What the page manager announces; connectable before it exists.
+    struct Events {
+        // A level ended and its result was handed over (success, revives).
+        engine::Signal<void(bool success, int revives)> levelEnded;
+        // The won level's pop-up was shown (daily task and achievement FinishMission).
+        engine::Signal<void()> levelWonShown;
+    };
+    [[nodiscard]] static Events& Signals(engine::World& world);
 
     template <class T>
     T* ShowPage(const std::function<void(T&)>& action = {}) {

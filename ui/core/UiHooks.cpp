@@ -1,5 +1,7 @@
 #include "ui/core/UiHooks.h"
 
+#include "battle/effects/GameAudioManager.h"
+#include "battle/flow/FightingManager.h"
 #include "engine/World.h"
 #include "foundation/Language.h"
 #include "foundation/TimeManager.h"
@@ -13,34 +15,32 @@ UiHooks& UiHooks::Of(engine::World& world) {
 namespace ui_hooks {
 
 void PauseGame(engine::World& world) {
-    UiHooks& h = UiHooks::Of(world);
-    if (h.pauseGame)
-        h.pauseGame();
+    if (FightingManager* flow = FightingManager::FindInstance(world))
+        flow->PauseGame();
     else
         world.SetTimeScale(0);
 }
 
 void ContinueGame(engine::World& world) {
-    UiHooks& h = UiHooks::Of(world);
-    if (h.continueGame)
-        h.continueGame();
+    if (FightingManager* flow = FightingManager::FindInstance(world))
+        flow->ContinueGame();
     else
         world.SetTimeScale(1);
 }
 
 void PlayUiSound(engine::World& world, std::string_view effect) {
-    if (UiHooks& h = UiHooks::Of(world); h.playUiSound) h.playUiSound(effect);
+    if (GameAudioManager* audio = GameAudioManager::FindInstance(world)) audio->PlaySoundByName(effect);
 }
 
 std::string Translate(engine::World& world, std::string_view key) {
     if (key.empty()) return {};
-    UiHooks& h = UiHooks::Of(world);
-    return h.translate ? h.translate(key) : LanguageManager::Translate(key);
+    (void)world;
+    return LanguageManager::Translate(key);
 }
 
 bool IsEnglish(engine::World& world) {
-    UiHooks& h = UiHooks::Of(world);
-    return h.isEnglish ? h.isEnglish() : LanguageManager::curLanguageType() == LanguageType::English;
+    (void)world;
+    return LanguageManager::curLanguageType() == LanguageType::English;
 }
 
 void SetTimeRefreshFlag(engine::World& world, bool on) {
@@ -52,18 +52,10 @@ void SetTimeRefreshFlag(engine::World& world, bool on) {
 }
 
 void RegisterTimeRefresh(engine::World& world, const Callback& refresh) {
-    if (UiHooks& h = UiHooks::Of(world); h.registerTimeRefresh) {
-        h.registerTimeRefresh(refresh);
-        return;
-    }
     if (TimeManager* clock = TimeManager::Instance(world)) clock->RegisterAction(refresh);
 }
 
 void RemoveTimeRefresh(engine::World& world, const Callback& refresh) {
-    if (UiHooks& h = UiHooks::Of(world); h.removeTimeRefresh) {
-        h.removeTimeRefresh(refresh);
-        return;
-    }
     if (TimeManager* clock = TimeManager::Instance(world)) clock->RemoveAction(refresh);
 }
 

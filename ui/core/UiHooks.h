@@ -1,7 +1,7 @@
 #pragma once
-// Calls from the pages into the battle, audio, checkpoint and services layers. Those layers
-// fill the hooks they own when they start; an empty hook is skipped (or falls back to the
-// default named beside it), so the pages work headless and before those layers exist.
+// The pages' calls into the level flow and the level progression, filled by the app's wiring
+// (tests fill their own to follow a page's steps). An empty entry is skipped or falls back to
+// the default named beside it, so the pages work headless without a battle.
 
 #include <functional>
 #include <string>
@@ -17,12 +17,6 @@ class World;
 namespace game {
 
 struct UiHooks {
-    // FightingManager.PauseGame / ContinueGame. Empty: the time scale goes to 0 / 1.
-    std::function<void()> pauseGame;
-    std::function<void()> continueGame;
-    // GameAudioManager.PlaySound(UIEffect) by effect name ("Click_1", "Click_2", ...).
-    std::function<void(std::string_view)> playUiSound;
-
     // BattleScene.
     std::function<void()> clearScene;
     std::function<void()> initScene;
@@ -37,28 +31,16 @@ struct UiHooks {
 
     // CheckPointDataManager: scene of the current chapter; switching the level type.
     std::function<std::string()> curChapterScene;
-    std::function<void(LEVEL_TYPE)> switchLevelType;
-    std::function<bool()> isNormalLevel;  // empty: true
-    std::function<void(bool)> setLevelSuccess;
-    // SDKManager level-end log (success, revives).
-    std::function<void(bool, int)> sendLevelEndLog;
-    // Achievement and daily task FinishMission + 1.
-    std::function<void()> countFinishedMission;
-
-    // The once-per-second list and the refresh switch. Empty: TimeManager.
-    std::function<void(const Callback&)> registerTimeRefresh;
-    std::function<void(const Callback&)> removeTimeRefresh;
+    // The once-per-second refresh switch. Empty: TimeManager's.
     std::function<void(bool)> setTimeRefreshFlag;
-
-    // Language. Empty: LanguageManager.Translate and its current language.
-    std::function<std::string(std::string_view)> translate;
-    std::function<bool()> isEnglish;
 
     // The hooks of `world` (one set per world).
     static UiHooks& Of(engine::World& world);
 };
 
-// The hook calls with their fallbacks.
+// The pages' calls into the level flow (FightingManager.PauseGame / ContinueGame, or the time
+// scale to 0 / 1 before it exists), the audio (GameAudioManager.PlaySound by effect name
+// "Click_1", ...; silent before it exists), the clock and the language.
 namespace ui_hooks {
 void PauseGame(engine::World& world);
 void ContinueGame(engine::World& world);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <vector>
 
+#include "battle/board/BoardGuide.h"
 #include "battle/board/Platform.h"
 #include "battle/board/PlatformMgr.h"
 #include "battle/flow/FightingManager.h"
@@ -11,6 +14,7 @@
 #include "engine/ComponentReader.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Resources.h"
+#include "engine/Signal.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/ui/Graphic.h"
@@ -41,6 +45,33 @@ constexpr float kCellLift = 0.2f;
 
 struct GuideInstall {
     bool installed = false;
+    std::vector<engine::ScopedConnection> connections;
+};
+
+// The board's questions to the tutorial, answered by the guide of the world while it lives.
+class BoardGuideUi final : public IBoardGuide {
+  public:
+    bool InMergeGuide() const override {
+        const GuideManager* g = GuideManager::Existing();
+        return g && g->inMergeGuide;
+    }
+    bool InBattleGuide() const override {
+        const GuideManager* g = GuideManager::Existing();
+        return g && g->inBattleGuide;
+    }
+    void HideHints() override {
+        if (GuideManager* g = GuideManager::Existing()) g->MergeGuideHide();
+    }
+    void ShowMergeGuide() override {
+        if (GuideManager* g = GuideManager::Existing()) g->ShowFingerAgain();
+    }
+    void ShowBattleGuide() override { ShowMergeGuide(); }
+    void EndMergeGuide() override {
+        if (GuideManager* g = GuideManager::Existing()) g->MergeGuideEnd();
+    }
+    void EndBattleGuide() override {
+        if (GuideManager* g = GuideManager::Existing()) g->BattleGuideEnd();
+    }
 };
 
 // The guide of a world, set while it lives: asked every frame by every lesson.
@@ -591,30 +622,15 @@ void InstallGuideHooks(engine::World& world) {
     GuideInstall& install = world.Slot<GuideInstall>();
     if (install.installed) return;
     install.installed = true;
-    BoardHooks& h = BoardHooks::Of(world);
+    IBoardGuide::Set(world, std::make_unique<BoardGuideUi>());
     engine::World* w = &world;
-    const auto guide = [] { return GuideManager::Existing(); };
-    h.inMergeGuide = [guide] { return guide() && guide()->inMergeGuide; };
-    h.inBattleGuide = [guide] { return guide() && guide()->inBattleGuide; };
-    h.hideGuideHints = [guide] {
-        if (GuideManager* g = guide()) g->MergeGuideHide();
-    };
-    h.showMergeGuide = [guide] {
-        if (GuideManager* g = guide()) g->ShowFingerAgain();
-    };
-    h.showBattleGuide = h.showMergeGuide;
-    h.endMergeGuide = [guide] {
-        if (GuideManager* g = guide()) g->MergeGuideEnd();
-    };
-    h.endBattleGuide = [guide] {
-        if (GuideManager* g = guide()) g->BattleGuideEnd();
-    };
-    h.doMergeGuide = [w](Platform& from, Platform& to) {
+    PlatformMgr::Events& board = PlatformMgr::Signals(world);
+    install.connections.push_back(board.mergeGuide.Connect([w](Platform& from, Platform& to) {
         if (GuideManager* g = GuideManager::Instance(*w)) g->DoMergeGuide(from, to);
-    };
-    h.doBattleGuide = [w](Platform& from, Platform& to) {
+    }));
+    install.connections.push_back(board.battleGuide.Connect([w](Platform& from, Platform& to) {
         if (GuideManager* g = GuideManager::Instance(*w)) g->DoBattleGuide(from, to);
-    };
+    }));
     engine::GameObject& starter = world.CreateObject("GuideStarter");
     world.DontDestroyOnLoad(starter);
     starter.AddComponent<GuideStarter>();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "battle/flow/BattleScene.h"
+#include "battle/flow/FightingManager.h"
 #include "engine/ComponentReader.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -231,10 +233,10 @@ void LevelBarControl::ClickBoss() {
         data->SetBossTeachOver();
     }
     if (bossBtn) bossBtn->gameObject().SetActive(false);
-    if (MainPageHooks& h = MainPageHooks::Of(w); h.doBossFight) {
-        h.doBossFight();
+    if (FightingManager* flow = FightingManager::FindInstance(w)) {
+        flow->DoBossFight();
     } else {
-        if (h.levelExit) h.levelExit();
+        if (BattleScene* battle = BattleScene::FindInstance(w)) battle->LevelExit();
         if (PlayerDataManage* player = PlayerDataManage::Instance(w)) player->LevelUp(true);
         if (UiHooks& uh = UiHooks::Of(w); uh.startGame) uh.startGame();
     }

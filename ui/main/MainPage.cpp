@@ -4,6 +4,8 @@
 
 #include "battle/board/PlatformMgr.h"
 #include "battle/effects/ImageManager.h"
+#include "battle/flow/BattleScene.h"
+#include "battle/flow/FightingManager.h"
 #include "engine/ComponentReader.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
@@ -29,6 +31,7 @@
 #include "progression/items/DataManager.h"
 #include "progression/items/PlayerDataManage.h"
 #include "progression/levels/CheckPointDataManager.h"
+#include "progression/store/StoreDataManage.h"
 #include "progression/tasks/AchievementDataManage.h"
 #include "progression/tasks/DailyTaskManage.h"
 #include "progression/technology/TechnologyDataManage.h"
@@ -140,7 +143,8 @@ void MainPage::Show() {
     BaseUIForm::Show();
     if (autoMergeTimeTxt) autoMergeTimeTxt->SetText("00:00:00");
     ContinueBattle(world());
-    if (MainPageHooks& h = MainPageHooks::Of(world()); h.payMonthlyCard) h.payMonthlyCard();
+    // The monthly card pays its day on the first showing of each day.
+    if (StoreDataManage* store = StoreDataManage::Instance(world())) store->GetMonthlyCardReward();
 }
 
 void MainPage::Refresh() {
@@ -208,8 +212,8 @@ void MainPage::SkillRefresh() {
 }
 
 void MainPage::ShowOfflineReward() {
-    MainPageHooks& h = MainPageHooks::Of(world());
-    const int gold = h.offlineGold ? h.offlineGold() : 0;
+    const FightingManager* flow = FightingManager::FindInstance(world());
+    const int gold = flow ? flow->offlineGlodNum : 0;
     if (gold == 0 || !PageTemplateExists(world(), "OfflineRewardPop")) return;
     if (UIManager* manager = UIManager::Instance()) manager->ShowPageByName("OfflineRewardPop");
 }
@@ -293,10 +297,8 @@ void MainPage::SkillClick() {
 void MainPage::SkillDoRealese() {
     SkillDataManage* skills = SkillDataManage::Instance();
     if (skills == nullptr || !skills->ReleaseSkill()) return;
-    MainPageHooks& h = MainPageHooks::Of(world());
-    if (h.doSkillHurt) h.doSkillHurt(skills->SkillHurtValue());
+    if (BattleScene* battle = BattleScene::Instance(world())) battle->DoSkillHurt(skills->SkillHurtValue());
     const SkillType type = skills->CurSkillType;
-    if (h.skillEffect) h.skillEffect(type);
     switch (type) {
         case SkillType::Fire:
             PlaySound("Skill_Fire");
@@ -315,10 +317,7 @@ void MainPage::SkillDoRealese() {
 }
 
 void MainPage::PlaySound(std::string_view clip) {
-    if (MainPageHooks& h = MainPageHooks::Of(world()); h.playSound)
-        h.playSound(clip);
-    else
-        ui_hooks::PlayUiSound(world(), clip);
+    ui_hooks::PlayUiSound(world(), clip);
 }
 
 void MainPage::OpenFullPage(std::string_view name) {
@@ -345,11 +344,6 @@ void MainPage::StoreClick() {
 }
 
 void MainPage::TowerClick() {
-    if (MainPageHooks& h = MainPageHooks::Of(world()); h.showTurretPage) {
-        Hide();
-        h.showTurretPage();
-        return;
-    }
     OpenFullPage("TurretPage");
 }
 
@@ -365,9 +359,6 @@ void MainPage::OptionClick() {
 }
 
 void MainPage::OnClickActivity() {
-    MainPageHooks& h = MainPageHooks::Of(world());
-    if (h.activityPageOpen && h.activityPageOpen()) return;
-    // The SDK's own event page is closed: the game's event list opens instead.
     if (PageTemplateExists(world(), "ActivityPage")) {
         OpenFullPage("ActivityPage");
         return;
@@ -432,11 +423,8 @@ void MainPage::RefreshNavigation() {
                {activityBtn, "ActivityPage"}};
     for (const auto& n : nav) {
         if (n.button == nullptr) continue;
-        const bool hooked = n.button == turretBtn && MainPageHooks::Of(world()).showTurretPage;
-        const bool open =
-            n.button == activityBtn ? static_cast<bool>(MainPageHooks::Of(world()).activityPageOpen) : true;
-        n.button->SetInteractable(hooked || (open && PageTemplateExists(world(), n.page)) ||
-                                  n.button == activityBtn);
+        // The activity button always answers (with "not open" until there is an activity page).
+        n.button->SetInteractable(n.button == activityBtn || PageTemplateExists(world(), n.page));
     }
     const auto navObject = [this](engine::GameObject* go, std::string_view page) {
         if (go == nullptr) return;

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "battle/flow/BattlePages.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -13,7 +14,7 @@ class Text;
 
 namespace game {
 
-class TowerLevelTxt : public engine::Component {
+class TowerLevelTxt : public engine::Component, public ITowerLabel {
   public:
     static constexpr std::string_view kTypeName = "TowerLevelTxt";
 
@@ -21,9 +22,10 @@ class TowerLevelTxt : public engine::Component {
     engine::Vec2 deltaPos{0, 60};  // screen offset above the tower's foot point
 
     // Shows "Lv.<level>" over `pos` (world space), or hides the label.
-    void SetState(bool isShow, engine::Vec3 pos, int level);
+    void SetState(bool isShow, engine::Vec3 pos, int level) override;
     // Removes the label for good.
-    void DestoryThis();
+    void DestoryThis() override;
+    [[nodiscard]] engine::ObjectId LabelObject() const override { return gameObject().id(); }
     [[nodiscard]] int level() const { return level_; }
 
     void LateUpdate() override;

@@ -93,14 +93,10 @@ void GameFailedPop::UpgradeTechnologyClick() {
 void GameFailedPop::OpenTurretPage(int tab) {
     UIManager* manager = UIManager::Instance();
     if (manager == nullptr) return;
-    MainPageHooks& h = MainPageHooks::Of(world());
-    if (!h.showTurretPage && !world().resources().Exists(std::string(UIPageURL) + "TurretPage")) return;
+    if (!world().resources().Exists(std::string(UIPageURL) + "TurretPage")) return;
     manager->jumpToPageIndex = tab;
     if (BaseUIForm* main = manager->mainPage()) main->Hide();
-    if (h.showTurretPage)
-        h.showTurretPage();
-    else
-        manager->ShowPageByName("TurretPage");
+    manager->ShowPageByName("TurretPage");
 }
 
 void GameFailedPop::Load(engine::ComponentReader& reader) {

@@ -12,7 +12,6 @@
 #include "sdk/KorvoSDK.h"
 #include "services/SDKManager.h"
 #include "ui/core/UIManager.h"
-#include "ui/main/MainPageHooks.h"
 #include "ui/store/StoreUi.h"
 
 namespace game {
@@ -23,8 +22,8 @@ void OfflineRewardPop::DOInit() {
 }
 
 void OfflineRewardPop::Show() {
-    MainPageHooks& h = MainPageHooks::Of(world());
-    SetGoldNum(h.offlineGold ? h.offlineGold() : goldNum);
+    const FightingManager* flow = FightingManager::ExistingInstance(world());
+    SetGoldNum(flow ? flow->offlineGlodNum : goldNum);
     BaseUIForm::Show();
 }
 

@@ -21,6 +21,7 @@
 #include "ui/store/StoreItem.h"
 #include "ui/store/StoreOfferPops.h"
 #include "ui/store/StorePage.h"
+#include "ui/tasks/ActivityPage.h"
 
 namespace game {
 
@@ -52,30 +53,11 @@ void RegisterStorePageComponents(engine::ComponentRegistry& registry) {
     registry.Register<CardItem>("CardItem");
 }
 
-void ShowActivityReward(engine::World& world) {
-    CheckPointDataManager* cp = CheckPointDataManager::Instance(world);
-    UIManager* manager = UIManager::Instance(world);
-    const LEVEL_TYPE type = cp ? cp->nowLevelTpye : LEVEL_TYPE::Normal;
-    switch (type) {
-        case LEVEL_TYPE::Normal:
-            if (UiHooks& h = UiHooks::Of(world); h.startGame) h.startGame();
-            if (manager)
-                if (BaseUIForm* main = manager->mainPage()) main->Refresh();
-            return;
-        case LEVEL_TYPE::Coin: {
-            const int diamonds =
-                ActivityDataManager::CoinLevelDiamonds(cp ? cp->CurLevel : 1, cp && cp->levelSuccess);
-            if (StoreDataManage* store = StoreDataManage::Instance(world))
-                store->AddRawardKeyValue("icon_dim", std::to_string(diamonds) + "_0");
-            if (manager) manager->ShowPage<ShowRewardPop>([](ShowRewardPop& pop) { pop.isSpecial = true; });
-            return;
-        }
-        case LEVEL_TYPE::CHALLENGE:
-            if (manager && HasPage(world, "CardLevelFailPop")) manager->ShowPageByName("CardLevelFailPop");
-            return;
-        case LEVEL_TYPE::PVP:
-            return;
-    }
+void ShowCoinReward(engine::World& world, int diamonds) {
+    if (StoreDataManage* store = StoreDataManage::Instance(world))
+        store->AddRawardKeyValue("icon_dim", std::to_string(diamonds) + "_0");
+    if (UIManager* manager = UIManager::Instance(world))
+        manager->ShowPage<ShowRewardPop>([](ShowRewardPop& pop) { pop.isSpecial = true; });
 }
 
 void WireStorePages(engine::World& world) {
@@ -122,11 +104,8 @@ void WireStorePages(engine::World& world) {
             if (UIManager* manager = UIManager::Instance(*w))
                 manager->ShowPage<TimeItemPop>([type](TimeItemPop& pop) { pop.SetType(type); });
         };
-    if (!main.payMonthlyCard)
-        main.payMonthlyCard = [w] {
-            if (StoreDataManage* s = StoreDataManage::Instance(*w)) s->GetMonthlyCardReward();
-        };
-    if (!main.showRewardPop) main.showRewardPop = [w] { ShowActivityReward(*w); };
+    if (ActivityFlowHooks& activity = ActivityFlowHooks::Of(world); !activity.showCoinReward)
+        activity.showCoinReward = [w](int diamonds) { ShowCoinReward(*w, diamonds); };
 }
 
 }  // namespace game

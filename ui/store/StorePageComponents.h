@@ -13,8 +13,8 @@ namespace game {
 void RegisterStorePageComponents(engine::ComponentRegistry& registry);
 // Fills the hooks that are still empty. Call once the world's components are registered.
 void WireStorePages(engine::World& world);
-// After a special level: the coin level's diamonds in the reward pop-up, the card level's
-// defeat pop-up, or (back on a normal level) the next level.
-void ShowActivityReward(engine::World& world);
+// The coin run's diamonds in the reward pop-up: paid on close (twice with a video), then back to
+// the normal level.
+void ShowCoinReward(engine::World& world, int diamonds);
 
 }  // namespace game

@@ -1,9 +1,11 @@
-#include "foundation/UIStart.h"
+#include "ui/core/UIStart.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "battle/board/PlatformMgr.h"
+#include "battle/effects/GameAudioManager.h"
+#include "battle/flow/BattleScene.h"
 #include "engine/ComponentReader.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
@@ -33,10 +35,6 @@ constexpr float kSettleSeconds = 0.5f;
 constexpr float kFadeSeconds = 0.5f;
 
 }  // namespace
-
-StartHooks& StartHooks::Of(engine::World& world) {
-    return world.Slot<StartHooks>();
-}
 
 void UIStart::SetLoadingBar(float value) {
     // Within one start the bar only moves forward.
@@ -128,11 +126,7 @@ engine::Routine UIStart::LoadingGame() {
     }
     const bool doubleDamage =
         PlayerDataManage::Instance(w) && PlayerDataManage::Instance(w)->IsDoubleDamage();
-    if (StartHooks& sh = StartHooks::Of(w); sh.doubleAttack) {
-        sh.doubleAttack(doubleDamage);
-    } else if (PlatformMgr* board = PlatformMgr::Existing()) {
-        board->DoubleAttack(doubleDamage);
-    }
+    if (BattleScene* battle = BattleScene::Instance(w)) battle->DoubleAttack(doubleDamage);
     const engine::ObjectId self = gameObject().id();
     if (UIManager* manager = UIManager::Instance(w)) {
         manager->ShowBlackPanel(
@@ -151,9 +145,8 @@ void UIStart::HandOver() {
     engine::World& w = world();
     if (UIManager* manager = UIManager::Instance(w)) manager->ShowMainPage();
     if (UiHooks& h = UiHooks::Of(w); h.startGame) h.startGame();
-    if (StartHooks& sh = StartHooks::Of(w); sh.playInterfaceMusic) sh.playInterfaceMusic();
+    if (GameAudioManager* audio = GameAudioManager::Instance(w)) audio->PlayMusic(audio->UIBgm);
     ui_hooks::SetTimeRefreshFlag(w, true);
-    if (StartHooks& sh = StartHooks::Of(w); sh.started) sh.started();
     w.Destroy(gameObject());
 }
 

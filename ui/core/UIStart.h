@@ -4,7 +4,6 @@
 // fades the black cover out and hands over to the main page and the first level.
 
 #include <array>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,19 +18,6 @@ class World;
 }  // namespace engine
 
 namespace game {
-
-// Calls from the start-up into layers that are wired in later; each fills its own entry. An
-// empty entry falls back to the default named beside it.
-struct StartHooks {
-    // BattleScene.DoubleAttack. Empty: the board's DoubleAttack.
-    std::function<void(bool)> doubleAttack;
-    // GameAudioManager.PlayMusic(UIBgm). Empty: silent.
-    std::function<void()> playInterfaceMusic;
-    // Runs once the start-up has handed over to the first level (the app's autoplay).
-    std::function<void()> started;
-
-    static StartHooks& Of(engine::World& world);
-};
 
 class UIStart : public engine::Component {
   public:
