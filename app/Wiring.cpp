@@ -40,6 +40,7 @@
 #include "progression/tasks/ActivityDataManager.h"
 #include "progression/tasks/DailyAwardSystem.h"
 #include "progression/tasks/DailyTaskManage.h"
+#include "services/MissedOrders.h"
 #include "services/SDKManager.h"
 #include "services/SDKManagerImp.h"
 #include "ui/core/BaseUIForm.h"
@@ -51,6 +52,7 @@
 #include "ui/core/UiPageComponents.h"
 #include "ui/guide/GuideManager.h"
 #include "ui/main/MainPage.h"
+#include "ui/settings/OptionPop.h"
 #include "ui/store/StorePageComponents.h"
 #include "ui/tasks/ActivityPage.h"
 
@@ -142,6 +144,15 @@ class PlayerProgress final : public IPlayerProgress {
     int CurrentLevel() const override {
         const PlayerDataManage* player = PlayerDataManage::Instance();
         return player ? player->Level() : 1;
+    }
+};
+
+// Missed orders are paid by the store, as its pages pay a purchase.
+class StoreChargeDelivery final : public IChargeDelivery {
+  public:
+    bool DeliverCharge(int chargeId) override {
+        StoreDataManage* store = StoreDataManage::Instance();
+        return store && store->DeliverCharge(chargeId);
     }
 };
 
@@ -264,6 +275,11 @@ void WireGame(engine::World& world) {
     WireStorePages(world);
     InstallGuideHooks(world);
     InstallActivityFlow(world);
+    IChargeDelivery::Set(world, std::make_unique<StoreChargeDelivery>());
+    // Restored orders come back as missed orders, which the store pays and shows itself.
+    OptionPopHooks::Of(world).restorePurchases = [](auto) {
+        if (SDKManager* services = SDKManager::Instance()) services->RestorePurchases();
+    };
     if (BattleScene::GetEnemyGenerator(world) == nullptr) {
         BridgeSlot& slot = world.Slot<BridgeSlot>();
         slot.bridge = std::make_unique<GeneratorBridge>(world);

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/WorldInterface.h"
+
 namespace platform {
 class KeyValueStore;
 }
@@ -15,7 +17,7 @@ class KeyValueStore;
 namespace game {
 
 // What the store layer implements: pays the content of a charge id, true when paid.
-class IChargeDelivery {
+class IChargeDelivery : public WorldInterface<IChargeDelivery> {
   public:
     virtual ~IChargeDelivery() = default;
     [[nodiscard]] virtual bool DeliverCharge(int chargeId) = 0;

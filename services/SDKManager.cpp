@@ -37,6 +37,8 @@ void SDKManager::InitSDK() {
     showingConnection_ = LAdsAPI::ConnectShowing([this](int pos, AdType) { NoteAdShowing(pos); });
     closedConnection_ = LAdsAPI::ConnectClosed([this](int pos, AdType) { NoteAdClosed(pos); });
     KorvoSDK::Init(std::make_unique<SDKManagerImp>(world()));
+    // The store the game handed over pays missed orders; without one they wait.
+    if (IChargeDelivery* delivery = IChargeDelivery::Of(world())) SetChargeDelivery(delivery);
     // Orders paid for but never delivered: the SDK keeps those reported before this moment.
     missedOrderConnection_ = KorvoSDK::OnKorvoMissOrderEvent(
         [this](const std::string& text) { missedOrders_.OnMissedOrder(text); });

@@ -242,6 +242,23 @@ std::vector<PaidAward> StoreDataManage::StoreItemBuySuccess(StoreAttr& attr) {
     return paid;
 }
 
+bool StoreDataManage::DeliverCharge(int chargeId) {
+    for (const auto& entry : storeAttrs) {
+        StoreAttr& attr = *entry;
+        if (!attr.IsMoney() || attr.chargeID() != chargeId) continue;
+        const std::vector<PaidAward> paid = StoreItemBuySuccess(attr);
+        // The one-time pack, VIP and the monthly card keep their purchase under the store's keys.
+        if (attr.id == kIncrediblePackId || attr.id == kVipId || attr.id == kMonthlyCardId)
+            SetBuyCountAndTimeByStoreId(attr.id);
+        AddPaid(paid);
+        ShowRewardPop();
+        return true;
+    }
+    platform::LogError("a missed order names charge id " + std::to_string(chargeId) +
+                       ", which no store entry sells; nothing paid");
+    return false;
+}
+
 bool StoreDataManage::GetDayGiftBag(int _storeId) const {
     const StoreAttr* attr = GetDataByStoreId(_storeId);
     const int count = attr ? attr->saveData.buyCount : 0;

@@ -64,6 +64,9 @@ class StoreDataManage : public DataManagerBase<StoreDataManage> {
     void ReSetMonthlyCard();
     // Pays the awards of a bought entry and returns what it paid.
     std::vector<PaidAward> StoreItemBuySuccess(StoreAttr& attr);
+    // A purchase paid for but never delivered (a missed order): pays the money entry of
+    // `chargeId` as its page would and shows what it paid. False when no entry has it.
+    bool DeliverCharge(int chargeId);
     // Pays every award `multiplier` times its count (a pack drawn once) and returns what it paid.
     std::vector<PaidAward> CollectAwards(const StoreAttr& attr, int multiplier = 1);
     [[nodiscard]] bool GetDayGiftBag(int _storeId) const;

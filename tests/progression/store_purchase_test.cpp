@@ -313,3 +313,21 @@ TEST(StoreBadInput, UntrustedEntriesAreUnavailableAndPayNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StorePurchase, AMissedOrderPaysItsMoneyEntryOnceAndAnUnknownChargeNothing) {
+    StoreWorld s;
+    StoreAttr& pack = s.Entry(45);  // 60 diamonds for money
+    ASSERT_TRUE(pack.IsMoney());
+    const float before = s.Count(CurrencyType::Diamond);
+    EXPECT_TRUE(s.store().DeliverCharge(pack.chargeID()));
+    const float after = s.Count(CurrencyType::Diamond);
+    EXPECT_GT(after, before);
+    platform::LogCapture log;
+    EXPECT_FALSE(s.store().DeliverCharge(987654));
+    EXPECT_TRUE(log.Contains("no store entry sells"));
+    EXPECT_EQ(s.Count(CurrencyType::Diamond), after);
+}
+
+}  // namespace
