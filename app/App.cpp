@@ -13,7 +13,7 @@
 
 #include "app/Autoplay.h"
 #include "app/StartScene.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/Singleton.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"

@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "battle/board/PlatformMgr.h"
-#include "engine/ComponentReader.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/GameObject.h"
-#include "engine/SceneManager.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
 #include "platform/KeyValueStore.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/Singleton.h"
 #include "platform/Log.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/Singleton.h"
 #include "platform/Clock.h"
 #include "platform/Json.h"

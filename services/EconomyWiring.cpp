@@ -1,6 +1,6 @@
 #include "services/EconomyWiring.h"
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/Singleton.h"
 #include "platform/Log.h"
 #include "progression/boosts/TimeItemManage.h"

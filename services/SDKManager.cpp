@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/Backend.h"
-#include "engine/ComponentReader.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
+#include "engine/render/Backend.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "progression/items/CurrencyDataManage.h"

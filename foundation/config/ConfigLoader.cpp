@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Resources.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/scene/Resources.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"

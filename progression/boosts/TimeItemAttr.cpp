@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "battle/board/PlatformMgr.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/Singleton.h"
 #include "foundation/TimeManager.h"
 #include "foundation/save/PlayerSaveTool.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "battle/board/PlatformMgr.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/config/ConfigMgr.h"
 #include "platform/Log.h"
 #include "progression/items/DataManager.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "foundation/Callback.h"
 #include "foundation/Singleton.h"
 #include "foundation/config/ConfigRecords.h"

@@ -1,7 +1,7 @@
 #include "progression/tasks/AchievementReports.h"
 
 #include "battle/board/PlatformMgr.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/Singleton.h"
 #include "progression/items/DataManager.h"
 #include "progression/levels/CheckPointDataManager.h"

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Backend.h"
+#include "engine/render/Backend.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

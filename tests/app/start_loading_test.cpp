@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/SceneManager.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
 #include "foundation/GameComponents.h"
 #include "foundation/UIStart.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/Singleton.h"
 #include "foundation/config/ConfigLoader.h"
 #include "platform/Clock.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/ComponentReader.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "world_fixture.h"
 
 namespace core_test {

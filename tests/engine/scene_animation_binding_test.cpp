@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animation.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/animation/Animation.h"
+#include "engine/render/SpriteRenderer.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Random.h"

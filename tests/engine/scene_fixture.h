@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "world_fixture.h"
 
 namespace scene_test {

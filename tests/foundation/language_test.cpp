@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "foundation/Language.h"
 #include "foundation/Singleton.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/ParticleSystem.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
 #include "foundation/AutoDestroy.h"
 #include "foundation/Delay.h"
 #include "foundation/Singleton.h"

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/ObjectSource.h"
-#include "engine/Resources.h"
-#include "engine/World.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
+#include "engine/scene/ObjectSource.h"
+#include "engine/scene/Resources.h"
 #include "foundation/Pool.h"
 #include "foundation/Singleton.h"
 #include "platform/Clock.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/Singleton.h"
 #include "foundation/save/PlayerSaveTool.h"
 #include "foundation/save/SaveRecords.h"

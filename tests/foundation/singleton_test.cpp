@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/ComponentReader.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/SceneManager.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
 #include "foundation/Singleton.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"

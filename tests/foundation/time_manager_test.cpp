@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/World.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
 #include "foundation/FoundationComponents.h"
 #include "foundation/Singleton.h"
 #include "foundation/TimeManager.h"

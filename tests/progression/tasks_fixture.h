@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/FoundationComponents.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"

@@ -1,6 +1,6 @@
 #include "ui/core/UiHooks.h"
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/Language.h"
 #include "foundation/TimeManager.h"
 

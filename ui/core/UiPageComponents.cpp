@@ -1,6 +1,6 @@
 #include "ui/core/UiPageComponents.h"
 
-#include "engine/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "ui/core/BaseUIForm.h"
 #include "ui/core/BlackPage.h"
 #include "ui/core/LoadingPage.h"
