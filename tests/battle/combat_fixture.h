@@ -34,20 +34,15 @@
 #include "progression/items/CurrencyDataManage.h"
 #include "progression/items/DataManager.h"
 #include "progression/levels/CheckPointDataManager.h"
+#include "tests/support/GameTestWorld.h"
 #include "ui/core/UiPageComponents.h"
 
 namespace combat_test {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
+using test_support::kFrame;
 
-struct CombatWorld {
-    CombatWorld() : store(platform::MakeMemoryStore()), clock({2024, 5, 1, 12, 0, 0}) {
-        engine::WorldConfig cfg;
-        cfg.dataDir = MD_DATA_DIR;
-        cfg.store = store.get();
-        cfg.clock = &clock;
-        world = std::make_unique<engine::World>(cfg);
-        scope = std::make_unique<game::WorldScope>(*world);
+struct CombatWorld : test_support::GameTestWorld {
+    CombatWorld() {
         game::RegisterFoundationComponents(world->registry());
         game::RegisterDataManagerComponents(world->registry());
         game::RegisterUiPageComponents(world->registry());
@@ -60,10 +55,6 @@ struct CombatWorld {
             ++damageNumbers;
             if (critical) ++criticalNumbers;
         };
-    }
-    ~CombatWorld() {
-        world.reset();
-        scope.reset();
     }
 
     // The scene and its board, as the level flow builds them.
@@ -83,9 +74,6 @@ struct CombatWorld {
         };
     }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world->Step(kFrame);
-    }
     void Seconds(float s) { Step(static_cast<int>(s / kFrame + 0.5f)); }
 
     float Gold() { return game::CurrencyDataManage::Instance()->GetCount(game::CurrencyType::Coin); }
@@ -143,10 +131,6 @@ struct CombatWorld {
         return done() ? static_cast<float>(world->time().time - start) : -1.0f;
     }
 
-    std::unique_ptr<platform::KeyValueStore> store;
-    platform::FixedClock clock;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<game::WorldScope> scope;
     int damageNumbers = 0;
     int criticalNumbers = 0;
     int wins = 0;
