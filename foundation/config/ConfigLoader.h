@@ -52,13 +52,30 @@ template <ConfigTable T>
 }
 
 // Every table type, once: ParseConfig is instantiated for each in ConfigLoader.cpp.
-#define MD_FOR_EACH_CONFIG_TABLE(X)                                                                        \
-    X(CfgConstant)                                                                                         \
-    X(CfgLanguage)                                                                                         \
-    X(CfgCheckPoint) X(CfgGameLevel) X(CfgGameLevelBatch) X(CfgBox) X(CfgBoxCard) X(CfgSkill) X(CfgTower)  \
-        X(CfgTimeItem) X(CfgNumberOfItem) X(CfgToolCard) X(CfgCurrency) X(CfgTechnologyStatic) X(CfgStore) \
-            X(CfgEnemy) X(CfgTechnologySlot) X(CfgActivity) X(CfgDailyTask) X(CfgDailyAward)               \
-                X(CfgAchievement)
+// clang-format off
+#define MD_FOR_EACH_CONFIG_TABLE(X) \
+    X(CfgConstant) \
+    X(CfgLanguage) \
+    X(CfgCheckPoint) \
+    X(CfgGameLevel) \
+    X(CfgGameLevelBatch) \
+    X(CfgBox) \
+    X(CfgBoxCard) \
+    X(CfgSkill) \
+    X(CfgTower) \
+    X(CfgTimeItem) \
+    X(CfgNumberOfItem) \
+    X(CfgToolCard) \
+    X(CfgCurrency) \
+    X(CfgTechnologyStatic) \
+    X(CfgStore) \
+    X(CfgEnemy) \
+    X(CfgTechnologySlot) \
+    X(CfgActivity) \
+    X(CfgDailyTask) \
+    X(CfgDailyAward) \
+    X(CfgAchievement)
+// clang-format on
 
 #define MD_EXTERN_CONFIG(T) \
     extern template std::optional<T> ParseConfig<T>(std::string_view, std::string_view, std::string*);

@@ -31,7 +31,8 @@ struct WorldOptions {
 
 struct TestWorld {
     // Over a fresh in-memory store.
-    explicit TestWorld(WorldOptions options = {}) : TestWorld(std::unique_ptr<platform::KeyValueStore>(), options) {}
+    explicit TestWorld(WorldOptions options = {})
+        : TestWorld(std::unique_ptr<platform::KeyValueStore>(), options) {}
     // Over `kept`, or a fresh in-memory store when it is null.
     explicit TestWorld(std::unique_ptr<platform::KeyValueStore> kept, WorldOptions options = {})
         : store(kept ? std::move(kept) : platform::MakeMemoryStore()),
