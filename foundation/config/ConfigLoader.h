@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/config/ConfigTables.h"
 
@@ -34,6 +35,18 @@ namespace game {
 template <ConfigTable T>
 [[nodiscard]] std::optional<T> ParseConfig(std::string_view text, std::string_view resourceName,
                                            std::string* error = nullptr);
+
+// One field the records of a table read: its name and kind ("int", "float", "str", "bool", or a
+// list of one of them, "[int]").
+struct ConfigField {
+    std::string name;
+    std::string kind;
+    bool operator==(const ConfigField&) const = default;
+};
+
+// The fields a record of table T reads, in reading order: what the table generator must write.
+template <ConfigTable T>
+[[nodiscard]] std::vector<ConfigField> ConfigFields();
 
 // Logs "Load json error: " + typeName + "\n" + message.
 void LogLoadJsonError(std::string_view typeName, std::string_view message);
@@ -77,8 +90,9 @@ template <ConfigTable T>
     X(CfgAchievement)
 // clang-format on
 
-#define MD_EXTERN_CONFIG(T) \
-    extern template std::optional<T> ParseConfig<T>(std::string_view, std::string_view, std::string*);
+#define MD_EXTERN_CONFIG(T)                                                                            \
+    extern template std::optional<T> ParseConfig<T>(std::string_view, std::string_view, std::string*); \
+    extern template std::vector<ConfigField> ConfigFields<T>();
 MD_FOR_EACH_CONFIG_TABLE(MD_EXTERN_CONFIG)
 #undef MD_EXTERN_CONFIG
 
