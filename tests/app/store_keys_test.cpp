@@ -39,8 +39,7 @@ class Start {
         RegisterDataManagerComponents(game_.world->registry());
     }
     ~Start() {
-        game_.Step();
-        game_.Close();
+        game_.Quit();
         game_.store.reset();  // commits and checkpoints, as a quit does
     }
     platform::KeyValueStore& store() { return *game_.store; }

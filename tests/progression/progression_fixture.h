@@ -51,10 +51,7 @@ class GameWorld {
         game::RegisterFoundationComponents(world().registry());
         game::RegisterDataManagerComponents(world().registry());
     }
-    void Close() {
-        if (game_.world) game_.Step();  // the frame's writes land, as at a quit
-        game_.Close();
-    }
+    void Close() { game_.Quit(); }
 
     test_support::GameTestWorld game_;
 };

@@ -73,12 +73,7 @@ class EconomyWorld {
         game::WireProgressReports(w);
         (void)game::DataManager::Instance();
     }
-    // The frame's writes land, as at a quit; the scope goes before the world here.
-    void Close() {
-        if (game_.world) game_.world->Step(1.0f / 60.0f);
-        game_.scope.reset();
-        game_.world.reset();
-    }
+    void Close() { game_.Quit(); }
 
     test_support::GameTestWorld game_;
 };

@@ -36,6 +36,14 @@ struct GameTestWorld : TestWorld {
         scope.reset();
     }
 
+    // Ends the run as a quit does: one more frame so its writes land, then the scope goes
+    // before the world, so nothing the world tears down resolves through it.
+    void Quit() {
+        if (world) world->Step(kFrame);
+        scope.reset();
+        world.reset();
+    }
+
     std::unique_ptr<game::WorldScope> scope;
 
   private:
