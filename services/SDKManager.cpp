@@ -126,9 +126,9 @@ int SDKManager::GetADSNum(int _id) const {
     return world().store().GetInt(std::string(kAdsNumKey) + std::to_string(_id), fallback);
 }
 
-void SDKManager::SetADSNum(int _id, int _Num) {
-    if (_Num == -1) _Num = GetADSNum(_id) - 1;
-    world().store().SetInt(std::string(kAdsNumKey) + std::to_string(_id), _Num);
+void SDKManager::SetADSNum(int _id, int num) {
+    if (num == -1) num = GetADSNum(_id) - 1;
+    world().store().SetInt(std::string(kAdsNumKey) + std::to_string(_id), num);
 }
 
 void SDKManager::DailyRefresh() {

@@ -230,7 +230,7 @@ void EnemyBase::Update() {
     if (walk.state == EnemyState::Move && walk.path.size() >= 2 && dt > 0) {
         engine::Transform& t = transform();
         engine::Vec3 position = t.position() + walk.mDirection * (walk.speed * dt);
-        const auto next = static_cast<size_t>(walk.pathIndex + 1);
+        const auto next = static_cast<size_t>(walk.pathIndex) + 1;
         bool passed = false;
         if (next < walk.path.size()) {
             // Passed when it lies at or behind along the leg: robust on sharp turns, where the
@@ -241,7 +241,7 @@ void EnemyBase::Update() {
         }
         t.SetPosition(position);
         if (passed) OnNextPath(static_cast<int>(next));
-        const auto ahead = static_cast<size_t>(walk.pathIndex + 1);
+        const auto ahead = static_cast<size_t>(walk.pathIndex) + 1;
         if (walk.state == EnemyState::Move && ahead < walk.path.size())
             walk.disToNextPoint = (PointAhead(ahead) - t.position()).SqrLength();
         if (walk.turning) {

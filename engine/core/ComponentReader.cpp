@@ -247,7 +247,7 @@ void ComponentReader::DeferRef(std::string_view key, Assign assign) {
     Resolve(key, std::move(path), std::move(assign));
 }
 
-void ComponentReader::DeferRefList(std::string_view key, Assign assign) {
+void ComponentReader::DeferRefList(std::string_view key, const Assign& assign) {
     const platform::Json* v = Find(key);
     if (!v) return;
     if (!v->is_array()) {

@@ -105,7 +105,7 @@ class ComponentReader {
     // assign returns false when the object was found but lacks what was asked for.
     using Assign = std::function<bool(GameObject*)>;
     void DeferRef(std::string_view key, Assign assign);
-    void DeferRefList(std::string_view key, Assign assign);
+    void DeferRefList(std::string_view key, const Assign& assign);
     void Resolve(std::string_view key, std::string path, Assign assign);
     [[nodiscard]] const platform::Json* Find(std::string_view key) const;
     const platform::Json* fields_;

@@ -56,20 +56,20 @@ void DrawSort::Sort(std::vector<DrawCommand>& cmds) {
     }
     if (sorted) return;
     RadixSort(keys, tmp_);
-    // Moved into place along the permutation's cycles: a second list of commands as large as
+    // Copied into place along the permutation's cycles: a second list of commands as large as
     // the frame's would push the game's own data out of the caches every frame.
     for (std::uint32_t start = 0; start < keys.size(); ++start) {
         if (keys[start].index == start) continue;
-        DrawCommand held = std::move(cmds[start]);
+        DrawCommand held = cmds[start];
         std::uint32_t at = start;
         for (;;) {
             const std::uint32_t from = keys[at].index;
             keys[at].index = at;  // placed
             if (from == start) {
-                cmds[at] = std::move(held);
+                cmds[at] = held;
                 break;
             }
-            cmds[at] = std::move(cmds[from]);
+            cmds[at] = cmds[from];
             at = from;
         }
     }

@@ -21,7 +21,7 @@ void ApplyTransform(GameObject& go, const ObjectSource& node, bool onlyGiven) {
 
 }  // namespace
 
-void ObjectBuilder::BeginSceneScope(std::string /*file*/) {
+void ObjectBuilder::BeginSceneScope(const std::string& /*file*/) {
     Scope s;
     s.scene = true;
     scopes_.push_back(std::move(s));

@@ -22,7 +22,7 @@ class ObjectBuilder {
     explicit ObjectBuilder(World& world) : world_(world) {}
 
     // Opens the reference scope of a scene file; its roots are added as they are built.
-    void BeginSceneScope(std::string file);
+    void BeginSceneScope(const std::string& file);
     // Builds `source` under `parent`, or as a root of `scene` (the scene scope), or held and
     // unattached when both are null. Components are created and loaded; nothing is awake yet.
     GameObject* Build(const std::shared_ptr<const ObjectSource>& source, Transform* parent, Scene* scene);

@@ -17,6 +17,9 @@
 
 namespace engine {
 
+// Moving a string and a JSON value does not throw; the check takes the JSON library's invariant
+// assertion for a throw.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct ComponentSource {
     std::string type;
     platform::Json fields;  // the whole component object, "type" included
