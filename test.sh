@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the dev preset and runs every test.
+# Installs what is missing, builds the dev preset and runs every test (the format check,
+# scripts/check_format.sh, is one of them).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh test

@@ -21,7 +21,7 @@
 #include "app/PageViewer.h"
 #include "app/StartScene.h"
 #include "app/WindowState.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/Singleton.h"
 #include "foundation/Version.h"
 #include "platform/Clock.h"

@@ -7,9 +7,9 @@
 
 #include <deque>
 
-#include "engine/Backend.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Backend.h"
 
 namespace engine {
 class ComponentRegistry;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/PathWalker.h"
-#include "engine/ComponentReader.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/World.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"

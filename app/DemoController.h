@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 class Button;

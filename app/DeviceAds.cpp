@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "ads/api/LAdsAPI.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "platform/Log.h"
 #include "platform/NativeBridge.h"
 #include "platform/device/AdNetworks.h"

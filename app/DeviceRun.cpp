@@ -1,7 +1,7 @@
 #include "app/DeviceRun.h"
 
-#include "engine/Component.h"
-#include "engine/World.h"
+#include "engine/core/Component.h"
+#include "engine/core/World.h"
 #include "platform/Log.h"
 #include "platform/NativeBridge.h"
 #include "platform/device/DeviceSide.h"

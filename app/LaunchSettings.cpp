@@ -1,8 +1,8 @@
 #include "app/LaunchSettings.h"
 
 #include "battle/effects/GameAudioManager.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "foundation/Language.h"
 #include "platform/KeyValueStore.h"
 

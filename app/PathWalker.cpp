@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/ComponentReader.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/SpriteRenderer.h"
 #include "platform/Json.h"
 
 namespace app {

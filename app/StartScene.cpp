@@ -5,9 +5,12 @@
 #include "app/DemoController.h"
 #include "app/PathWalker.h"
 #include "app/Wiring.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/SceneManager.h"
-#include "engine/World.h"
+#include "battle/CombatComponents.h"
+#include "battle/flow/BattleScene.h"
+#include "battle/waves/EnemyGenerator.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
 #include "platform/Log.h"
 
 namespace app {

@@ -9,7 +9,7 @@
 #include "battle/waves/Path.h"
 #include "battle/waves/PathPoint.h"
 #include "battle/waves/ScenePaths.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 
 namespace game {
 

@@ -21,9 +21,9 @@
 #include "battle/waves/EnemyGenerator.h"
 #include "battle/waves/Path.h"
 #include "battle/waves/ScenePaths.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "progression/items/DataManager.h"
 #include "progression/levels/CheckPointDataManager.h"
 

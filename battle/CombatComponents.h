@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "foundation/config/Enums.h"
 
 namespace engine {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animation.h"
-#include "engine/GameObject.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/World.h"
+#include "engine/animation/Animation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/SpriteRenderer.h"
 #include "platform/Clock.h"
 #include "platform/Json.h"
 #include "platform/KeyValueStore.h"

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/Singleton.h"
 #include "foundation/config/ConfigMgr.h"
 #include "platform/Clock.h"

@@ -1,8 +1,8 @@
 #include "foundation/AutoDestroy.h"
 
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace game {
 

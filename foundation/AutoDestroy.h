@@ -2,7 +2,7 @@
 // Switches its object off a while after each switch-on: after `t` seconds of game time, or
 // of real time when unTimescale is set (so it still runs while the game is paused).
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

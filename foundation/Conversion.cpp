@@ -48,8 +48,8 @@ std::string WholeDigits(double magnitude) {
     // significant is d.dddddd x 10^exponent.
     if (exponent >= 6) return significant + std::string(static_cast<std::size_t>(exponent - 6), '0');
     if (exponent < -1) return "";
-    std::string whole = significant.substr(0, static_cast<std::size_t>(exponent + 1));
-    if (significant[static_cast<std::size_t>(exponent + 1)] >= '5' && !RoundUp(whole)) {
+    std::string whole = significant.substr(0, static_cast<std::size_t>(exponent) + 1);
+    if (significant[static_cast<std::size_t>(exponent) + 1] >= '5' && !RoundUp(whole)) {
         whole.insert(whole.begin(), '1');
     }
     return whole;

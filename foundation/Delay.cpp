@@ -1,8 +1,8 @@
 #include "foundation/Delay.h"
 
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
-#include "engine/ParticleSystem.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // Pushes back the start of every particle system on its object and below, once: the first
 // switch-on adds delayTime to their start delays; later switch-ons change nothing.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "foundation/FoundationComponents.h"
 
-#include "engine/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "foundation/AutoDestroy.h"
 #include "foundation/Delay.h"
 #include "foundation/Language.h"

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <unordered_set>
 
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "foundation/Singleton.h"
 #include "foundation/config/ConfigMgr.h"

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/World.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
 #include "foundation/Callback.h"
 
 namespace engine {

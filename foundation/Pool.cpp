@@ -1,8 +1,8 @@
 #include "foundation/Pool.h"
 
-#include "engine/Resources.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/scene/Resources.h"
 #include "foundation/Singleton.h"
 #include "platform/Log.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Resources.h"
+#include "engine/scene/Resources.h"
 #include "platform/Log.h"
 
 namespace game {

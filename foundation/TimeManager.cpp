@@ -4,7 +4,7 @@
 #include <climits>
 #include <cmath>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 
 namespace game {
 

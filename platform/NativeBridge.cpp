@@ -47,7 +47,7 @@ NativeBridge::NativeBridge(MainThreadQueue& queue) : state_(std::make_shared<Sta
 NativeBridge::~NativeBridge() = default;
 
 NativeValue NativeBridge::CallStatic(std::string_view className, std::string_view method,
-                                     std::vector<NativeValue> args) {
+                                     const std::vector<NativeValue>& args) {
     std::shared_ptr<const NativeMethod> fn;
     {
         std::lock_guard lock(state_->mutex);

@@ -31,7 +31,7 @@ class NativeBridge {
 
     // Runs the device method; monostate (logged) when none is registered or it throws.
     NativeValue CallStatic(std::string_view className, std::string_view method,
-                           std::vector<NativeValue> args);
+                           const std::vector<NativeValue>& args);
     NativeValue GetStaticField(std::string_view className, std::string_view field);
 
     // Device side. Registering again replaces the method or field.

@@ -1,6 +1,6 @@
 #include "sdk/KorvoControl.h"
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/Singleton.h"
 #include "platform/Log.h"
 #include "sdk/analytics/IAnaly.h"

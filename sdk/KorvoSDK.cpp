@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/Singleton.h"
 #include "platform/Json.h"
 #include "platform/KeyValueStore.h"

@@ -1,7 +1,7 @@
 #include "sdk/QavPayConfig.h"
 
-#include "engine/ComponentReader.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/World.h"
 #include "platform/Log.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/Singleton.h"
 #include "platform/Clock.h"
 #include "platform/Json.h"

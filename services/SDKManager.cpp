@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "ads/api/LAdsAPI.h"
-#include "engine/Backend.h"
-#include "engine/ComponentReader.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
+#include "engine/render/Backend.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "sdk/KorvoSDK.h"
@@ -151,9 +151,9 @@ int SDKManager::GetADSNum(int _id) const {
     return world().store().GetInt(std::string(kAdsNumKey) + std::to_string(_id), fallback);
 }
 
-void SDKManager::SetADSNum(int _id, int _Num) {
-    if (_Num == -1) _Num = GetADSNum(_id) - 1;
-    world().store().SetInt(std::string(kAdsNumKey) + std::to_string(_id), _Num);
+void SDKManager::SetADSNum(int _id, int num) {
+    if (num == -1) num = GetADSNum(_id) - 1;
+    world().store().SetInt(std::string(kAdsNumKey) + std::to_string(_id), num);
 }
 
 void SDKManager::DailyRefresh() {

@@ -74,7 +74,7 @@ class SDKManager final : public Singleton<SDKManager> {
     [[nodiscard]] int GetADSNum(VideoADSType _type) const { return GetADSNum(static_cast<int>(_type)); }
     [[nodiscard]] int GetADSNum(int _id) const;
     // -1 takes one view off today's count.
-    void SetADSNum(int _id, int _Num);
+    void SetADSNum(int _id, int num);
     void DailyRefresh();
     // Announces a watched rewarded video to whoever counts them (tasks, achievements).
     void SetTaskAndAchieve(VideoADSType type);

@@ -15,13 +15,15 @@ import json
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep tools/ free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import common  # noqa: E402
 import gen_scenes as gs  # noqa: E402
 
 DATA = gs.DATA
 LAYER_ENEMY = 13
 
-ENEMY_TYPES = ["Normal%d" % i for i in range(1, 16)] + ["Special1"]
+ENEMY_TYPES = common.ENEMY_TYPES
 AIR = {"Normal3", "Normal7", "Normal10", "Normal12"}
 BOSS_TEMPLATES = {"Normal5", "Normal10", "Normal15"}  # the endless boss rotation, in this order
 BIG = BOSS_TEMPLATES | {"Special1"}
@@ -269,26 +271,9 @@ def outputs():
 
 
 def main(argv):
-    check = "--check" in argv
-    bad = []
-    for rel, obj in outputs().items():
-        path = os.path.join(DATA, rel)
-        text = gs.text_of(obj)
-        if check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != text:
-                        bad.append(rel)
-            except OSError:
-                bad.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-    if bad:
-        print("out of date: " + ", ".join(bad), file=sys.stderr)
-        return 1
-    return 0
+    common.require_all(TOWERS, gs.TOWER_TYPES, "gen_combat TOWERS")
+    files = {rel: gs.text_of(obj) for rel, obj in outputs().items()}
+    return common.write_or_check("gen_combat", files, "--check" in argv)
 
 
 if __name__ == "__main__":

@@ -16,15 +16,15 @@ import math
 import os
 import random
 import sys
-import tempfile
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 DATA = os.path.join(ROOT, "data")
 
-TOWER_TYPES = [
-    "GuangFa", "BingNv", "HuoNv", "ZhouSi", "XiaoNaJia", "LianJinDaShi", "NiuTou", "FuWang",
-    "XiaoPao", "HuoQiangShou", "XiaoHei", "MeiDuSha", "ChenMoShuShi", "SiLingFaShi", "XiaoY", "TongKuNvWang",
-]
+sys.dont_write_bytecode = True  # keep tools/ free of caches
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import common  # noqa: E402
+
+TOWER_TYPES = common.TOWER_TYPES
 
 # Physics layers (foundation/config/Constant.h).
 LAYER_PLATFORM, LAYER_TRASH, LAYER_TOWER, LAYER_PLANE = 9, 10, 11, 12
@@ -499,30 +499,8 @@ def text_of(obj):
 
 
 def main(argv):
-    check = "--check" in argv
-    bad = []
-    for rel, obj in outputs().items():
-        path = os.path.join(DATA, rel)
-        text = text_of(obj)
-        if check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    same = f.read() == text
-            except OSError:
-                same = False
-            if not same:
-                bad.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with tempfile.NamedTemporaryFile("w", encoding="utf-8", dir=os.path.dirname(path), delete=False) as f:
-            f.write(text)
-        os.chmod(f.name, 0o644)
-        os.replace(f.name, path)
-    if bad:
-        for rel in bad:
-            print("gen_scenes: data/%s differs from its description; run tools/gen_scenes.py" % rel, file=sys.stderr)
-        return 1
-    return 0
+    files = {rel: text_of(obj) for rel, obj in outputs().items()}
+    return common.write_or_check("gen_scenes", files, "--check" in argv)
 
 
 if __name__ == "__main__":

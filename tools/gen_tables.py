@@ -4,6 +4,7 @@
     python3 tools/gen_tables.py            write every table and the report block of data/BALANCE.md
     python3 tools/gen_tables.py --check    write nothing; exit 1 naming every file that differs
     python3 tools/gen_tables.py --report   print the balance report (markdown)
+    python3 tools/gen_tables.py --schemas  print each table's record fields as JSON (checked against the game's reader)
 
 The balance itself lives in tools/balance/balance.toml (numbers) and
 tools/balance/texts.toml (translations). Standard library only; the output is
@@ -18,6 +19,10 @@ import sys
 import tomllib
 from pathlib import Path
 
+sys.dont_write_bytecode = True  # keep tools/ free of caches
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import common  # noqa: E402
+
 ROOT = Path(__file__).resolve().parent.parent
 BALANCE_DIR = ROOT / "tools" / "balance"
 CONFIG_DIR = ROOT / "data" / "Configs"
@@ -25,13 +30,11 @@ DOC_PATH = ROOT / "data" / "BALANCE.md"
 REPORT_BEGIN = "<!-- report:begin (written by tools/gen_tables.py) -->"
 REPORT_END = "<!-- report:end -->"
 
-TOWER_TYPES = ["GuangFa", "BingNv", "HuoNv", "ZhouSi", "XiaoNaJia", "LianJinDaShi", "NiuTou", "FuWang",
-               "XiaoPao", "HuoQiangShou", "XiaoHei", "MeiDuSha", "ChenMoShuShi", "SiLingFaShi", "XiaoY",
-               "TongKuNvWang"]
+TOWER_TYPES = common.TOWER_TYPES
 CLASS_NAMES = ["Hunter", "Mage", "Warrior", "Warlcok"]
 TOWER_EXTRA = ["Damage", "Crit", "Range", "CriticalDamage", "BulletRange"]
-ENEMY_TYPES = [f"Normal{i}" for i in range(1, 16)] + ["Special1"]
-PATH_TYPES = ["Surficial", "Aerial"]
+ENEMY_TYPES = common.ENEMY_TYPES
+PATH_TYPES = common.PATH_TYPES
 TECHNOLOGY = ["OfflineReward", "CriticalDamage", "TowerRange", "Damage", "CriticalProbability", "ShootSpeed",
               "MonsterHpReduce", "BossHpReduce", "SkillChargeReduce", "PropProbability", "AutoMergeTime",
               "BuyTowerUpgrade", "DebrisUseReduce", "DebrisGotIncrease"]
@@ -89,6 +92,17 @@ SCHEMAS = {
                    ("awardCount", "int")],
     "Achievement": [("id", "int"), ("name", "str"), ("desc", "str"), ("icon", "str"), ("achievementType", "str"),
                     ("targetNum", "[int]"), ("rewardID", "[int]"), ("rewardNum", "[int]")],
+}
+
+# The record schema of every table written.
+TABLE_SCHEMAS = {
+    "CfgConstant": "Constant", "CfgLanguage": "Language", "CfgCheckPoint": "CheckPoint",
+    "CfgGameLevel": "GameLevel", "CfgGameLevelBatch": "GameLevelBatch", "CfgGameSpecialLevel": "GameLevel",
+    "CfgGameCardLevel": "GameLevel", "CfgBox": "Box", "CfgBoxTech": "Box", "CfgBoxCard": "BoxCard",
+    "CfgSkill": "Skill", "CfgTower": "Tower", "CfgTimeItem": "TimeItem", "CfgNumberOfItem": "NumberOfItem",
+    "CfgToolCard": "ToolCard", "CfgCurrency": "Currency", "CfgTechnologyStatic": "TechnologyStatic",
+    "CfgStore": "Store", "CfgEnemy": "Enemy", "CfgTechnologySlot": "TechnologySlot", "CfgActivity": "Activity",
+    "CfgDailyTask": "DailyTask", "CfgDailyAward": "DailyAward", "CfgAchievement": "Achievement",
 }
 
 INT32_MAX = 2**31 - 1
@@ -947,10 +961,17 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="compare instead of writing; exit 1 on a difference")
     parser.add_argument("--report", action="store_true", help="print the balance report")
+    parser.add_argument("--schemas", action="store_true", help="print every table's record fields")
     args = parser.parse_args()
+    if args.schemas:
+        json.dump({t: SCHEMAS[s] for t, s in sorted(TABLE_SCHEMAS.items())}, sys.stdout)
+        print()
+        return 0
     try:
         bal, texts = load_balance()
         tables = build_tables(bal, texts)
+        if set(tables) != set(TABLE_SCHEMAS):
+            raise BalanceError(f"TABLE_SCHEMAS lists {sorted(TABLE_SCHEMAS)}, the tables are {sorted(tables)}")
         text = report(bal, tables)
     except (BalanceError, KeyError, ValueError, tomllib.TOMLDecodeError) as e:
         print(f"gen_tables: {e}", file=sys.stderr)
@@ -966,20 +987,7 @@ def main():
         print(f"gen_tables: {e}", file=sys.stderr)
         return 2
     stale = [p for p in sorted(CONFIG_DIR.glob("*.json")) if p not in outputs]
-    if args.check:
-        differ = [p for p, body in outputs.items()
-                  if not p.exists() or p.read_bytes() != body.encode("utf-8")]
-        for p in differ + stale:
-            print(f"gen_tables: {p.relative_to(ROOT)} differs from what the balance describes "
-                  "(run python3 tools/gen_tables.py)", file=sys.stderr)
-        return 1 if differ or stale else 0
-    CONFIG_DIR.mkdir(parents=True, exist_ok=True)
-    for p, body in outputs.items():
-        if not p.exists() or p.read_bytes() != body.encode("utf-8"):
-            p.write_bytes(body.encode("utf-8"))
-    for p in stale:
-        print(f"gen_tables: {p.relative_to(ROOT)} is not generated; remove it", file=sys.stderr)
-    return 0
+    return common.write_or_check("gen_tables", outputs, args.check, stale)
 
 
 if __name__ == "__main__":

@@ -18,15 +18,14 @@ up either. Standard library only; the output is byte-for-byte deterministic.
 """
 
 import argparse
-import filecmp
 import json
 import re
 import sys
-import tempfile
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # keep tools/ free of caches
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+import common  # noqa: E402
 import draw_art  # noqa: E402  (the drawn half of the art list)
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -361,15 +360,12 @@ def all_emoji():
     return sorted(names | {"crown"})
 
 
-def build(out, icons):
-    """Writes every file into `out` (a data folder); returns the written data-relative paths."""
-    written = []
+def build(icons):
+    """Every file this tool writes, as {data-relative path: text}."""
+    written = {}
 
     def write(rel, text):
-        path = out / rel
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(text, encoding="utf-8", newline="\n")
-        written.append(rel)
+        written[rel] = text
 
     problems = []
     for name in all_emoji():
@@ -382,11 +378,13 @@ def build(out, icons):
 
     table = {}
     emoji_of = {}
-    for t in TOWERS:
+    common.require_all(TOWERS, common.TOWER_TYPES, "pick_icons TOWERS")
+    common.require_all(ENEMIES, common.ENEMY_TYPES, "pick_icons ENEMIES")
+    for t in common.TOWER_TYPES:
         write(f"Art/Towers/{t}.svg", tower_svg(icons, t))
         table["tower/" + t] = f"Art/Towers/{t}.svg"
         emoji_of["tower/" + t] = TOWERS[t][1]
-    for e in ENEMIES:
+    for e in common.ENEMY_TYPES:
         write(f"Art/Enemies/Enemy_{e}.svg", enemy_svg(icons, e))
         table["enemy/" + e] = f"Art/Enemies/Enemy_{e}.svg"
         emoji_of["enemy/" + e] = ENEMIES[e][0]
@@ -431,31 +429,15 @@ def main():
         print(f"icon set missing: run `npm install` in {ROOT}", file=sys.stderr)
         return 2
     icons = IconSet(ICON_SET_DIR)
-    data = ROOT / "data"
+    files = build(icons)
+    # The icon folder holds exactly the list: icons no longer picked go (or, checking, are named).
+    icon_dir = common.DATA / "Art" / "icons"
+    extra = sorted(p for p in icon_dir.glob("*.svg") if f"Art/icons/{p.name}" not in files) if icon_dir.is_dir() else []
     if not args.check:
-        # Drop icons no longer picked so the folder holds exactly the list.
-        icon_dir = data / "Art" / "icons"
-        if icon_dir.is_dir():
-            keep = {f"{n}.svg" for n in all_emoji()}
-            for f in icon_dir.glob("*.svg"):
-                if f.name not in keep:
-                    f.unlink()
-        build(data, icons)
-        return 0
-    with tempfile.TemporaryDirectory() as tmp:
-        written = build(Path(tmp), icons)
-        differ = [rel for rel in written
-                  if not (data / rel).is_file() or not filecmp.cmp(Path(tmp) / rel, data / rel, shallow=False)]
-        extra = sorted(p.name for p in (data / "Art" / "icons").glob("*.svg")
-                       if f"Art/icons/{p.name}" not in written) if (data / "Art" / "icons").is_dir() else []
-    for rel in differ:
-        print(f"differs: data/{rel}", file=sys.stderr)
-    for name in extra:
-        print(f"not picked: data/Art/icons/{name}", file=sys.stderr)
-    if differ or extra:
-        print("run python3 tools/pick_icons.py", file=sys.stderr)
-        return 1
-    return 0
+        for p in extra:
+            p.unlink()
+        extra = []
+    return common.write_or_check("pick_icons", files, args.check, extra)
 
 
 if __name__ == "__main__":

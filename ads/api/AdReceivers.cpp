@@ -1,8 +1,8 @@
 #include "ads/api/AdReceivers.h"
 
 #include "ads/api/LAdModule.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "platform/Log.h"
 
 namespace game {

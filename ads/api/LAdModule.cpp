@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "platform/MainThreadQueue.h"

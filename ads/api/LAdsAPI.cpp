@@ -1,7 +1,7 @@
 #include "ads/api/LAdsAPI.h"
 
 #include "ads/api/AdReceivers.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/Singleton.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"

@@ -4,8 +4,8 @@
 
 #include "ads/api/LAdModule.h"
 #include "ads/core/AdText.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Random.h"
 

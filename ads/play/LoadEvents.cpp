@@ -2,7 +2,7 @@
 
 #include "ads/api/LAdModule.h"
 #include "ads/core/AdText.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
 
 namespace game {
 

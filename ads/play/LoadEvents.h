@@ -8,7 +8,7 @@
 
 #include "ads/core/AdSignal.h"
 #include "ads/core/AdTypes.h"
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

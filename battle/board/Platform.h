@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "foundation/config/Enums.h"
 
 namespace engine {

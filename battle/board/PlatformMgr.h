@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/Routine.h"
 #include "engine/Signal.h"
-#include "engine/Tween.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Tween.h"
 #include "foundation/Pool.h"
 #include "foundation/Singleton.h"
 #include "foundation/config/Enums.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "battle/board/Platform.h"
-#include "engine/ComponentReader.h"
+#include "engine/core/ComponentReader.h"
 
 namespace game {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/Animation.h"
-#include "engine/Animator.h"
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "foundation/Singleton.h"
 #include "foundation/config/Constant.h"
 

@@ -2,7 +2,7 @@
 // The trash can a dragged tower is sold into. Its lid is an animator with the one clip "open",
 // played forwards to open and backwards to close from wherever the lid stands.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Animator;

@@ -4,11 +4,11 @@
 
 #include "battle/enemies/EnemyBase.h"
 #include "battle/waves/EnemyGenerator.h"
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
 #include "platform/Log.h"
 
 namespace game {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "foundation/Pool.h"
 #include "foundation/Singleton.h"
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <sstream>
 
-#include "engine/AudioSource.h"
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "foundation/save/RecorderKey.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"

@@ -1,6 +1,6 @@
 #include "battle/effects/ImageManager.h"
 
-#include "engine/ComponentReader.h"
+#include "engine/core/ComponentReader.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "battle/effects/GameAudioManager.h"
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine {

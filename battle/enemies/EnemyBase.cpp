@@ -11,12 +11,12 @@
 #include "battle/waves/EnemyGenerator.h"
 #include "battle/waves/Path.h"
 #include "battle/waves/PathPoint.h"
-#include "engine/Animation.h"
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/animation/Animation.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/SpriteRenderer.h"
 #include "foundation/config/ConfigRecords.h"
 #include "foundation/config/Constant.h"
 #include "platform/Log.h"
@@ -230,7 +230,7 @@ void EnemyBase::Update() {
     if (walk.state == EnemyState::Move && walk.path.size() >= 2 && dt > 0) {
         engine::Transform& t = transform();
         engine::Vec3 position = t.position() + walk.mDirection * (walk.speed * dt);
-        const auto next = static_cast<size_t>(walk.pathIndex + 1);
+        const auto next = static_cast<size_t>(walk.pathIndex) + 1;
         bool passed = false;
         if (next < walk.path.size()) {
             // Passed when it lies at or behind along the leg: robust on sharp turns, where the
@@ -241,7 +241,7 @@ void EnemyBase::Update() {
         }
         t.SetPosition(position);
         if (passed) OnNextPath(static_cast<int>(next));
-        const auto ahead = static_cast<size_t>(walk.pathIndex + 1);
+        const auto ahead = static_cast<size_t>(walk.pathIndex) + 1;
         if (walk.state == EnemyState::Move && ahead < walk.path.size())
             walk.disToNextPoint = (PointAhead(ahead) - t.position()).SqrLength();
         if (walk.turning) {

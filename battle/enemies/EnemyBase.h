@@ -15,8 +15,8 @@
 
 #include "battle/enemies/EnemyWalk.h"
 #include "battle/towers/TowerDot.h"
-#include "engine/Math.h"
-#include "engine/Transform.h"
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 #include "foundation/HugeFloat.h"
 #include "foundation/Pool.h"
 #include "foundation/config/Enums.h"

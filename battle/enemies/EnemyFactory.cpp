@@ -1,10 +1,10 @@
 #include "battle/enemies/EnemyFactory.h"
 
 #include "battle/enemies/EnemyBase.h"
-#include "engine/ComponentReader.h"
-#include "engine/ObjectSource.h"
-#include "engine/Resources.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/World.h"
+#include "engine/scene/ObjectSource.h"
+#include "engine/scene/Resources.h"
 #include "foundation/config/ConfigRecords.h"
 #include "platform/Log.h"
 

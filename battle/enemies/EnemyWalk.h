@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "foundation/config/Enums.h"
 
 namespace engine {

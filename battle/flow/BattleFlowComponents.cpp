@@ -4,7 +4,8 @@
 #include "battle/effects/ImageManager.h"
 #include "battle/effects/UISoundPlay.h"
 #include "battle/flow/FightingManager.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string_view>
 
-#include "engine/GameObject.h"
-#include "engine/Math.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "foundation/WorldInterface.h"
 #include "foundation/config/Enums.h"
 

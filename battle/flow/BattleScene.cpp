@@ -8,9 +8,9 @@
 #include "battle/waves/Path.h"
 #include "battle/waves/PathPoint.h"
 #include "battle/waves/ScenePaths.h"
-#include "engine/SceneManager.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
 #include "platform/Log.h"
 #include "progression/items/DataManager.h"
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Math.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "foundation/Singleton.h"
 #include "foundation/config/Enums.h"
 

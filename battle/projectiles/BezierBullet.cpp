@@ -7,11 +7,11 @@
 #include "battle/projectiles/FlyingBodies.h"
 #include "battle/towers/Tower.h"
 #include "battle/waves/EnemyGenerator.h"
-#include "engine/ComponentReader.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Resources.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Resources.h"
 #include "platform/Log.h"
 
 namespace game {

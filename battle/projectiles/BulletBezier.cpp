@@ -5,10 +5,10 @@
 #include "battle/effects/EffectsManager.h"
 #include "battle/enemies/EnemyBase.h"
 #include "battle/projectiles/FlyingBodies.h"
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "foundation/Pool.h"
 
 namespace game {

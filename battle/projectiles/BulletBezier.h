@@ -7,8 +7,8 @@
 #include <string>
 
 #include "battle/projectiles/TowerBullet.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace game {
 

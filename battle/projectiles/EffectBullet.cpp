@@ -1,8 +1,8 @@
 #include "battle/projectiles/EffectBullet.h"
 
-#include "engine/ComponentReader.h"
-#include "engine/ParticleSystem.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace game {
 

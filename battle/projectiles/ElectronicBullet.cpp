@@ -1,10 +1,10 @@
 #include "battle/projectiles/ElectronicBullet.h"
 
 #include "battle/towers/Tower.h"
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
-#include "engine/LineRenderer.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/LineRenderer.h"
 
 namespace game {
 

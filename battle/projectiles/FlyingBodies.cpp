@@ -1,7 +1,7 @@
 #include "battle/projectiles/FlyingBodies.h"
 
-#include "engine/Resources.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/scene/Resources.h"
 
 namespace game {
 

@@ -1,11 +1,11 @@
 #include "battle/projectiles/LineRenderBullet.h"
 
 #include "battle/towers/Tower.h"
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
-#include "engine/LineRenderer.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/LineRenderer.h"
 #include "foundation/Pool.h"
 
 namespace game {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "battle/projectiles/TowerBullet.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 class Animation;

@@ -8,9 +8,9 @@
 #include "battle/towers/Tower.h"
 #include "battle/towers/TowerDot.h"
 #include "battle/waves/EnemyGenerator.h"
-#include "engine/ComponentReader.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "foundation/Pool.h"
 
 namespace game {

@@ -5,10 +5,10 @@
 #include "battle/CombatComponents.h"
 #include "battle/towers/ShootController.h"
 #include "battle/towers/Tower.h"
-#include "engine/Animation.h"
-#include "engine/ComponentReader.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/animation/Animation.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 
 namespace game {
 

@@ -8,9 +8,9 @@
 #include "battle/towers/TargetSearch.h"
 #include "battle/towers/Tower.h"
 #include "battle/waves/EnemyGenerator.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 // the paths inside its range (air before ground), starts an attack on its interval once the
 // turret is on target, and releases the projectile `bulletDelay` seconds into the shot.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

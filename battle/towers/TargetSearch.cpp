@@ -47,8 +47,13 @@ unsigned InRangeMask(const engine::Vec2* points, engine::Vec2 origin, float rang
     const Lanes o{origin.x, origin.y, origin.x, origin.y};
     first = (first - o) * (first - o);
     second = (second - o) * (second - o);
+#if defined(__clang__)
+    const Lanes xs = __builtin_shufflevector(first, second, 0, 2, 4, 6);
+    const Lanes zs = __builtin_shufflevector(first, second, 1, 3, 5, 7);
+#else
     const Lanes xs = __builtin_shuffle(first, second, LaneMask{0, 2, 4, 6});
     const Lanes zs = __builtin_shuffle(first, second, LaneMask{1, 3, 5, 7});
+#endif
     const LaneMask inside = xs + zs <= Lanes{rangeSq, rangeSq, rangeSq, rangeSq};
 #if defined(__SSE__)
     return static_cast<unsigned>(_mm_movemask_ps(reinterpret_cast<__m128>(inside)));

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace game {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "battle/towers/TowerStats.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "foundation/HugeFloat.h"
 #include "foundation/Pool.h"
 #include "foundation/config/Enums.h"

@@ -9,7 +9,7 @@
 #include "battle/enemies/EnemyFactory.h"
 #include "battle/towers/TargetSearch.h"
 #include "battle/waves/Path.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/config/ConfigMgr.h"
 #include "platform/Log.h"
 #include "platform/Random.h"

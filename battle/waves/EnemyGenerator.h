@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "battle/waves/GeneratorTimeline.h"
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "foundation/Singleton.h"
 #include "foundation/config/ConfigRecords.h"
 #include "foundation/config/Enums.h"

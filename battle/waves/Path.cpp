@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "battle/waves/PathPoint.h"
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "foundation/config/Enums.h"
 
 namespace game {

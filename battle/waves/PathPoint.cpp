@@ -1,7 +1,7 @@
 #include "battle/waves/PathPoint.h"
 
-#include "engine/ComponentReader.h"
-#include "engine/Transform.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/Transform.h"
 
 namespace game {
 

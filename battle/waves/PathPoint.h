@@ -2,8 +2,8 @@
 // One point of an enemy path. A point whose linkToNext is false opens a gap: the leg to the
 // next point is skipped and the enemy stays hidden there for `delay` seconds.
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class Transform;

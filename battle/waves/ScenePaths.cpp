@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/ComponentReader.h"
+#include "engine/core/ComponentReader.h"
 
 namespace game {
 

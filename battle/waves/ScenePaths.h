@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "battle/waves/Path.h"
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace game {
 

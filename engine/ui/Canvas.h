@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "engine/Backend.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Backend.h"
 
 namespace engine {
 

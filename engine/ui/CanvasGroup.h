@@ -1,7 +1,7 @@
 #pragma once
 // Fades, disables or makes click-through a whole subtree of the interface.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // Scene marker for the interface input. Canvases install the raycaster themselves; an
 // EventSystem in a scene only makes sure it is installed even before any canvas exists.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 // Layout helpers, applied once per frame before drawing: size fitters first (deepest first),
 // then the groups (outermost first), which place and size their active children.
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/ui/Text.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 // Masks clip the drawing and the raycasts of their subtree to their rectangle. Mask may also
 // hide its own graphic; RectMask2D has none.
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 // little inertia. A drag that starts on a control inside the content scrolls too, and that
 // control then does not click.
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 // Base of the interface controls: interactable flag (and the canvas groups above), the pressed
 // state, and the press transition: a colour tint of the target graphic and/or a scale punch.
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Backend.h"
+#include "engine/render/Backend.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/ComponentReader.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Dropdown.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"

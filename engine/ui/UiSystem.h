@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Backend.h"
-#include "engine/Math.h"
+#include "engine/core/Math.h"
+#include "engine/render/Backend.h"
 
 namespace engine {
 

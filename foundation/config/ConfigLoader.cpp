@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Resources.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/scene/Resources.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -67,13 +67,28 @@ constexpr std::string_view Expected(const std::string*) {
     return "string";
 }
 
-// Reads the members of one record object; `path_` names the record in messages.
+template <class V>
+std::string KindName() {
+    if constexpr (std::is_same_v<V, std::string>)
+        return "str";
+    else
+        return std::string(Expected(static_cast<const V*>(nullptr)));
+}
+
+// Reads the members of one record object; `path_` names the record in messages. Made with a
+// field list instead, it reads nothing and lists the fields asked for.
 class RecordReader {
   public:
     RecordReader(const Json& object, const std::string& path) : object_(object), path_(path) {}
+    explicit RecordReader(std::vector<ConfigField>& fields)
+        : object_(Empty()), path_(EmptyPath()), fields_(&fields) {}
 
     template <class V>
     void Field(const char* name, V& out) {
+        if (fields_) {
+            fields_->push_back({name, KindName<V>()});
+            return;
+        }
         const Json* member = Find(name);
         if (member == nullptr) return;
         // Text fields may be null, as an unset text is in the tools that write these files.
@@ -85,6 +100,10 @@ class RecordReader {
 
     template <class V>
     void Field(const char* name, std::vector<V>& out) {
+        if (fields_) {
+            fields_->push_back({name, "[" + KindName<V>() + "]"});
+            return;
+        }
         const Json* member = Find(name);
         if (member == nullptr || member->is_null()) return;
         if (!member->is_array())
@@ -106,9 +125,18 @@ class RecordReader {
         return it == object_.end() ? nullptr : &*it;
     }
     std::string Where(const char* name) const { return path_ + "." + name; }
+    static const Json& Empty() {
+        static const Json empty = Json::object();
+        return empty;
+    }
+    static const std::string& EmptyPath() {
+        static const std::string path;
+        return path;
+    }
 
     const Json& object_;
     const std::string& path_;
+    std::vector<ConfigField>* fields_ = nullptr;
 };
 
 void ReadItem(RecordReader& r, ItemData& d) {
@@ -498,6 +526,20 @@ std::optional<T> ParseConfig(std::string_view text, std::string_view resourceNam
     return table;
 }
 
+template <class R>
+R RecordOf(const MapTable<R>&);
+template <class R>
+R RecordOf(const ListTable<R>&);
+
+template <ConfigTable T>
+std::vector<ConfigField> ConfigFields() {
+    std::vector<ConfigField> fields;
+    RecordReader reader(fields);
+    decltype(RecordOf(std::declval<T>())) record;
+    ReadRecord(reader, record);
+    return fields;
+}
+
 void LogLoadJsonError(std::string_view typeName, std::string_view message) {
     std::string line = "Load json error: ";
     line += typeName;
@@ -506,8 +548,9 @@ void LogLoadJsonError(std::string_view typeName, std::string_view message) {
     platform::LogError(line);
 }
 
-#define MD_INSTANTIATE_CONFIG(T) \
-    template std::optional<T> ParseConfig<T>(std::string_view, std::string_view, std::string*);
+#define MD_INSTANTIATE_CONFIG(T)                                                                \
+    template std::optional<T> ParseConfig<T>(std::string_view, std::string_view, std::string*); \
+    template std::vector<ConfigField> ConfigFields<T>();
 MD_FOR_EACH_CONFIG_TABLE(MD_INSTANTIATE_CONFIG)
 #undef MD_INSTANTIATE_CONFIG
 

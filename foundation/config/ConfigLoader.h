@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/config/ConfigTables.h"
 
@@ -35,6 +36,18 @@ template <ConfigTable T>
 [[nodiscard]] std::optional<T> ParseConfig(std::string_view text, std::string_view resourceName,
                                            std::string* error = nullptr);
 
+// One field the records of a table read: its name and kind ("int", "float", "str", "bool", or a
+// list of one of them, "[int]").
+struct ConfigField {
+    std::string name;
+    std::string kind;
+    bool operator==(const ConfigField&) const = default;
+};
+
+// The fields a record of table T reads, in reading order: what the table generator must write.
+template <ConfigTable T>
+[[nodiscard]] std::vector<ConfigField> ConfigFields();
+
 // Logs "Load json error: " + typeName + "\n" + message.
 void LogLoadJsonError(std::string_view typeName, std::string_view message);
 
@@ -52,16 +65,34 @@ template <ConfigTable T>
 }
 
 // Every table type, once: ParseConfig is instantiated for each in ConfigLoader.cpp.
-#define MD_FOR_EACH_CONFIG_TABLE(X)                                                                        \
-    X(CfgConstant)                                                                                         \
-    X(CfgLanguage)                                                                                         \
-    X(CfgCheckPoint) X(CfgGameLevel) X(CfgGameLevelBatch) X(CfgBox) X(CfgBoxCard) X(CfgSkill) X(CfgTower)  \
-        X(CfgTimeItem) X(CfgNumberOfItem) X(CfgToolCard) X(CfgCurrency) X(CfgTechnologyStatic) X(CfgStore) \
-            X(CfgEnemy) X(CfgTechnologySlot) X(CfgActivity) X(CfgDailyTask) X(CfgDailyAward)               \
-                X(CfgAchievement)
+// clang-format off
+#define MD_FOR_EACH_CONFIG_TABLE(X) \
+    X(CfgConstant) \
+    X(CfgLanguage) \
+    X(CfgCheckPoint) \
+    X(CfgGameLevel) \
+    X(CfgGameLevelBatch) \
+    X(CfgBox) \
+    X(CfgBoxCard) \
+    X(CfgSkill) \
+    X(CfgTower) \
+    X(CfgTimeItem) \
+    X(CfgNumberOfItem) \
+    X(CfgToolCard) \
+    X(CfgCurrency) \
+    X(CfgTechnologyStatic) \
+    X(CfgStore) \
+    X(CfgEnemy) \
+    X(CfgTechnologySlot) \
+    X(CfgActivity) \
+    X(CfgDailyTask) \
+    X(CfgDailyAward) \
+    X(CfgAchievement)
+// clang-format on
 
-#define MD_EXTERN_CONFIG(T) \
-    extern template std::optional<T> ParseConfig<T>(std::string_view, std::string_view, std::string*);
+#define MD_EXTERN_CONFIG(T)                                                                            \
+    extern template std::optional<T> ParseConfig<T>(std::string_view, std::string_view, std::string*); \
+    extern template std::vector<ConfigField> ConfigFields<T>();
 MD_FOR_EACH_CONFIG_TABLE(MD_EXTERN_CONFIG)
 #undef MD_EXTERN_CONFIG
 

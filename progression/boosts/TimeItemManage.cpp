@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/config/ConfigMgr.h"
 #include "platform/Log.h"
 #include "progression/items/DataManager.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/config/ConfigMgr.h"
 #include "foundation/save/TypeUtil.h"
 #include "platform/Log.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/config/ConfigMgr.h"
 #include "foundation/save/PlayerSaveTool.h"
 #include "platform/KeyValueStore.h"

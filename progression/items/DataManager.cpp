@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/World.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
 #include "foundation/TimeManager.h"
 #include "foundation/config/ConfigMgr.h"
 #include "foundation/save/RecorderKey.h"

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Math.h"
 #include "engine/Signal.h"
+#include "engine/core/Math.h"
 #include "foundation/Callback.h"
 #include "foundation/Singleton.h"
 #include "foundation/config/ConfigRecords.h"

@@ -1,6 +1,6 @@
 #include "progression/items/PlayerDataManage.h"
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "progression/levels/CheckPointDataManager.h"
 
 namespace game {

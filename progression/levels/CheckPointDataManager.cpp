@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/config/ConfigMgr.h"
 #include "foundation/config/Constant.h"
 #include "foundation/save/RecorderKey.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/Singleton.h"
 #include "foundation/TimeManager.h"
 #include "foundation/config/ConfigMgr.h"

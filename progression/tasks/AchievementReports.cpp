@@ -1,6 +1,6 @@
 #include "progression/tasks/AchievementReports.h"
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/Singleton.h"
 #include "progression/items/DataManager.h"
 #include "progression/levels/CheckPointDataManager.h"

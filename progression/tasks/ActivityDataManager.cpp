@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/config/ConfigMgr.h"
 #include "foundation/save/PlayerSaveTool.h"
 #include "foundation/save/RecorderKey.h"

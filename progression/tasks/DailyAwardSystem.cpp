@@ -1,6 +1,6 @@
 #include "progression/tasks/DailyAwardSystem.h"
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/config/ConfigMgr.h"
 #include "foundation/save/PlayerSaveTool.h"
 #include "foundation/save/RecorderKey.h"

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Backend.h"
+#include "engine/render/Backend.h"
 
 namespace render {
 

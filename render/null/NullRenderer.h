@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Backend.h"
+#include "engine/render/Backend.h"
 #include "render/null/Utf8.h"
 
 namespace render {

@@ -43,7 +43,7 @@ inline float WavFileLength(const std::string& path) {
             if (size < 16 || !in.read(fmt, 16)) return 0;
             byteRate = wav_detail::ReadU32(fmt + 8);
             if (wav_detail::ReadU16(fmt + 12) == 0) return 0;
-            in.seekg(static_cast<std::streamoff>(size - 16 + (size & 1)), std::ios::cur);
+            in.seekg(static_cast<std::streamoff>(size) - 16 + (size & 1), std::ios::cur);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             return byteRate == 0 ? 0.0f : static_cast<float>(static_cast<double>(size) / byteRate);
         } else {

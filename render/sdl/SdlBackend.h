@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Backend.h"
+#include "engine/render/Backend.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -9,7 +9,7 @@
 
 #include <SDL.h>
 
-#include "engine/Backend.h"
+#include "engine/render/Backend.h"
 #include "render/sdl/SdlBackend.h"
 
 namespace render {

@@ -11,12 +11,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Backend.h"
+#include "engine/render/Backend.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
-typedef struct _TTF_Font TTF_Font;
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own name
 
 namespace render {
 

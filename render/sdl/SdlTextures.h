@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Backend.h"
+#include "engine/render/Backend.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

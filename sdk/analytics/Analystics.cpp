@@ -1,6 +1,6 @@
 #include "sdk/analytics/Analystics.h"
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/Singleton.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"

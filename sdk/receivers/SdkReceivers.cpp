@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/NativeBridge.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "sdk/SdkTypes.h"
 
 namespace engine {
@@ -104,7 +104,7 @@ void HandleReduceUserItems(std::string_view items);
 
 }  // namespace game
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/Singleton.h"
 
 namespace game {

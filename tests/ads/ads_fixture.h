@@ -10,8 +10,8 @@
 
 #include "ads/api/LAdModule.h"
 #include "ads/api/LAdsAPI.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "platform/Json.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/Wiring.h"
-#include "engine/SceneManager.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
 #include "platform/KeyValueStore.h"
 #include "progression/items/DataManager.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/World.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
 #include "foundation/FoundationComponents.h"
 #include "foundation/Singleton.h"
 #include "platform/Clock.h"
@@ -21,6 +21,7 @@
 #include "progression/items/DataManager.h"
 #include "progression/levels/CheckPointDataManager.h"
 #include "progression/technology/TechnologyDataManage.h"
+#include "tests/support/GameTestWorld.h"
 
 namespace {
 
@@ -33,26 +34,18 @@ const platform::DateTime kStart{2024, 3, 1, 9, 0, 0};
 class Start {
   public:
     Start(const std::string& file, platform::DateTime now)
-        : store_(platform::OpenSqliteStore(file)), clock_(now) {
-        world_ = std::make_unique<engine::World>(
-            engine::WorldConfig{.dataDir = MD_DATA_DIR, .store = store_.get(), .clock = &clock_});
-        RegisterFoundationComponents(world_->registry());
-        RegisterDataManagerComponents(world_->registry());
-        scope_ = std::make_unique<WorldScope>(*world_);
+        : game_(platform::OpenSqliteStore(file), {.now = now}) {
+        RegisterFoundationComponents(game_.world->registry());
+        RegisterDataManagerComponents(game_.world->registry());
     }
     ~Start() {
-        world_->Step(1.0f / 60.0f);
-        scope_.reset();
-        world_.reset();
-        store_.reset();  // commits and checkpoints, as a quit does
+        game_.Quit();
+        game_.store.reset();  // commits and checkpoints, as a quit does
     }
-    platform::KeyValueStore& store() { return *store_; }
+    platform::KeyValueStore& store() { return *game_.store; }
 
   private:
-    std::unique_ptr<platform::KeyValueStore> store_;
-    platform::FixedClock clock_;
-    std::unique_ptr<engine::World> world_;
-    std::unique_ptr<WorldScope> scope_;
+    test_support::GameTestWorld game_;
 };
 
 std::string FreshStoreFile() {

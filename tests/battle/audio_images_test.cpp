@@ -9,9 +9,9 @@
 
 #include "battle/effects/ImageManager.h"
 #include "battle/flow/BattleScene.h"
-#include "engine/ObjectSource.h"
-#include "engine/Resources.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/scene/ObjectSource.h"
+#include "engine/scene/Resources.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "tests/support/GameTestWorld.h"

@@ -11,11 +11,11 @@
 #include "battle/effects/UISoundPlay.h"
 #include "battle/flow/BattleScene.h"
 #include "battle/flow/FightingManager.h"
-#include "engine/AudioSource.h"
-#include "engine/Backend.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Backend.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/FoundationComponents.h"
 #include "foundation/Singleton.h"
@@ -24,6 +24,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "progression/items/DataManager.h"
+#include "tests/support/GameTestWorld.h"
 #include "ui/core/UiPageComponents.h"
 
 namespace {
@@ -72,27 +73,18 @@ class ScriptedAudio final : public engine::AudioBackend {
 };
 
 struct AudioWorld {
-    AudioWorld() : store(platform::MakeMemoryStore()), clock({2024, 5, 1, 12, 0, 0}) {}
-
+    // The world is made on first use, after the test has set up the back end.
     GameAudioManager& Audio() {
-        if (!world) {
-            engine::WorldConfig cfg;
-            cfg.dataDir = MD_DATA_DIR;
-            cfg.store = store.get();
-            cfg.clock = &clock;
-            cfg.audio = &backend;
-            world = std::make_unique<engine::World>(cfg);
-            scope = std::make_unique<game::WorldScope>(*world);
+        if (!testWorld) {
+            testWorld = std::make_unique<test_support::GameTestWorld>(
+                store.get(), test_support::WorldOptions{.audio = &backend});
+            world = testWorld->world.get();
             game::RegisterFoundationComponents(world->registry());
             game::RegisterDataManagerComponents(world->registry());
             game::RegisterUiPageComponents(world->registry());
             game::RegisterBattleFlowComponents(world->registry());
         }
         return *GameAudioManager::Instance();
-    }
-    ~AudioWorld() {
-        world.reset();
-        scope.reset();
     }
     [[nodiscard]] int SourceObjects(std::string_view name) {
         int n = 0;
@@ -102,10 +94,9 @@ struct AudioWorld {
     }
 
     ScriptedAudio backend;
-    std::unique_ptr<platform::KeyValueStore> store;
-    platform::FixedClock clock;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<game::WorldScope> scope;
+    std::unique_ptr<platform::KeyValueStore> store = platform::MakeMemoryStore();
+    std::unique_ptr<test_support::GameTestWorld> testWorld;  // goes before the store and back end
+    engine::World* world = nullptr;
 };
 
 const std::string kPickup = "Sounds/pickup.wav";

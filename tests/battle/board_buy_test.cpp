@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "battle/effects/GameAudioManager.h"
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "progression/cards/TowerDataManage.h"
 #include "progression/items/CurrencyAttr.h"
 #include "progression/levels/CheckPointDataManager.h"

@@ -1,8 +1,8 @@
 #include <cmath>
 
 #include "battle/effects/EffectsManager.h"
-#include "engine/GameObject.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tests/battle/combat_fixture.h"
 
 using namespace game;

@@ -24,10 +24,10 @@
 #include "battle/waves/EnemyGenerator.h"
 #include "battle/waves/Path.h"
 #include "battle/waves/ScenePaths.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/SceneManager.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
 #include "foundation/FoundationComponents.h"
 #include "foundation/Singleton.h"
 #include "foundation/config/ConfigMgr.h"
@@ -36,12 +36,13 @@
 #include "progression/items/CurrencyDataManage.h"
 #include "progression/items/DataManager.h"
 #include "progression/levels/CheckPointDataManager.h"
+#include "tests/support/GameTestWorld.h"
 #include "ui/core/BattlePagesUi.h"
 #include "ui/core/UiPageComponents.h"
 
 namespace combat_test {
 
-inline constexpr float kFrame = 1.0f / 60.0f;
+using test_support::kFrame;
 
 // The pages, with damage numbers counted instead of shown.
 struct CombatPages final : game::BattlePagesUi {
@@ -63,14 +64,8 @@ struct CombatPages final : game::BattlePagesUi {
     }
 };
 
-struct CombatWorld {
-    CombatWorld() : store(platform::MakeMemoryStore()), clock({2024, 5, 1, 12, 0, 0}) {
-        engine::WorldConfig cfg;
-        cfg.dataDir = MD_DATA_DIR;
-        cfg.store = store.get();
-        cfg.clock = &clock;
-        world = std::make_unique<engine::World>(cfg);
-        scope = std::make_unique<game::WorldScope>(*world);
+struct CombatWorld : test_support::GameTestWorld {
+    CombatWorld() {
         game::RegisterFoundationComponents(world->registry());
         game::RegisterDataManagerComponents(world->registry());
         game::RegisterUiPageComponents(world->registry());
@@ -80,10 +75,6 @@ struct CombatWorld {
         auto owned = std::make_unique<CombatPages>(*world);
         pages = owned.get();
         game::IBattlePages::Set(*world, std::move(owned));
-    }
-    ~CombatWorld() {
-        world.reset();
-        scope.reset();
     }
 
     // The scene and its board, as the level flow builds them.
@@ -96,9 +87,6 @@ struct CombatWorld {
     // Results reach the pages' counters instead of the result pop-up.
     void CountResults() { pages->countResults = true; }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world->Step(kFrame);
-    }
     void Seconds(float s) { Step(static_cast<int>(s / kFrame + 0.5f)); }
 
     float Gold() { return game::CurrencyDataManage::Instance()->GetCount(game::CurrencyType::Coin); }
@@ -156,10 +144,6 @@ struct CombatWorld {
         return done() ? static_cast<float>(world->time().time - start) : -1.0f;
     }
 
-    std::unique_ptr<platform::KeyValueStore> store;
-    platform::FixedClock clock;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<game::WorldScope> scope;
     CombatPages* pages = nullptr;  // owned by the world
 };
 

@@ -16,13 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/Singleton.h"
 #include "foundation/config/ConfigLoader.h"
 #include "platform/Clock.h"
 #include "platform/Json.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "tests/support/GameTestWorld.h"
 
 namespace {
 
@@ -166,16 +167,10 @@ std::vector<Use> ScanCode(const std::regex& pattern) {
 
 // The keys of CfgLanguage, read with the game's own loader.
 std::set<std::string> LanguageKeys() {
-    auto store = platform::MakeMemoryStore();
-    platform::FixedClock clock{platform::DateTime{2024, 5, 1, 12, 0, 0}};
     std::set<std::string> keys;
-    {
-        engine::World world(
-            engine::WorldConfig{.dataDir = kData.string(), .store = store.get(), .clock = &clock});
-        WorldScope scope(world);
-        if (std::optional<CfgLanguage> table = LoadJsonConfig<CfgLanguage>(world))
-            for (const LanguageData& row : table->mDataList) keys.insert(row.Key);
-    }
+    const test_support::GameTestWorld t({.dataDir = kData.string()});
+    if (std::optional<CfgLanguage> table = LoadJsonConfig<CfgLanguage>(*t.world))
+        for (const LanguageData& row : table->mDataList) keys.insert(row.Key);
     return keys;
 }
 

@@ -19,13 +19,13 @@
 #include "battle/towers/Tower.h"
 #include "battle/waves/Path.h"
 #include "battle/waves/ScenePaths.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/GameObject.h"
-#include "engine/ObjectSource.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
-#include "engine/SceneManager.h"
-#include "engine/World.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/scene/ObjectSource.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "foundation/Singleton.h"
 #include "foundation/config/ConfigMgr.h"
 #include "foundation/config/Constant.h"
@@ -35,6 +35,7 @@
 #include "progression/items/DataManager.h"
 #include "progression/levels/CheckPointDataManager.h"
 #include "services/SDKManager.h"
+#include "tests/support/GameTestWorld.h"
 #include "ui/core/UIStart.h"
 #include "ui/core/UiPageComponents.h"
 #include "ui/main/MainPage.h"
@@ -112,14 +113,8 @@ std::vector<std::string> ErrorLines(const platform::LogCapture& log) {
 class ShippedContent : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        store_ = platform::MakeMemoryStore();
-        clock_ = std::make_unique<platform::FixedClock>(platform::DateTime{2024, 5, 1, 12, 0, 0});
-        engine::WorldConfig cfg;
-        cfg.dataDir = MD_DATA_DIR;
-        cfg.store = store_.get();
-        cfg.clock = clock_.get();
-        world_ = std::make_unique<engine::World>(cfg);
-        scope_ = std::make_unique<WorldScope>(*world_);
+        game_ = std::make_unique<test_support::GameTestWorld>();
+        world_ = game_->world.get();
         // Every game component a scene or template may name, as the executable registers them.
         app::RegisterGameComponents(world_->registry());
         {
@@ -134,10 +129,8 @@ class ShippedContent : public ::testing::Test {
         enemies_.clear();
         loadLog_.clear();
         config_ = nullptr;
-        world_.reset();
-        scope_.reset();
-        clock_.reset();
-        store_.reset();
+        world_ = nullptr;
+        game_.reset();
     }
 
     static ConfigMgr& Cfg() { return *config_; }
@@ -234,10 +227,8 @@ class ShippedContent : public ::testing::Test {
         }
     }
 
-    inline static std::unique_ptr<platform::KeyValueStore> store_;
-    inline static std::unique_ptr<platform::FixedClock> clock_;
-    inline static std::unique_ptr<engine::World> world_;
-    inline static std::unique_ptr<WorldScope> scope_;
+    inline static std::unique_ptr<test_support::GameTestWorld> game_;
+    inline static engine::World* world_ = nullptr;
     inline static ConfigMgr* config_ = nullptr;
     inline static std::vector<std::string> loadLog_;  // logged while the tables loaded
     inline static std::map<EnemyType, EnemyKind> enemies_;

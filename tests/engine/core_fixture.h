@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/ComponentReader.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
-#include "world_fixture.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "tests/support/TestWorld.h"
 
 namespace core_test {
 
-using engine_test::kFrame;
+using test_support::kFrame;
 
 using Log = std::vector<std::string>;
 
@@ -66,9 +66,9 @@ class Probe : public engine::Component {
     }
 };
 
-struct CoreWorld : engine_test::HeadlessWorld {
+struct CoreWorld : test_support::TestWorld {
     explicit CoreWorld(std::string dataDir = MD_FIXTURE_DIR "/engine")
-        : HeadlessWorld(engine::WorldConfig{.dataDir = std::move(dataDir)}) {
+        : TestWorld({.dataDir = std::move(dataDir)}) {
         world->registry().Register<Probe>("Probe");
     }
 };

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace {
 

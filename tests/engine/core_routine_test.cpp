@@ -5,8 +5,8 @@
 
 #include <stdexcept>
 
-#include "engine/Routine.h"
-#include "engine/Scheduler.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scheduler.h"
 #include "platform/Log.h"
 #include "tests/engine/core_fixture.h"
 

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "engine/Resources.h"
-#include "engine/Routine.h"
-#include "engine/SceneManager.h"
+#include "engine/core/Routine.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
 #include "platform/Log.h"
 #include "tests/engine/core_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/Tween.h"
+#include "engine/core/Tween.h"
 #include "tests/engine/core_fixture.h"
 
 namespace {

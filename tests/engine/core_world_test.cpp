@@ -6,10 +6,10 @@
 #include <limits>
 #include <stdexcept>
 
-#include "engine/Backend.h"
-#include "engine/Routine.h"
-#include "engine/SceneManager.h"
-#include "engine/Tween.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Tween.h"
+#include "engine/render/Backend.h"
+#include "engine/scene/SceneManager.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "tests/engine/core_fixture.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Backend.h"
-#include "engine/PointList.h"
+#include "engine/render/Backend.h"
+#include "engine/render/PointList.h"
 #include "platform/Log.h"
 #include "tests/engine/core_fixture.h"
 

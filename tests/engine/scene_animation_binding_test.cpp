@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animation.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/animation/Animation.h"
+#include "engine/render/SpriteRenderer.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -69,7 +69,7 @@ TEST(AnimationTime, WrapEqualsFmodOverLongRunsBothWaysAndJumps) {
         // Ten minutes of frames, the time summed in float as the players do.
         float t = 0;
         for (int frame = 0; frame < 36000; ++frame) {
-            t += engine_test::kFrame * c.speed;
+            t += test_support::kFrame * c.speed;
             const float expected = Reference(t, c.length, c.mode);
             if (binding.LocalTime(clip, t, c.mode) != expected || clip.LocalTime(t, c.mode) != expected) {
                 ADD_FAILURE() << "frame " << frame << " t = " << t;

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Animation.h"
-#include "engine/Animator.h"
-#include "engine/ComponentReader.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/ComponentReader.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "tests/engine/scene_fixture.h"

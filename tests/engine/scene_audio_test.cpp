@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "tests/engine/scene_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 #include "tests/engine/scene_fixture.h"
 
 namespace {

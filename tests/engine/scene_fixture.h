@@ -4,18 +4,18 @@
 
 #include <memory>
 
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
-#include "world_fixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "tests/support/TestWorld.h"
 
 namespace scene_test {
 
-using engine_test::kFrame;
+using test_support::kFrame;
 
-struct SceneWorld : engine_test::HeadlessWorld {
+struct SceneWorld : test_support::TestWorld {
     explicit SceneWorld(engine::RenderBackend* renderer = nullptr, engine::AudioBackend* audio = nullptr)
-        : HeadlessWorld(engine::WorldConfig{.renderer = renderer, .audio = audio}) {}
+        : TestWorld({.dataDir = "", .renderer = renderer, .audio = audio}) {}
 
     // A perspective camera at (0, 10, -10) looking at the origin, tagged main.
     engine::Camera& AddCamera() {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Input.h"
-#include "engine/Physics.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "tests/engine/scene_fixture.h"
 
 namespace {

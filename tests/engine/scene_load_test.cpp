@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "engine/Animation.h"
-#include "engine/Animator.h"
-#include "engine/AudioSource.h"
-#include "engine/LineRenderer.h"
-#include "engine/ObjectSource.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Physics.h"
-#include "engine/Resources.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/ObjectSource.h"
+#include "engine/scene/Resources.h"
 #include "platform/Log.h"
 #include "tests/engine/scene_fixture.h"
 

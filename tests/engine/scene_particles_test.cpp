@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "engine/ParticleSystem.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "platform/Random.h"
 #include "tests/engine/scene_fixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Physics.h"
+#include "engine/physics/Physics.h"
 #include "tests/engine/scene_fixture.h"
 
 namespace {

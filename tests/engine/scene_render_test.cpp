@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/LineRenderer.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tests/engine/scene_fixture.h"
 
 namespace {

@@ -4,20 +4,20 @@
 #include <memory>
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "world_fixture.h"
+#include "tests/support/TestWorld.h"
 
 namespace ui_test {
 
-using engine_test::kFrame;
+using test_support::kFrame;
 
-struct UiWorld : engine_test::HeadlessWorld {
+struct UiWorld : test_support::TestWorld {
     explicit UiWorld(engine::RenderBackend* renderer = nullptr)
-        : HeadlessWorld(engine::WorldConfig{.renderer = renderer}) {}
+        : TestWorld({.dataDir = "", .renderer = renderer}) {}
 
     engine::Canvas& AddCanvas(const std::string& name, int sortingOrder = 0) {
         engine::GameObject& go = world->CreateObject(name);

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/ObjectSource.h"
-#include "engine/Resources.h"
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
+#include "engine/scene/ObjectSource.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"

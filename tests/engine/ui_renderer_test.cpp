@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"

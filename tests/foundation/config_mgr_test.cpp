@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/Singleton.h"
 #include "foundation/config/ConfigLoader.h"
 #include "foundation/config/ConfigMgr.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "world_fixture.h"
+#include "tests/foundation/foundation_options.h"
 
 namespace {
 
@@ -22,8 +22,10 @@ namespace fs = std::filesystem;
 const std::string kFixtureData = MD_FIXTURE_DIR "/config/data";
 
 // A world over a data folder, current while the test runs.
-struct TestWorld : foundation_test::TestWorld {
-    explicit TestWorld(const std::string& dataDir) : foundation_test::TestWorld({.dataDir = dataDir}) {}
+struct TestWorld : foundation_test::GameTestWorld {
+    explicit TestWorld(const std::string& dataDir)
+        : GameTestWorld(
+              {.dataDir = dataDir, .now = foundation_test::kNoon, .frame = foundation_test::kFrame}) {}
 };
 
 // A copy of the fixture data folder that a test may spoil.
@@ -133,7 +135,7 @@ TEST(ConfigMgr, ResolvingTwiceLoadsOnce) {
                   fs::copy_options::overwrite_existing);
     ConfigMgr* second = ConfigMgr::Instance();
     second->Load();
-    t.world.Step(1.0f / 60);
+    t.world->Step(1.0f / 60);
     EXPECT_EQ(first, second);
     EXPECT_EQ(ConfigMgr::Instance(), first);
 
@@ -164,18 +166,18 @@ TEST(ConfigLoader, ReadsTablesAndLooseFilesOfTheWorldsData) {
     platform::LogCapture log;
 
     // Given the short name, the level wrapper reads the special level file.
-    std::optional<CfgGameLevel> special = LoadJsonConfig<CfgGameLevel>(t.world, "GameSpecialLevel");
+    std::optional<CfgGameLevel> special = LoadJsonConfig<CfgGameLevel>(*t.world, "GameSpecialLevel");
     ASSERT_TRUE(special);
     EXPECT_EQ(special->mDataList.at(0).eType.at(0), "Normal8");
 
-    EXPECT_NE(LoadJsonFile(t.world, "CfgCurrency").find("PartCoin_Name"), std::string::npos);
-    EXPECT_EQ(LoadJsonFile(t.world, "CfgNothing"), "");
+    EXPECT_NE(LoadJsonFile(*t.world, "CfgCurrency").find("PartCoin_Name"), std::string::npos);
+    EXPECT_EQ(LoadJsonFile(*t.world, "CfgNothing"), "");
     EXPECT_FALSE(log.Contains("CfgNothing"));
 
     // Paths never leave the data folder.
-    EXPECT_EQ(LoadJsonFile(t.world, "../Configs/CfgTower"), "");
+    EXPECT_EQ(LoadJsonFile(*t.world, "../Configs/CfgTower"), "");
     EXPECT_TRUE(log.Contains("LoadJsonFile: invalid path \"../Configs/CfgTower\""));
-    EXPECT_FALSE(LoadJsonConfig<CfgTower>(t.world, "Cfg/../../Configs/CfgTower"));
+    EXPECT_FALSE(LoadJsonConfig<CfgTower>(*t.world, "Cfg/../../Configs/CfgTower"));
     EXPECT_TRUE(log.Contains("Load json error: CfgTower\ninvalid resource path"));
 }
 

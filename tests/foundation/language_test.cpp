@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "foundation/Language.h"
 #include "foundation/Singleton.h"
@@ -12,7 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "world_fixture.h"
+#include "tests/foundation/foundation_options.h"
 
 namespace {
 
@@ -24,9 +24,10 @@ int CountLines(const platform::LogCapture& log, std::string_view fragment) {
     return n;
 }
 
-struct LanguageWorld : foundation_test::TestWorld {
+struct LanguageWorld : foundation_test::GameTestWorld {
     explicit LanguageWorld(engine::SystemLanguage language = engine::SystemLanguage::English)
-        : TestWorld({.language = language}) {}
+        : GameTestWorld(
+              {.now = foundation_test::kNoon, .frame = foundation_test::kFrame, .language = language}) {}
 
     // Replaces the shipped table with these rows.
     void Table(std::vector<LanguageData> rows) {
@@ -34,7 +35,7 @@ struct LanguageWorld : foundation_test::TestWorld {
         LanguageManager::ListToDic();
     }
     UIText& Label(const std::string& key, bool active = true) {
-        engine::GameObject& go = world.CreateObject("Label_" + key);
+        engine::GameObject& go = world->CreateObject("Label_" + key);
         go.SetActive(false);
         go.AddComponent<engine::Text>();
         UIText& label = go.AddComponent<UIText>();
@@ -55,18 +56,18 @@ TEST(LanguageManager, StartsFromTheDeviceLanguageWithoutStoringIt) {
     for (const auto& [device, expected] : cases) {
         LanguageWorld t(device);
         EXPECT_EQ(LanguageManager::curLanguageType(), expected) << static_cast<int>(device);
-        EXPECT_FALSE(t.store->HasKey("LANGUAGE_KEY"));
+        EXPECT_FALSE(t.storage->HasKey("LANGUAGE_KEY"));
     }
 }
 
 TEST(LanguageManager, StoredChoiceWinsAndADamagedOneFallsBackToTheDevice) {
     {
         LanguageWorld t(engine::SystemLanguage::English);
-        t.store->SetInt("LANGUAGE_KEY", 2);
+        t.storage->SetInt("LANGUAGE_KEY", 2);
         EXPECT_EQ(LanguageManager::curLanguageType(), LanguageType::TrChinese);
     }
     LanguageWorld t(engine::SystemLanguage::ChineseSimplified);
-    t.store->SetInt("LANGUAGE_KEY", 7);
+    t.storage->SetInt("LANGUAGE_KEY", 7);
     platform::LogCapture log;
     EXPECT_EQ(LanguageManager::curLanguageType(), LanguageType::Chinese);
     EXPECT_TRUE(log.Contains("LANGUAGE_KEY"));
@@ -130,7 +131,7 @@ TEST(LanguageManager, SetLanguageStoresRefreshesShownLabelsAndLaterTheHiddenOnes
     // The settings page changes the table's meaning by switching language.
     ConfigMgr::Instance()->languages.mDataList = {{"Title", "", "New", ""}};
     LanguageManager::SetLanguage(LanguageType::TrChinese);
-    EXPECT_EQ(t.store->GetInt("LANGUAGE_KEY", -1), 2);
+    EXPECT_EQ(t.storage->GetInt("LANGUAGE_KEY", -1), 2);
     EXPECT_EQ(LanguageManager::curLanguageType(), LanguageType::TrChinese);
     EXPECT_EQ(shown.TransText(), "New");
     EXPECT_EQ(hidden.TransText(), "Old");
@@ -200,16 +201,16 @@ TEST(UIText, FormatCases) {
 TEST(UIText, FontHookAndAMissingTextControl) {
     LanguageWorld t;
     std::vector<FontSize> asked;
-    SetUITextFontProvider(t.world, [&asked](FontSize size) {
+    SetUITextFontProvider(*t.world, [&asked](FontSize size) {
         asked.push_back(size);
         return std::string(size == FontSize::Bold ? "bold" : "plain");
     });
-    engine::GameObject& go = t.world.CreateObject("Styled");
+    engine::GameObject& go = t.world->CreateObject("Styled");
     auto& text = go.AddComponent<engine::Text>();
     text.font = "own";
     go.AddComponent<UIText>();  // Defalut keeps the element's own font
     EXPECT_EQ(text.font, "own");
-    engine::GameObject& bold = t.world.CreateObject("Bold");
+    engine::GameObject& bold = t.world->CreateObject("Bold");
     bold.SetActive(false);
     auto& boldText = bold.AddComponent<engine::Text>();
     bold.AddComponent<UIText>().size = FontSize::Bold;
@@ -218,7 +219,7 @@ TEST(UIText, FontHookAndAMissingTextControl) {
     EXPECT_EQ(asked, std::vector<FontSize>{FontSize::Bold});
 
     platform::LogCapture log;
-    engine::GameObject& bare = t.world.CreateObject("Bare");
+    engine::GameObject& bare = t.world->CreateObject("Bare");
     UIText& orphan = bare.AddComponent<UIText>();
     orphan.SetTransText("Confirm");
     EXPECT_EQ(orphan.TransText(), "");

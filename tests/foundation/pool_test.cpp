@@ -3,16 +3,16 @@
 #include <memory>
 #include <string>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/ObjectSource.h"
-#include "engine/Resources.h"
-#include "engine/World.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
+#include "engine/scene/ObjectSource.h"
+#include "engine/scene/Resources.h"
 #include "foundation/Pool.h"
 #include "foundation/Singleton.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "world_fixture.h"
+#include "tests/foundation/foundation_options.h"
 
 namespace {
 
@@ -28,22 +28,22 @@ struct Shell : PoolObject {
 };
 struct Spark : PoolObject {};
 
-struct PoolWorld : foundation_test::TestWorld {
-    PoolWorld() {
-        world.registry().Register<Shell>("Shell");
-        world.registry().Register<Spark>("Spark");
+struct PoolWorld : foundation_test::GameTestWorld {
+    PoolWorld() : GameTestWorld({.now = foundation_test::kNoon, .frame = foundation_test::kFrame}) {
+        world->registry().Register<Shell>("Shell");
+        world->registry().Register<Spark>("Spark");
         std::string error;
         shell = engine::ParseObjectSource(R"({"name": "Shell", "components": [{"type": "Shell"}]})", "test",
                                           error);
         parent.transform().SetPosition({1, 2, 3});
     }
     std::shared_ptr<const engine::ObjectSource> shell;
-    engine::GameObject& parent = world.CreateObject("Shells");
+    engine::GameObject& parent = world->CreateObject("Shells");
 };
 
 TEST(Pool, EmptyPoolMakesItsFirstCopyOnDemandAsIndexZero) {
     PoolWorld t;
-    Pool pool(t.world, t.shell, &t.parent.transform(), 0);
+    Pool pool(*t.world, t.shell, &t.parent.transform(), 0);
     pool.Init();
     EXPECT_TRUE(pool.objectList().empty());
 
@@ -59,7 +59,7 @@ TEST(Pool, EmptyPoolMakesItsFirstCopyOnDemandAsIndexZero) {
 
 TEST(Pool, InitMakesFreeSwitchedOffCopiesAndReturnedOnesAreReusedFirst) {
     PoolWorld t;
-    Pool pool(t.world, t.shell, &t.parent.transform(), 3);
+    Pool pool(*t.world, t.shell, &t.parent.transform(), 3);
     pool.Init();
     ASSERT_EQ(pool.objectList().size(), 3u);
     for (int i = 0; i < 3; ++i) {
@@ -83,7 +83,7 @@ TEST(Pool, InitMakesFreeSwitchedOffCopiesAndReturnedOnesAreReusedFirst) {
 
 TEST(Pool, PlacedRequestAndTypedRequest) {
     PoolWorld t;
-    Pool pool(t.world, t.shell, &t.parent.transform(), 0);
+    Pool pool(*t.world, t.shell, &t.parent.transform(), 0);
     const engine::Quat turn = engine::Quat::Euler({0, 90, 0});
     Shell* shell = pool.GetObject<Shell>(engine::Vec3{5, 0, -5}, turn);
     ASSERT_NE(shell, nullptr);
@@ -94,7 +94,7 @@ TEST(Pool, PlacedRequestAndTypedRequest) {
 
 TEST(Pool, AutoReturnFiresInGameTimeAndNotAfterAManualReturn) {
     PoolWorld t;
-    Pool pool(t.world, t.shell, &t.parent.transform(), 0, true, 3);
+    Pool pool(*t.world, t.shell, &t.parent.transform(), 0, true, 3);
 
     auto* kept = pool.GetObject<Shell>();
     t.Step(4);  // 1 s
@@ -105,10 +105,10 @@ TEST(Pool, AutoReturnFiresInGameTimeAndNotAfterAManualReturn) {
 
     auto* timed = pool.GetObject<Shell>();
     ASSERT_EQ(timed, kept);
-    t.world.SetTimeScale(0);
+    t.world->SetTimeScale(0);
     t.Step(20);  // paused: the return waits
     EXPECT_TRUE(timed->gameObject().activeSelf());
-    t.world.SetTimeScale(1);
+    t.world->SetTimeScale(1);
     t.Step(13);
     EXPECT_EQ(timed->returns, 1);
     EXPECT_FALSE(timed->gameObject().activeSelf());
@@ -117,9 +117,9 @@ TEST(Pool, AutoReturnFiresInGameTimeAndNotAfterAManualReturn) {
 
 TEST(Pool, ReturnPutsTheCopyBackUnderTheParent) {
     PoolWorld t;
-    Pool pool(t.world, t.shell, &t.parent.transform(), 1);
+    Pool pool(*t.world, t.shell, &t.parent.transform(), 1);
     pool.Init();
-    engine::GameObject& elsewhere = t.world.CreateObject("Board");
+    engine::GameObject& elsewhere = t.world->CreateObject("Board");
     PoolObject* copy = pool.GetObject();
     copy->transform().SetParent(&elsewhere.transform());
     copy->ReturnToPool();
@@ -129,11 +129,11 @@ TEST(Pool, ReturnPutsTheCopyBackUnderTheParent) {
 
 TEST(Pool, DestroyedCopiesAreReleasedAndNeverHandedOut) {
     PoolWorld t;
-    Pool pool(t.world, t.shell, &t.parent.transform(), 3);
+    Pool pool(*t.world, t.shell, &t.parent.transform(), 3);
     pool.Init();
-    PoolObject* taken = pool.GetObject();                 // 0
-    t.world.Destroy(taken->gameObject());                 // its user destroys it instead of returning it
-    t.world.Destroy(pool.objectList()[1]->gameObject());  // a free copy dies with, say, its scene
+    PoolObject* taken = pool.GetObject();                  // 0
+    t.world->Destroy(taken->gameObject());                 // its user destroys it instead of returning it
+    t.world->Destroy(pool.objectList()[1]->gameObject());  // a free copy dies with, say, its scene
     t.Step(1);
     EXPECT_EQ(pool.objectList()[0], nullptr);
     EXPECT_EQ(pool.objectList()[1], nullptr);
@@ -141,7 +141,7 @@ TEST(Pool, DestroyedCopiesAreReleasedAndNeverHandedOut) {
     EXPECT_EQ(pool.freeCount(), 1);
 
     // Destroyed this frame, not yet removed: still not handed out.
-    t.world.Destroy(pool.objectList()[2]->gameObject());
+    t.world->Destroy(pool.objectList()[2]->gameObject());
     PoolObject* next = pool.GetObject();
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->poolIndex, 3);
@@ -158,7 +158,7 @@ TEST(Pool, DestroyedCopiesAreReleasedAndNeverHandedOut) {
 
 TEST(Pool, CopiesOfALiveTemplateObjectAndCopiesThatOutliveTheirPool) {
     PoolWorld t;
-    engine::GameObject* original = t.world.resources().Instantiate(t.shell);
+    engine::GameObject* original = t.world->resources().Instantiate(t.shell);
     ASSERT_NE(original, nullptr);
     original->SetActive(false);
     Shell* copy = nullptr;
@@ -176,7 +176,7 @@ TEST(Pool, CopiesOfALiveTemplateObjectAndCopiesThatOutliveTheirPool) {
     // The pool is gone: returning just takes the copy out of play, and destroying it is safe.
     copy->ReturnToPool();
     EXPECT_FALSE(copy->gameObject().activeSelf());
-    t.world.Destroy(copy->gameObject());
+    t.world->Destroy(copy->gameObject());
     t.Step(1);
 }
 
@@ -184,7 +184,7 @@ TEST(Pool, TemplateWithoutAPoolObjectGetsABareOne) {
     PoolWorld t;
     std::string error;
     auto plain = engine::ParseObjectSource(R"({"name": "Plain"})", "test", error);
-    Pool pool(t.world, plain, nullptr, 0);
+    Pool pool(*t.world, plain, nullptr, 0);
     platform::LogCapture log;
     PoolObject* copy = pool.GetObject();
     ASSERT_NE(copy, nullptr);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/Singleton.h"
 #include "foundation/config/ConfigRecords.h"
 #include "foundation/save/BoxCounters.h"
@@ -17,13 +17,15 @@
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "world_fixture.h"
+#include "tests/foundation/foundation_options.h"
 
 namespace {
 
 using namespace game;
 
-using SaveWorld = foundation_test::TestWorld;
+struct SaveWorld : foundation_test::GameTestWorld {
+    SaveWorld() : GameTestWorld({.now = foundation_test::kNoon, .frame = foundation_test::kFrame}) {}
+};
 
 BoxCounterGrid Counting() {
     BoxCounterGrid grid{};
@@ -77,7 +79,7 @@ TEST(BoxCounters, StoredThroughTheWorldsStore) {
     EXPECT_TRUE(LoadBoxCounters("SuperBox").ok());
     SaveBoxCounters("SuperBox", Counting());
     EXPECT_EQ(LoadBoxCounters("SuperBox").data, Counting());
-    t.store->SetString("SuperBox", "1|2|3");
+    t.storage->SetString("SuperBox", "1|2|3");
     EXPECT_EQ(LoadBoxCounters("SuperBox").error, "SuperBox DATA Error");
 }
 
@@ -118,12 +120,12 @@ TEST(DataChange, RecordsUnderTheDatasPrefix) {
     SkillSaveData kept{2, 3};
     DataChange::ParseJson("Skill", kept);
     EXPECT_EQ(kept, (SkillSaveData{2, 3}));  // absent: unchanged
-    t.store->SetString("DATAS_Skill", "");
+    t.storage->SetString("DATAS_Skill", "");
     DataChange::ParseJson("Skill", kept);
     EXPECT_EQ(kept, (SkillSaveData{2, 3}));  // empty: unchanged
 
     DataChange::SaveToJson("Skill", SkillSaveData{5, 6});
-    EXPECT_TRUE(t.store->HasKey("DATAS_Skill"));
+    EXPECT_TRUE(t.storage->HasKey("DATAS_Skill"));
     DataChange::ParseJson("Skill", kept);
     EXPECT_EQ(kept, (SkillSaveData{5, 6}));
 

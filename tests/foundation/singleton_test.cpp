@@ -3,15 +3,15 @@
 #include <memory>
 #include <string>
 
-#include "engine/ComponentReader.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/SceneManager.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
 #include "foundation/Singleton.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "world_fixture.h"
+#include "tests/foundation/foundation_options.h"
 
 namespace {
 
@@ -51,17 +51,19 @@ struct DataMgr : DataManagerBase<DataMgr> {
     int serial;
 };
 
-struct TestWorld : foundation_test::TestWorld {
+struct TestWorld : foundation_test::GameTestWorld {
     explicit TestWorld(platform::KeyValueStore* sharedStore = nullptr)
-        : foundation_test::TestWorld({.dataDir = MD_FIXTURE_DIR "/config/data", .sharedStore = sharedStore}) {
-        world.registry().Register<TemplatedMgr>("TestTemplateMgr");
+        : GameTestWorld(sharedStore, {.dataDir = MD_FIXTURE_DIR "/config/data",
+                                      .now = foundation_test::kNoon,
+                                      .frame = foundation_test::kFrame}) {
+        world->registry().Register<TemplatedMgr>("TestTemplateMgr");
     }
 };
 
 TEST(SingletonBehaviour, TwoComponentsLogTooMushAndTheFirstIsUsed) {
     TestWorld t;
-    auto& first = t.world.CreateObject("First").AddComponent<BehaviourMgr>();
-    auto& second = t.world.CreateObject("Second").AddComponent<BehaviourMgr>();
+    auto& first = t.world->CreateObject("First").AddComponent<BehaviourMgr>();
+    auto& second = t.world->CreateObject("Second").AddComponent<BehaviourMgr>();
     platform::LogCapture log;
     EXPECT_TRUE(BehaviourMgr::HasInstance());
     EXPECT_EQ(BehaviourMgr::Instance(), &first);
@@ -80,9 +82,9 @@ TEST(SingletonBehaviour, CreatedWhenAbsentAndSurvivesSceneLoads) {
     EXPECT_EQ(mgr->gameObject().name(), "BehaviourMgr(Singleton)");
     EXPECT_EQ(mgr->createMessages, 1);
 
-    ASSERT_NE(t.world.scenes().LoadScene("Plain"), nullptr);
-    t.world.Step(kFrame);
-    EXPECT_NE(t.world.FindByName("Ground"), nullptr);
+    ASSERT_NE(t.world->scenes().LoadScene("Plain"), nullptr);
+    t.world->Step(kFrame);
+    EXPECT_NE(t.world->FindByName("Ground"), nullptr);
     EXPECT_EQ(BehaviourMgr::Instance(), mgr);
     EXPECT_FALSE(mgr->gameObject().IsDestroyed());
     EXPECT_EQ(mgr->createMessages, 1);
@@ -92,8 +94,8 @@ TEST(SingletonBehaviour, ADestroyedInstanceIsReplaced) {
     TestWorld t;
     BehaviourMgr* mgr = BehaviourMgr::Instance();
     const engine::ObjectId oldId = mgr->gameObject().id();
-    t.world.Destroy(mgr->gameObject());
-    t.world.Step(kFrame);
+    t.world->Destroy(mgr->gameObject());
+    t.world->Step(kFrame);
     BehaviourMgr* fresh = BehaviourMgr::Instance();
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh->gameObject().id(), oldId);
@@ -109,15 +111,15 @@ TEST(Singleton, MadeFromTheTemplateNamedAfterTheType) {
     EXPECT_EQ(mgr->gameObject().name(), "(singleton) TestTemplateMgr");
     EXPECT_EQ(mgr->transform().childCount(), 1);
 
-    ASSERT_NE(t.world.scenes().LoadScene("Plain"), nullptr);
-    t.world.Step(kFrame);
+    ASSERT_NE(t.world->scenes().LoadScene("Plain"), nullptr);
+    t.world->Step(kFrame);
     EXPECT_EQ(TemplatedMgr::Instance(), mgr);
     EXPECT_EQ(mgr->inits, 1);
 }
 
 TEST(Singleton, OneFoundInTheSceneIsKeptAsItIs) {
     TestWorld t;
-    auto& placed = t.world.CreateObject("Placed").AddComponent<TemplatedMgr>();
+    auto& placed = t.world->CreateObject("Placed").AddComponent<TemplatedMgr>();
     EXPECT_EQ(TemplatedMgr::Instance(), &placed);
     EXPECT_EQ(placed.inits, 0);
     EXPECT_EQ(placed.gameObject().name(), "Placed");
@@ -146,11 +148,11 @@ TEST(Singleton, DestorySingletonThenInstanceGivesANewOne) {
     EXPECT_EQ(fresh->inits, 1);
 
     // The old one's destruction at the end of the frame is not a shutdown.
-    t.world.Step(kFrame);
-    EXPECT_EQ(t.world.Find(oldId), nullptr);
+    t.world->Step(kFrame);
+    EXPECT_EQ(t.world->Find(oldId), nullptr);
     EXPECT_EQ(TemplatedMgr::Instance(), fresh);
     TemplatedMgr::DestorySingleton();
-    t.world.Step(kFrame);
+    t.world->Step(kFrame);
     EXPECT_NE(TemplatedMgr::Instance(), nullptr);
 }
 
@@ -158,11 +160,11 @@ TEST(Singleton, DestroyedOtherwiseItReturnsNothingForThatWorldOnly) {
     {
         TestWorld t;
         TemplatedMgr* mgr = TemplatedMgr::Instance();
-        t.world.Destroy(mgr->gameObject());
-        t.world.Step(kFrame);
+        t.world->Destroy(mgr->gameObject());
+        t.world->Step(kFrame);
         EXPECT_EQ(TemplatedMgr::Instance(), nullptr);
         // Not even a component placed later revives it.
-        t.world.CreateObject("Late").AddComponent<TemplatedMgr>();
+        t.world->CreateObject("Late").AddComponent<TemplatedMgr>();
         EXPECT_EQ(TemplatedMgr::Instance(), nullptr);
     }
     TestWorld fresh;
@@ -186,12 +188,12 @@ TEST(Singletons, AFreshWorldGivesFreshInstances) {
     TestWorld t(save.get());
     const BehaviourMgr* again = BehaviourMgr::Instance();
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(&again->gameObject().world(), &t.world);
+    EXPECT_EQ(&again->gameObject().world(), &*t.world);
     EXPECT_EQ(again->createMessages, 1);
     // The new world constructs its own data manager, which reads what the first one saved.
     DataMgr::Init();
     EXPECT_EQ(DataMgr::Instance()->serial, 2);
-    EXPECT_EQ(&TemplatedMgr::Instance()->gameObject().world(), &t.world);
+    EXPECT_EQ(&TemplatedMgr::Instance()->gameObject().world(), &*t.world);
     EXPECT_EQ(TemplatedMgr::Instance()->inits, 1);
 }
 

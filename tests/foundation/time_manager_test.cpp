@@ -3,25 +3,25 @@
 #include <memory>
 #include <string>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/World.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
 #include "foundation/FoundationComponents.h"
 #include "foundation/Singleton.h"
 #include "foundation/TimeManager.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
-#include "world_fixture.h"
+#include "tests/foundation/foundation_options.h"
 
 namespace {
 
 using namespace game;
 using platform::DateTime;
 
-struct ClockWorld : foundation_test::TestWorld {
+struct ClockWorld : foundation_test::GameTestWorld {
     explicit ClockWorld(DateTime now = foundation_test::kNoon, platform::KeyValueStore* shared = nullptr)
-        : TestWorld({.now = now, .sharedStore = shared}) {
-        RegisterFoundationComponents(world.registry());
+        : GameTestWorld(shared, {.now = now, .frame = foundation_test::kFrame}) {
+        RegisterFoundationComponents(world->registry());
     }
     TimeManager& time() { return *TimeManager::Instance(); }
 };
@@ -54,10 +54,10 @@ TEST(TimeManager, TickFiresOnceASecondInGameTimeAndInRealTimeWhilePaused) {
     EXPECT_EQ(counter.calls, 1);
     EXPECT_EQ(time.nowTime(), (DateTime{2024, 3, 1, 12, 0, 5}));  // refreshed by the tick
 
-    t.world.SetTimeScale(0);
+    t.world->SetTimeScale(0);
     t.Step(6);
     EXPECT_EQ(counter.calls, 2);
-    t.world.SetTimeScale(2);
+    t.world->SetTimeScale(2);
     t.Step(4);  // 0.5 s of game time per frame
     EXPECT_EQ(counter.calls, 3);
 }
@@ -110,11 +110,11 @@ TEST(TimeManager, DayRollOverComparesWholeDates) {
     };
     for (const auto& c : cases) {
         ClockWorld t(c.today);
-        if (c.stored) t.store->SetString("TIME_MANAGE_KEYDAY_TIME", c.stored);
+        if (c.stored) t.storage->SetString("TIME_MANAGE_KEYDAY_TIME", c.stored);
         platform::LogCapture log;
         EXPECT_EQ(t.time().CheckAndSetNextDay(), c.newDay) << (c.stored ? c.stored : "none");
         const std::string expected = c.newDay ? c.today.ToString() : std::string(c.stored);
-        EXPECT_EQ(t.store->GetString("TIME_MANAGE_KEYDAY_TIME"), expected);
+        EXPECT_EQ(t.storage->GetString("TIME_MANAGE_KEYDAY_TIME"), expected);
         EXPECT_EQ(log.Contains("no date-time"), c.stored && std::string(c.stored) == "garbage");
     }
 }
@@ -202,11 +202,11 @@ TEST(TimeManager, NamedMomentsInTheStore) {
     time.SetTime("Offer", DateTime{2024, 2, 29, 7, 8, 9});
     time.SetTime("", DateTime{2024, 2, 29, 7, 8, 9});
     EXPECT_TRUE(time.HasTime("Offer"));
-    EXPECT_FALSE(t.store->HasKey("TIME_MANAGE_KEY"));
-    EXPECT_EQ(t.store->GetString("TIME_MANAGE_KEYOffer"), "2024-02-29 07:08:09");
+    EXPECT_FALSE(t.storage->HasKey("TIME_MANAGE_KEY"));
+    EXPECT_EQ(t.storage->GetString("TIME_MANAGE_KEYOffer"), "2024-02-29 07:08:09");
     EXPECT_EQ(time.GetTime("Offer"), (DateTime{2024, 2, 29, 7, 8, 9}));
 
-    t.store->SetString("TIME_MANAGE_KEYOffer", "29/02/2024 07:08");
+    t.storage->SetString("TIME_MANAGE_KEYOffer", "29/02/2024 07:08");
     platform::LogCapture log;
     EXPECT_EQ(time.GetTime("Offer", DateTime{2020, 1, 1}), (DateTime{2020, 1, 1}));
     EXPECT_TRUE(log.Contains("TIME_MANAGE_KEYOffer"));

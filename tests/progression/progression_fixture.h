@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/World.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
 #include "foundation/FoundationComponents.h"
 #include "foundation/Singleton.h"
 #include "foundation/config/ConfigMgr.h"
@@ -21,6 +21,7 @@
 #include "progression/items/CurrencyDataManage.h"
 #include "progression/items/DataManager.h"
 #include "progression/levels/CheckPointDataManager.h"
+#include "tests/support/GameTestWorld.h"
 
 namespace progression_test {
 
@@ -29,49 +30,36 @@ inline const platform::DateTime kNoon{2024, 3, 1, 12, 0, 0};
 
 class GameWorld {
   public:
-    explicit GameWorld(platform::DateTime now = kMorning) : clock_(now) { Open(); }
+    explicit GameWorld(platform::DateTime now = kMorning) : game_({.now = now}) { Register(); }
     ~GameWorld() { Close(); }
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;
 
     void Restart() {
         Close();
-        Open();
+        game_.Open();
+        Register();
     }
 
-    engine::World& world() { return *world_; }
-    platform::KeyValueStore& store() { return *store_; }
-    platform::FixedClock& clock() { return clock_; }
-    std::string Text(const std::string& key) { return store_->GetString(key, "<absent>"); }
+    engine::World& world() { return *game_.world; }
+    platform::KeyValueStore& store() { return *game_.storage; }
+    platform::FixedClock& clock() { return game_.clock; }
+    std::string Text(const std::string& key) { return store().GetString(key, "<absent>"); }
 
   private:
-    void Open() {
-        world_ = std::make_unique<engine::World>(
-            engine::WorldConfig{.dataDir = MD_DATA_DIR, .store = store_.get(), .clock = &clock_});
-        game::RegisterFoundationComponents(world_->registry());
-        game::RegisterDataManagerComponents(world_->registry());
-        scope_ = std::make_unique<game::WorldScope>(*world_);
+    void Register() {
+        game::RegisterFoundationComponents(world().registry());
+        game::RegisterDataManagerComponents(world().registry());
     }
-    void Close() {
-        if (world_) world_->Step(1.0f / 60.0f);  // the frame's writes land, as at a quit
-        scope_.reset();
-        world_.reset();
-    }
+    void Close() { game_.Quit(); }
 
-    std::unique_ptr<platform::KeyValueStore> store_ = platform::MakeMemoryStore();
-    platform::FixedClock clock_;
-    std::unique_ptr<engine::World> world_;
-    std::unique_ptr<game::WorldScope> scope_;
+    test_support::GameTestWorld game_;
 };
 
 // A bare world at noon over a borrowed store: no components registered, no frame stepped.
-struct Game {
+struct Game : test_support::GameTestWorld {
     explicit Game(platform::KeyValueStore& store, std::uint64_t seed = 1)
-        : world(engine::WorldConfig{.dataDir = MD_DATA_DIR, .store = &store, .clock = &clock, .seed = seed}),
-          scope(world) {}
-    platform::FixedClock clock{kNoon};
-    engine::World world;
-    game::WorldScope scope;
+        : GameTestWorld(&store, {.now = kNoon, .seed = seed}) {}
 };
 
 // Tests whose worlds come and go over one store.

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/Wiring.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/FoundationComponents.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"
@@ -70,12 +70,7 @@ class EconomyWorld {
         if (extraWiring_) extraWiring_();
         (void)game::DataManager::Instance();
     }
-    // The frame's writes land, as at a quit; the scope goes before the world here.
-    void Close() {
-        if (game_.world) game_.world->Step(1.0f / 60.0f);
-        game_.scope.reset();
-        game_.world.reset();
-    }
+    void Close() { game_.Quit(); }
 
     test_support::GameTestWorld game_;
     std::function<void()> extraWiring_;

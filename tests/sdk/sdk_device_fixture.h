@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "platform/NativeBridge.h"
 #include "platform/device/DeviceSide.h"
 #include "sdk/KorvoControl.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "ads/api/LAdsAPI.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "platform/NativeBridge.h"
 #include "platform/device/AdNetworks.h"
 #include "sdk/KorvoSDK.h"

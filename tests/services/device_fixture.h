@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/Wiring.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/FoundationComponents.h"
 #include "platform/KeyValueStore.h"
 #include "platform/NativeBridge.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "platform/Log.h"
 #include "tests/ui/page_fixture.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"

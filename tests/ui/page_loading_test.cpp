@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/SceneManager.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Slider.h"
 #include "platform/Log.h"
 #include "tests/ui/page_fixture.h"

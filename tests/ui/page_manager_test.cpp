@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
 #include "foundation/Language.h"
 #include "platform/Log.h"
 #include "progression/levels/CheckPointDataManager.h"

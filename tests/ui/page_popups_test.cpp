@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "tests/ui/page_fixture.h"
 #include "ui/core/BlackPage.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/Language.h"

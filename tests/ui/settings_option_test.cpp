@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "battle/effects/GameAudioManager.h"
-#include "engine/Input.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"

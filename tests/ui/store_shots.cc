@@ -10,8 +10,8 @@
 
 #include "app/Wiring.h"
 #include "battle/board/PlatformMgr.h"
-#include "engine/SceneManager.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
 #include "foundation/Singleton.h"
 #include "platform/Clock.h"
 #include "platform/KeyValueStore.h"

@@ -7,8 +7,8 @@
 
 #include "app/Wiring.h"
 #include "battle/board/PlatformMgr.h"
-#include "engine/SceneManager.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/KeyValueStore.h"
 #include "progression/items/CurrencyDataManage.h"

@@ -1,6 +1,6 @@
 #include "ui/cards/CardPageComponents.h"
 
-#include "engine/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "ui/cards/CardItem.h"
 #include "ui/cards/LevelToolPop.h"
 #include "ui/cards/ModelShow.h"

@@ -1,7 +1,7 @@
 #include "ui/cards/CardTexts.h"
 
 #include "battle/effects/ImageManager.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "engine/ui/Text.h"
 
 namespace game {

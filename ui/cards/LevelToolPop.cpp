@@ -1,8 +1,8 @@
 #include "ui/cards/LevelToolPop.h"
 
 #include "battle/flow/FightingManager.h"
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/Language.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/Language.h"

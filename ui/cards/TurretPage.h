@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Tween.h"
+#include "engine/core/Tween.h"
 #include "ui/core/BaseUIForm.h"
 
 namespace engine {

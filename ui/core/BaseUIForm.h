@@ -4,7 +4,7 @@
 // page pauses the battle; a page flagged as the main page resumes it instead, when shown and
 // when refreshed by the manager.
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "ui/core/UIDefine.h"
 
 namespace game {

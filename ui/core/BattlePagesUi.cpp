@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "ui/core/UIManager.h"
 #include "ui/main/TowerLevelTxt.h"
 #include "ui/prompts/BossComingPop.h"

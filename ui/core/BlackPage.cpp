@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 
 namespace game {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
-#include "engine/SceneManager.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
 #include "platform/Log.h"

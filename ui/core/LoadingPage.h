@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Routine.h"
+#include "engine/core/Routine.h"
 #include "ui/core/BaseUIForm.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "engine/Tween.h"
+#include "engine/core/Tween.h"
 #include "ui/core/LoadingPage.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/Language.h"

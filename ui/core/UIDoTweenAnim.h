@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Tween.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Tween.h"
 
 namespace engine {
 class Button;

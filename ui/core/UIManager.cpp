@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Camera.h"
-#include "engine/ComponentReader.h"
-#include "engine/Resources.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"

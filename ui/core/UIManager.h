@@ -14,9 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/Routine.h"
 #include "engine/Signal.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 #include "foundation/Singleton.h"
 #include "foundation/config/Enums.h"
 #include "ui/core/BaseUIForm.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/ComponentReader.h"
-#include "engine/Resources.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/scene/Resources.h"
 #include "platform/Log.h"
 #include "ui/core/UIDefine.h"
 

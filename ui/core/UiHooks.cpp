@@ -2,7 +2,7 @@
 
 #include "battle/effects/GameAudioManager.h"
 #include "battle/flow/FightingManager.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "foundation/Language.h"
 #include "foundation/TimeManager.h"
 

@@ -1,6 +1,6 @@
 #include "ui/core/UiPageComponents.h"
 
-#include "engine/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "ui/cards/CardPageComponents.h"
 #include "ui/core/BaseUIForm.h"
 #include "ui/core/BlackPage.h"
@@ -11,11 +11,11 @@
 #include "ui/core/UIDoTweenAnim.h"
 #include "ui/core/UIManager.h"
 #include "ui/core/UIPool.h"
-#include "ui/tasks/TaskAreaPages.h"
 #include "ui/main/EarnMoneyEffect.h"
 #include "ui/main/HurtUIEffect.h"
 #include "ui/main/TowerLevelTxt.h"
 #include "ui/store/StorePageComponents.h"
+#include "ui/tasks/TaskAreaPages.h"
 
 namespace game {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/Math.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "foundation/Singleton.h"
 #include "ui/guide/GuideTypes.h"
 

@@ -1,8 +1,8 @@
 #include "ui/guide/Hole.h"
 
-#include "engine/ComponentReader.h"
-#include "engine/Input.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 
 namespace game {

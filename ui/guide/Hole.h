@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "engine/ui/Graphic.h"
 
 namespace game {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "engine/ui/UiEvent.h"
 #include "ui/guide/GlobalMessage.h"
 #include "ui/guide/GuideTypes.h"

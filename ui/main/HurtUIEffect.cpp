@@ -1,9 +1,9 @@
 #include "ui/main/HurtUIEffect.h"
 
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 

@@ -1,4 +1,4 @@
-#include "engine/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "ui/main/LevelBarControl.h"
 #include "ui/main/MainPage.h"
 #include "ui/prompts/BossComingPop.h"

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "battle/flow/BattlePages.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class Text;

@@ -1,7 +1,7 @@
 #include "ui/prompts/BossComingPop.h"
 
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
 #include "foundation/Language.h"
 #include "ui/prompts/StartGamePop.h"
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/Language.h"
 #include "progression/items/DataManager.h"

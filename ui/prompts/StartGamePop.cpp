@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
-#include "engine/Tween.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Tween.h"
+#include "engine/core/World.h"
 #include "foundation/Language.h"
 #include "platform/Log.h"
 #include "progression/items/PlayerDataManage.h"

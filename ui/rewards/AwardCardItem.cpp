@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "foundation/config/ConfigMgr.h"

@@ -1,7 +1,7 @@
 #include "ui/rewards/NewTowerShow.h"
 
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"

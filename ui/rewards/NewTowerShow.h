@@ -4,7 +4,7 @@
 #include <functional>
 #include <string_view>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Button;

@@ -1,9 +1,9 @@
 #include "ui/rewards/OfflineRewardPop.h"
 
 #include "battle/flow/FightingManager.h"
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/Conversion.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"

@@ -1,8 +1,8 @@
 #include "ui/rewards/TimeItemPop.h"
 
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"

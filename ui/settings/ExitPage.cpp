@@ -1,6 +1,6 @@
 #include "ui/settings/ExitPage.h"
 
-#include "engine/ComponentReader.h"
+#include "engine/core/ComponentReader.h"
 #include "engine/ui/Selectable.h"
 #include "services/SDKManager.h"
 

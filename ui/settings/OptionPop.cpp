@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "battle/effects/GameAudioManager.h"
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"

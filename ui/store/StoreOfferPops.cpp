@@ -1,8 +1,8 @@
 #include "ui/store/StoreOfferPops.h"
 
 #include "battle/board/PlatformMgr.h"
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "progression/store/StoreDataManage.h"
 #include "ui/store/StoreItem.h"

@@ -1,9 +1,9 @@
 #include "ui/store/StorePage.h"
 
-#include "engine/ComponentReader.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/World.h"
+#include "engine/core/ComponentReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/scene/Resources.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"

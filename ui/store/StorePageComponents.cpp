@@ -1,8 +1,8 @@
 #include "ui/store/StorePageComponents.h"
 
-#include "engine/ComponentRegistry.h"
-#include "engine/Resources.h"
-#include "engine/World.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
+#include "engine/scene/Resources.h"
 #include "progression/levels/CheckPointDataManager.h"
 #include "progression/store/StoreDataManage.h"
 #include "progression/store/StoreHooks.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "battle/effects/ImageManager.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "foundation/Language.h"

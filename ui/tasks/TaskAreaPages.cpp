@@ -1,6 +1,6 @@
 #include "ui/tasks/TaskAreaPages.h"
 
-#include "engine/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "ui/guide/GuideManager.h"
 #include "ui/map/MapPage.h"
 #include "ui/settings/ExitPage.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "battle/effects/ImageManager.h"
-#include "engine/ComponentReader.h"
+#include "engine/core/ComponentReader.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"

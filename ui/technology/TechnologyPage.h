@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "ui/core/BaseUIForm.h"
 
 namespace engine {

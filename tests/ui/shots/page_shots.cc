@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
