@@ -21,6 +21,7 @@
 #include "platform/Paths.h"
 #include "render/null/NullAudio.h"
 #include "render/null/NullRenderer.h"
+#include "ui/core/StoreNotice.h"
 #ifdef MD_HAVE_SDL
 #include "render/sdl/SdlBackend.h"
 #endif
@@ -151,7 +152,7 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
     if (!saveDir.empty()) store = platform::OpenSqliteStore(saveDir + "/save.db");
     if (!store) {
         platform::LogError("no save file could be opened; progress of this run is not kept");
-        store = platform::MakeMemoryStore();
+        store = platform::MakeUnsavedStore();
     }
     platform::SystemClock clock;
 
@@ -179,6 +180,8 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
             worldOwner.reset();
             return kExitUsage;
         }
+        // The player hears about a restored, rescued or unwritable save from the game itself.
+        game::StoreNotice::Attach(world);
         if (options.autoplay) Autoplay::Attach(world, options.levels ? static_cast<int>(*options.levels) : 0);
         if (options.headless)
             RunHeadless(options, world);
