@@ -424,8 +424,9 @@ void SqliteFile::SetFailing(bool failing) {
 bool SqliteFile::Commit(const DirtyList& dirty, bool durable) {
     if (dirty.empty()) return true;
     if (readOnly_ || failing_) {
-        // Retrying every frame would cost every frame; a durable save always tries.
-        if (!durable && ++framesSinceTry_ < options_.retryFrames) return false;
+        // Retrying every frame would cost every frame. A durable save tries a failing file at
+        // once, but reopening an unwritable one waits its turn like a frame.
+        if ((readOnly_ || !durable) && ++framesSinceTry_ < options_.retryFrames) return false;
         framesSinceTry_ = 0;
         if (readOnly_) ReopenWritable();
         if (readOnly_ || db_ == nullptr) return false;
