@@ -386,9 +386,9 @@ TEST(SqliteStore, DamagedValuesReadAsAbsentAndTheRestLoads) {
     }
     {
         RawDb db(path);
-        ASSERT_TRUE(
-            db.Exec("INSERT INTO kv(key, kind, value) VALUES ('int as text', 1, 'twelve'), ('unknown kind', 9, 1),"
-                    " ('too big', 1, 9000000000), ('string as blob', 3, x'00ff')"));
+        ASSERT_TRUE(db.Exec(
+            "INSERT INTO kv(key, kind, value) VALUES ('int as text', 1, 'twelve'), ('unknown kind', 9, 1),"
+            " ('too big', 1, 9000000000), ('string as blob', 3, x'00ff')"));
     }
     LogCapture log;
     auto store = OpenSqliteStore(path);
