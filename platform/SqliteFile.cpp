@@ -141,6 +141,8 @@ std::unique_ptr<SqliteFile> SqliteFile::Open(const std::string& path, const Sqli
     }
     file->Close();
     into.clear();
+    // A newer game's file stays as it is: trying to write it again later would not help.
+    file->keepReadOnly_ = verdict == Verdict::Newer;
     if (file->OpenReadOnly(into)) return file;
     LogError("cannot open the store " + path);
     return nullptr;
@@ -428,7 +430,7 @@ bool SqliteFile::Commit(const DirtyList& dirty, bool durable) {
         // once, but reopening an unwritable one waits its turn like a frame.
         if ((readOnly_ || !durable) && ++framesSinceTry_ < options_.retryFrames) return false;
         framesSinceTry_ = 0;
-        if (readOnly_) ReopenWritable();
+        if (readOnly_ && !keepReadOnly_) ReopenWritable();
         if (readOnly_ || db_ == nullptr) return false;
     }
     if (durable && !StepDone(syncFull_, "sync mode")) {

@@ -104,6 +104,7 @@ class SqliteFile {
     bool synced_ = true;
     bool failing_ = false;  // log a run of failed commits once
     bool readOnly_ = false;
+    bool keepReadOnly_ = false;  // a newer game's file: never reopened for writing
     bool backupTooLargeLogged_ = false;
     bool backupFailedLogged_ = false;
     int framesSinceTry_ = 0;
