@@ -33,6 +33,7 @@
 #include "platform/device/DeviceSide.h"
 #include "render/null/NullAudio.h"
 #include "render/null/NullRenderer.h"
+#include "ui/core/StoreNotice.h"
 #ifdef MD_HAVE_SDL
 #include "render/sdl/SdlBackend.h"
 #endif
@@ -234,7 +235,7 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
     if (!saveDir.empty()) store = platform::OpenSqliteStore(saveDir + "/save.db");
     if (!store) {
         platform::LogError("no save file could be opened; progress of this run is not kept");
-        store = platform::MakeMemoryStore();
+        store = platform::MakeUnsavedStore();
     }
     LaunchSettings::ApplyLanguage(*store, options.language);
     platform::SystemClock clock;
@@ -274,6 +275,8 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
         }
         if (!options.page.empty()) PageViewer::Attach(world, options.page);
         if (options.noMusic) LaunchSettings::AttachNoMusic(world);
+        // The player hears about a restored, rescued or unwritable save from the game itself.
+        game::StoreNotice::Attach(world);
         if (options.autoplay) Autoplay::Attach(world, options.levels ? static_cast<int>(*options.levels) : 0);
         std::function<bool()> suspended;
 #ifdef MD_HAVE_SDL

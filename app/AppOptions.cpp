@@ -123,6 +123,10 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         }
     }
     if (result.error.empty() && o.levels && !o.autoplay) result.error = "--levels needs --autoplay";
+    // The bot counts won levels in an int; no save holds more levels than this anyway.
+    constexpr std::uint64_t kMaxLevels = 10'000'000;
+    if (result.error.empty() && o.levels && *o.levels > kMaxLevels)
+        result.error = "--levels wants at most " + std::to_string(kMaxLevels) + " levels";
     if (result.error.empty() && o.autoplay && !o.scene.empty())
         result.error = "--autoplay plays the game, not --scene";
     if (result.error.empty() && !o.page.empty() && !o.scene.empty())

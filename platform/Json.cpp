@@ -3,7 +3,10 @@
 #include "platform/Log.h"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -35,6 +38,82 @@ bool NestingWithin(std::string_view text, int limit) {
     }
     return true;
 }
+
+// Builds values as nlohmann's own parser does (a repeated member keeps its last value), but
+// finds each new member through a hash of its object's keys: the order-keeping object looks
+// members up by a scan, which made reading an object of n members cost n squared.
+class LinearBuilder {
+  public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    explicit LinearBuilder(Json& root) : root_(root) {}
+
+    bool null() { return Put(Json(nullptr)) != nullptr; }
+    bool boolean(bool v) { return Put(Json(v)) != nullptr; }
+    bool number_integer(number_integer_t v) { return Put(Json(v)) != nullptr; }
+    bool number_unsigned(number_unsigned_t v) { return Put(Json(v)) != nullptr; }
+    bool number_float(number_float_t v, const string_t&) { return Put(Json(v)) != nullptr; }
+    bool string(string_t& v) { return Put(Json(std::move(v))) != nullptr; }
+    bool binary(binary_t& v) { return Put(Json::binary(std::move(v))) != nullptr; }
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(string_t& k) {
+        Frame& frame = stack_.back();
+        auto& members = frame.value->get_ref<Json::object_t&>();
+        auto [it, added] = frame.index.try_emplace(k, members.size());
+        if (added) members.emplace_back(std::move(k), Json());
+        member_ = it->second;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        error_ = e.what();
+        return false;
+    }
+    [[nodiscard]] const std::string& error() const { return error_; }
+
+  private:
+    struct Frame {
+        Json* value;  // stays put: its parent cannot grow while it is open
+        std::unordered_map<std::string, std::size_t> index;
+    };
+
+    Json* Put(Json&& v) {
+        if (stack_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        Json& parent = *stack_.back().value;
+        if (parent.is_array()) {
+            auto& items = parent.get_ref<Json::array_t&>();
+            items.push_back(std::move(v));
+            return &items.back();
+        }
+        auto& members = parent.get_ref<Json::object_t&>();
+        Json& slot = (members.begin() + static_cast<std::ptrdiff_t>(member_))->second;
+        slot = std::move(v);
+        return &slot;
+    }
+    bool Open(Json&& container) {
+        Json* value = Put(std::move(container));
+        stack_.push_back(Frame{value, {}});
+        return true;
+    }
+    bool Close() {
+        stack_.pop_back();
+        return true;
+    }
+
+    Json& root_;
+    std::vector<Frame> stack_;
+    std::size_t member_ = 0;
+    std::string error_;
+};
 
 template <class T>
 bool IntegralFromJson(const Json& value, T& out) {
@@ -108,7 +187,11 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error) {
         return std::nullopt;
     }
     try {
-        return Json::parse(text.begin(), text.end());
+        Json root;
+        LinearBuilder builder(root);
+        if (Json::sax_parse(text.begin(), text.end(), &builder)) return root;
+        if (error != nullptr) *error = builder.error();
+        return std::nullopt;
     } catch (const std::exception& e) {
         if (error != nullptr) *error = e.what();
     } catch (...) {

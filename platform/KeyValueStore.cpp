@@ -95,9 +95,16 @@ class MapStore final : public KeyValueStore {
 
     void CommitFrame() override {
         std::lock_guard lock(mutex_);
-        if (!file_ || dirty_.empty()) return;
-        CommitLocked(false);
-        file_->CheckpointIfHuge();
+        if (!file_) return;
+        if (!dirty_.empty()) {
+            CommitLocked(false);
+            file_->CheckpointIfHuge();
+        }
+        // Only once the frame is in: a backup never holds half of a player's action.
+        if (backupRequested_ && dirty_.empty()) {
+            backupRequested_ = false;
+            if (file_->ChangedSinceBackup()) file_->Backup();
+        }
     }
 
     void Flush() override {
@@ -105,7 +112,24 @@ class MapStore final : public KeyValueStore {
         if (!file_) return;
         CommitLocked(false);
         file_->Checkpoint();
+        if (dirty_.empty() && file_->ChangedSinceBackup()) file_->Backup();
     }
+
+    void RequestBackup() override {
+        std::lock_guard lock(mutex_);
+        backupRequested_ = file_ != nullptr;
+    }
+
+    [[nodiscard]] StoreStatus Status() const override {
+        std::lock_guard lock(mutex_);
+        if (file_) return file_->Status();
+        StoreStatus status;
+        status.memoryOnly = memoryOnly_;
+        status.revision = memoryOnly_ ? 1 : 0;
+        return status;
+    }
+
+    bool memoryOnly_ = false;
 
   private:
     const StoreEntry* Find(std::string_view key) const {
@@ -144,12 +168,29 @@ class MapStore final : public KeyValueStore {
     StoreMap map_;
     DirtyList dirty_;
     std::unique_ptr<SqliteFile> file_;
+    bool backupRequested_ = false;
 };
 
 }  // namespace
 
+std::string_view StoreMessageKey(const StoreStatus& status) {
+    if (status.readOnly) return "SAVE_READ_ONLY";
+    if (status.writeFailing) return "SAVE_WRITE_FAILING";
+    if (status.memoryOnly) return "SAVE_MEMORY_ONLY";
+    if (!status.damaged) return {};
+    if (!status.restoredBackup.empty()) return "SAVE_RESTORED";
+    if (status.rowsRescued > 0) return "SAVE_RESCUED";
+    return "SAVE_LOST";
+}
+
 std::unique_ptr<KeyValueStore> MakeMemoryStore() {
     return std::make_unique<MapStore>();
+}
+
+std::unique_ptr<KeyValueStore> MakeUnsavedStore() {
+    auto store = std::make_unique<MapStore>();
+    store->memoryOnly_ = true;
+    return store;
 }
 
 std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::string& path) {

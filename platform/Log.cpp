@@ -1,10 +1,13 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <mutex>
 #include <string>
+#include <system_error>
 
 namespace platform {
 
@@ -16,12 +19,29 @@ struct LogCapture::Sink {
 namespace {
 
 // The logger is process-wide: every thread and every world writes to the same stderr.
+// A warning or error seen lately, and how often it came again since it was written.
+struct Repeat {
+    LogLevel level;
+    std::string message;
+    std::uint64_t count = 0;  // repeats after the first
+    std::uint64_t reported = 0;
+    std::uint64_t nextReport = 10;
+    std::uint64_t lastSeen = 0;
+};
+
+constexpr std::size_t kRecentLines = 32;
+
 struct Logger {
     std::mutex mutex;
     LogLevel stderrLevel = LogLevel::Info;
     LogLevel fileLevel = LogLevel::Info;
     std::FILE* file = nullptr;
+    std::string filePath;
+    std::size_t fileBytes = 0;
+    std::size_t fileLimit = kMaxLogFileBytes;
     std::vector<std::shared_ptr<LogCapture::Sink>> captures;
+    std::vector<Repeat> recent;
+    std::uint64_t lines = 0;
 };
 
 // Never destroyed: static destructors elsewhere may still log at exit. Lines are flushed as
@@ -57,16 +77,24 @@ std::string_view LogLevelName(LogLevel level) {
     return "ERROR";
 }
 
-void Log(LogLevel level, std::string_view message) {
+namespace {
+
+void RotateLocked(Logger& logger) {
+    if (logger.file == nullptr || logger.fileBytes <= logger.fileLimit) return;
+    std::fclose(logger.file);
+    std::error_code ec;
+    std::filesystem::rename(logger.filePath, logger.filePath + ".1", ec);
+    logger.file = std::fopen(logger.filePath.c_str(), ec ? "a" : "w");
+    logger.fileBytes = 0;
+}
+
+void WriteLocked(Logger& logger, LogLevel level, std::string_view message) {
     std::string line;
     line.reserve(message.size() + 12);
     line += '[';
     line += LogLevelName(level);
     line += "] ";
     line += message;
-
-    Logger& logger = TheLogger();
-    std::lock_guard lock(logger.mutex);
     for (const auto& sink : logger.captures) {
         std::lock_guard sinkLock(sink->mutex);
         sink->lines.push_back(line);
@@ -81,22 +109,88 @@ void Log(LogLevel level, std::string_view message) {
         std::fwrite(line.data(), 1, line.size(), logger.file);
         // A crash must not eat the last lines: they are the trace of what went wrong.
         std::fflush(logger.file);
+        logger.fileBytes += stamp.size() + line.size();
+        RotateLocked(logger);
     }
 }
 
-bool SetLogFile(const std::string& path) {
+void ReportRepeat(Logger& logger, const Repeat& r, bool soFar) {
+    WriteLocked(logger, r.level,
+                r.message + " (repeated " + std::to_string(r.count) + (soFar ? " times so far)" : " times)"));
+}
+
+void FlushRepeatsLocked(Logger& logger) {
+    for (const Repeat& r : logger.recent) {
+        if (r.count > r.reported) ReportRepeat(logger, r, false);
+    }
+    logger.recent.clear();
+}
+
+// True when the line is a repeat to hold back (counted, maybe reported).
+bool HoldBack(Logger& logger, LogLevel level, std::string_view message) {
+    if (level < LogLevel::Warning) return false;
+    ++logger.lines;
+    auto it = std::find_if(logger.recent.begin(), logger.recent.end(),
+                           [&](const Repeat& r) { return r.level == level && r.message == message; });
+    if (it != logger.recent.end()) {
+        it->lastSeen = logger.lines;
+        ++it->count;
+        if (it->count == it->nextReport) {
+            ReportRepeat(logger, *it, true);
+            it->reported = it->count;
+            it->nextReport *= 10;
+        }
+        return true;
+    }
+    if (logger.recent.size() >= kRecentLines) {
+        auto oldest =
+            std::min_element(logger.recent.begin(), logger.recent.end(),
+                             [](const Repeat& a, const Repeat& b) { return a.lastSeen < b.lastSeen; });
+        const Repeat gone = *oldest;
+        logger.recent.erase(oldest);
+        if (gone.count > gone.reported) ReportRepeat(logger, gone, false);
+    }
+    logger.recent.push_back(Repeat{level, std::string(message), 0, 0, 10, logger.lines});
+    return false;
+}
+
+}  // namespace
+
+void Log(LogLevel level, std::string_view message) {
+    Logger& logger = TheLogger();
+    std::lock_guard lock(logger.mutex);
+    if (HoldBack(logger, level, message)) return;
+    WriteLocked(logger, level, message);
+}
+
+void FlushLogRepeats() {
+    Logger& logger = TheLogger();
+    std::lock_guard lock(logger.mutex);
+    FlushRepeatsLocked(logger);
+}
+
+bool SetLogFile(const std::string& path, std::size_t maxBytes) {
     Logger& logger = TheLogger();
     std::FILE* opened = nullptr;
+    std::size_t bytes = 0;
     if (!path.empty()) {
         opened = std::fopen(path.c_str(), "a");
         if (opened == nullptr) {
             Log(LogLevel::Error, "cannot open log file " + path);
             return false;
         }
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        bytes = ec ? 0 : static_cast<std::size_t>(size);
     }
     std::lock_guard lock(logger.mutex);
+    FlushRepeatsLocked(logger);
     if (logger.file != nullptr) std::fclose(logger.file);
     logger.file = opened;
+    logger.filePath = path;
+    logger.fileBytes = bytes;
+    logger.fileLimit = maxBytes;
+    RotateLocked(logger);
     return true;
 }
 
@@ -115,6 +209,7 @@ void SetFileLevel(LogLevel level) {
 LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) {
     Logger& logger = TheLogger();
     std::lock_guard lock(logger.mutex);
+    logger.recent.clear();
     logger.captures.push_back(sink_);
 }
 
@@ -136,7 +231,10 @@ bool LogCapture::Contains(std::string_view fragment) const {
 }
 
 void LogCapture::Clear() {
-    std::lock_guard lock(sink_->mutex);
+    Logger& logger = TheLogger();
+    std::lock_guard lock(logger.mutex);
+    logger.recent.clear();
+    std::lock_guard sinkLock(sink_->mutex);
     sink_->lines.clear();
 }
 

@@ -2,6 +2,7 @@
 // Log lines go to stderr and, once a save folder is known, to its log file. Texts are kept as
 // UTF-8 exactly as given. Thread-safe.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +27,13 @@ inline void LogError(std::string_view m) {
 }
 
 // Also append to this file (empty path stops file logging). False when it cannot be opened.
-bool SetLogFile(const std::string& path);
+// Past `maxBytes` the file is renamed to "<path>.1" (replacing the older one) and a new one begun.
+inline constexpr std::size_t kMaxLogFileBytes = std::size_t{2} << 20;
+bool SetLogFile(const std::string& path, std::size_t maxBytes = kMaxLogFileBytes);
+
+// A warning or error identical to a recent one is not written again; it is counted, and the
+// count is written when it reaches 10, 100, 1000, ... and when the logger flushes.
+void FlushLogRepeats();
 // Lowest level written to stderr (tests keep stderr quiet with Warning).
 void SetStderrLevel(LogLevel level);
 // Lowest level written to the log file (Info by default).
@@ -35,7 +42,8 @@ void SetFileLevel(LogLevel level);
 [[nodiscard]] std::string_view LogLevelName(LogLevel level);
 
 // Tests capture log lines to check that an error was reported. Every line of any level is
-// captured while the capture lives, whatever the stderr level.
+// captured while the capture lives, whatever the stderr level. Starting or clearing a capture
+// forgets the recent lines, so each capture sees the first of a repeat.
 class LogCapture {
   public:
     LogCapture();

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/SqliteFileDetail.h"
 
 #include <cmath>
 #include <cstdio>
@@ -14,51 +15,20 @@
 namespace platform {
 
 namespace fs = std::filesystem;
+using namespace sqlite_detail;
 
 namespace {
 
 // Long enough to ride out another connection's checkpoint, short enough not to freeze the game.
 constexpr int kBusyTimeoutMs = 250;
 
-bool IsUnusableCode(int rc) {
-    const int primary = rc & 0xFF;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-std::string Describe(sqlite3* db, int rc) {
-    std::string text = sqlite3_errstr(rc);
-    if (db != nullptr) {
-        const char* detail = sqlite3_errmsg(db);
-        if (detail != nullptr && text != detail) {
-            text += ": ";
-            text += detail;
-        }
-    }
-    return text;
-}
-
-// The check lists every damaged page; the first few lines tell enough.
-std::string Abbreviate(std::string text) {
-    constexpr std::size_t kMaxChars = 240;
-    if (text.size() > kMaxChars) text = text.substr(0, kMaxChars) + "...";
-    for (char& c : text) {
-        if (c == '\n') c = ' ';
-    }
-    return text;
-}
-
-bool Exists(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(p, ec);
-}
-
-// "<name>.corrupt-<yyyyMMdd-HHmmss>", with a counter when that name is taken.
-fs::path AsideName(const std::string& path) {
+// "<name>.<what>-<yyyyMMdd-HHmmss>", with a counter when that name is taken.
+fs::path AsideName(const std::string& path, const char* what) {
     const DateTime now = SystemClock().Now();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour,
                   now.minute, now.second);
-    const std::string base = path + ".corrupt-" + stamp;
+    const std::string base = path + "." + what + "-" + stamp;
     fs::path candidate = base;
     for (int n = 1; Exists(candidate) || Exists(candidate.string() + "-wal"); ++n) {
         candidate = base + "-" + std::to_string(n);
@@ -67,26 +37,35 @@ fs::path AsideName(const std::string& path) {
 }
 
 // Moves the file (and its journal, so the pair can still be examined) out of the way.
-bool MoveAside(const std::string& path) {
-    const fs::path aside = AsideName(path);
+std::optional<std::string> MoveAside(const std::string& path, bool foreign) {
+    const fs::path aside = AsideName(path, foreign ? "foreign" : "corrupt");
     std::error_code ec;
     fs::rename(path, aside, ec);
     if (ec) {
-        LogError("cannot move the damaged store " + path + " aside: " + ec.message());
-        return false;
+        LogError("cannot move the store " + path + " aside: " + ec.message());
+        return std::nullopt;
     }
     if (Exists(path + "-wal")) {
         fs::rename(path + "-wal", aside.string() + "-wal", ec);
-        if (ec) {
-            LogError("cannot move the store journal " + path + "-wal aside: " + ec.message());
-            return false;
-        }
+        if (ec) LogError("cannot move the store journal " + path + "-wal aside: " + ec.message());
     }
     // The shared-memory index is rebuilt from the journal; it holds no data of its own.
     fs::remove(path + "-shm", ec);
-    LogError("store " + path + " is not a usable database; moved aside to " + aside.string() +
-             ", starting a fresh store");
-    return true;
+    LogError("store " + path + (foreign ? " is another program's file" : " is damaged") +
+             "; moved aside to " + aside.string());
+    return aside.string();
+}
+
+bool AnyBackup(const std::string& path, int count) {
+    for (int n = 1; n <= count; ++n) {
+        if (Exists(SqliteFile::BackupPath(path, n))) return true;
+    }
+    return false;
+}
+
+bool IsEmptyFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec;
 }
 
 }  // namespace
@@ -98,38 +77,103 @@ SqliteFile::~SqliteFile() {
     Close();
 }
 
+std::string SqliteFile::BackupPath(const std::string& path, int n) {
+    return path + ".backup-" + std::to_string(n);
+}
+
 std::unique_ptr<SqliteFile> SqliteFile::Open(const std::string& path, const SqliteStoreOptions& options,
                                              StoreMap& into) {
     std::unique_ptr<SqliteFile> file(new SqliteFile(path, options));
-    OpenResult result = file->TryOpen(into);
-    if (result == OpenResult::Unusable) {
+    Verdict verdict = Verdict::Ok;
+    // We always write our table first, so an empty file is a save cut to nothing; without a
+    // backup to fall back on it is simply a new save.
+    if (IsEmptyFile(path)) {
+        if (AnyBackup(path, options.backupCount)) {
+            LogError("store " + path + " is empty");
+            verdict = Verdict::Damaged;
+        } else {
+            LogWarning("store " + path + " is empty; a fresh store starts");
+        }
+    }
+    if (verdict == Verdict::Ok) verdict = file->TryOpen(into, false);
+    if (verdict == Verdict::Damaged || verdict == Verdict::Foreign) {
         file->Close();
         into.clear();
-        if (!MoveAside(path)) return nullptr;
-        result = file->TryOpen(into);
+        StoreStatus& status = file->status_;
+        std::optional<std::string> aside = MoveAside(path, verdict == Verdict::Foreign);
+        if (!aside) return file->OpenReadOnly(into) ? std::move(file) : nullptr;
+        status.damaged = true;
+        status.foreign = verdict == Verdict::Foreign;
+        status.asidePath = *aside;
+        const bool restored = file->RestoreNewestBackup();
+        verdict = file->TryOpen(into, false);
+        if (verdict != Verdict::Ok && restored) {
+            // The restored copy would not open here after all: start from nothing instead.
+            file->Close();
+            into.clear();
+            std::error_code ec;
+            fs::remove(path, ec);
+            status.restoredBackup.clear();
+            verdict = file->TryOpen(into, false);
+        }
+        if (verdict == Verdict::Ok) {
+            status.rowsFromBackup = restored ? static_cast<int>(into.size()) : 0;
+            if (!status.foreign) {
+                std::vector<std::string> probes;
+                probes.reserve(into.size());
+                for (const auto& [key, entry] : into) probes.push_back(key);
+                const std::vector<StoredRow> rows = RescueRows(*aside, options.vfs, probes);
+                file->ApplyRescued(rows, restored ? std::optional(file->seq_) : std::nullopt, into);
+            }
+            file->backupSeq_ = file->seq_;
+            LogError("store " + path + ": " +
+                     (restored ? "restored " + std::to_string(status.rowsFromBackup) + " values from " +
+                                     status.restoredBackup
+                               : std::string("no usable backup")) +
+                     ", " + std::to_string(status.rowsRescued) + " taken from the damaged file");
+            file->Changed();
+            return file;
+        }
     }
-    if (result != OpenResult::Ok) {
-        file->Close();
-        into.clear();
-        LogError("cannot open the store " + path);
-        return nullptr;
+    if (verdict == Verdict::Ok) {
+        file->backupSeq_ = file->seq_;
+        return file;
     }
-    return file;
+    file->Close();
+    into.clear();
+    // A newer game's file stays as it is: trying to write it again later would not help.
+    file->keepReadOnly_ = verdict == Verdict::Newer;
+    if (file->OpenReadOnly(into)) return file;
+    LogError("cannot open the store " + path);
+    return nullptr;
 }
 
-SqliteFile::OpenResult SqliteFile::TryOpen(StoreMap& into) {
+SqliteFile::Verdict SqliteFile::OpenConnection(const std::string& name, int flags) {
+    const char* vfs = options_.vfs.empty() ? nullptr : options_.vfs.c_str();
     // The store's own mutex serialises every call, so SQLite's is not needed.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+    const int rc = sqlite3_open_v2(name.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, vfs);
     if (rc != SQLITE_OK) {
         LogError("cannot open store " + path_ + ": " + Describe(db_, rc));
-        return OpenResult::Failed;
+        return Verdict::Failed;
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    return Verdict::Ok;
+}
 
+SqliteFile::Verdict SqliteFile::TryOpen(StoreMap& into, bool readOnly) {
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (const Verdict opened = OpenConnection(path_, flags); opened != Verdict::Ok) return opened;
+    if (!readOnly && sqlite3_db_readonly(db_, "main") == 1) {
+        LogError("store " + path_ + " cannot be written");
+        return Verdict::Failed;
+    }
     // Judge the file before writing anything to it: a foreign file is moved aside untouched.
-    if (const OpenResult judged = CheckFile(); judged != OpenResult::Ok) return judged;
+    Layout layout = Layout::None;
+    if (const Verdict judged = CheckFile(layout); judged != Verdict::Ok) {
+        if (judged != Verdict::Newer || !readOnly) return judged;
+    }
+    if (readOnly) return LoadRows(into, layout);
 
     sqlite3_stmt* mode = nullptr;
     int step = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
@@ -144,26 +188,14 @@ SqliteFile::OpenResult SqliteFile::TryOpen(StoreMap& into) {
     sqlite3_finalize(mode);
     if (step != SQLITE_OK) {
         LogError("store " + path_ + ": " + Describe(db_, step));
-        return OpenResult::Failed;
+        return Verdict::Failed;
     }
     // Automatic checkpoints stall a frame for milliseconds; we checkpoint at pause, quit and Save.
-    if (!Exec("PRAGMA synchronous=NORMAL") || !Exec("PRAGMA wal_autocheckpoint=0") ||
-        !Exec("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
-              " WITHOUT ROWID")) {
-        return OpenResult::Failed;
+    if (!Exec("PRAGMA synchronous=NORMAL") || !Exec("PRAGMA wal_autocheckpoint=0") || !MakeCurrent(layout)) {
+        return Verdict::Failed;
     }
     sqlite3_wal_hook(db_, &SqliteFile::OnWalCommit, this);
-
-    sqlite3_stmt* select = nullptr;
-    step = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM kv", -1, &select, nullptr);
-    if (step == SQLITE_OK) {
-        while ((step = sqlite3_step(select)) == SQLITE_ROW) LoadRow(select, into);
-    }
-    sqlite3_finalize(select);
-    if (step != SQLITE_DONE) {
-        LogError("store " + path_ + ": " + Describe(db_, step));
-        return IsUnusableCode(step) ? OpenResult::Unusable : OpenResult::Failed;
-    }
+    if (const Verdict loaded = LoadRows(into, Layout::Current); loaded != Verdict::Ok) return loaded;
 
     sqlite3_stmt* size = nullptr;
     if (sqlite3_prepare_v2(db_, "PRAGMA page_size", -1, &size, nullptr) == SQLITE_OK &&
@@ -171,94 +203,181 @@ SqliteFile::OpenResult SqliteFile::TryOpen(StoreMap& into) {
         pageSize_ = sqlite3_column_int64(size, 0);
     }
     sqlite3_finalize(size);
-
-    const bool prepared =
-        Prepare("BEGIN IMMEDIATE", begin_) && Prepare("COMMIT", commit_) && Prepare("ROLLBACK", rollback_) &&
-        Prepare("INSERT OR REPLACE INTO kv(key, kind, value) VALUES(?1, ?2, ?3)", upsert_) &&
-        Prepare("DELETE FROM kv WHERE key = ?1", delete_) && Prepare("PRAGMA synchronous=FULL", syncFull_) &&
-        Prepare("PRAGMA synchronous=NORMAL", syncNormal_);
-    return prepared ? OpenResult::Ok : OpenResult::Failed;
+    return PrepareWrites() ? Verdict::Ok : Verdict::Failed;
 }
 
-SqliteFile::OpenResult SqliteFile::CheckFile() {
+SqliteFile::Verdict SqliteFile::CheckFile(Layout& layout) {
     // The first read of the header: a file that is not a database fails here.
-    sqlite3_stmt* check = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(check);
     std::string verdict;
-    if (rc == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-        verdict = text != nullptr ? text : "";
-    }
-    sqlite3_finalize(check);
+    int rc = QueryText(db_, "PRAGMA quick_check", verdict);
     if (rc != SQLITE_ROW) {
         LogError("store " + path_ + ": " + Describe(db_, rc));
-        return IsUnusableCode(rc) ? OpenResult::Unusable : OpenResult::Failed;
+        return IsUnusableCode(rc) ? Verdict::Damaged : Verdict::Failed;
     }
     if (verdict != "ok") {
         LogError("store " + path_ + " fails its check: " + Abbreviate(verdict));
-        return OpenResult::Unusable;
+        return Verdict::Damaged;
     }
-
-    sqlite3_stmt* tables = nullptr;
-    rc =
-        sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master WHERE name = 'kv'", -1, &tables, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(tables);
-    const bool hasTable = rc == SQLITE_ROW && sqlite3_column_int(tables, 0) > 0;
-    sqlite3_finalize(tables);
+    std::int64_t appId = 0;
+    std::int64_t version = 0;
+    std::int64_t tables = 0;
+    rc = QueryInt(db_, "PRAGMA application_id", appId);
+    if (rc == SQLITE_ROW) rc = QueryInt(db_, "PRAGMA user_version", version);
+    if (rc == SQLITE_ROW)
+        rc = QueryInt(db_, "SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'", tables);
     if (rc != SQLITE_ROW) {
         LogError("store " + path_ + ": " + Describe(db_, rc));
-        return IsUnusableCode(rc) ? OpenResult::Unusable : OpenResult::Failed;
+        return IsUnusableCode(rc) ? Verdict::Damaged : Verdict::Failed;
     }
-    if (!hasTable) return OpenResult::Ok;  // new, or empty
-
-    sqlite3_stmt* probe = nullptr;
-    rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM kv", -1, &probe, nullptr);
-    sqlite3_finalize(probe);
-    if (rc != SQLITE_OK) {
-        // Another program's database that happens to have a table of the same name.
-        LogError("store " + path_ + " has a foreign layout: " + Describe(db_, rc));
-        return OpenResult::Unusable;
+    const KvColumns columns = ReadKvColumns(db_);
+    if (appId == kStoreApplicationId) {
+        if (version > kStoreSchemaVersion) {
+            LogError("store " + path_ + " was written by a newer version of the game (schema " +
+                     std::to_string(version) + "); it is read but not written");
+            layout = columns.seq ? Layout::Current : Layout::Legacy;
+            return Verdict::Newer;
+        }
+        if (!columns.ours) {
+            LogError("store " + path_ + " is marked as ours but its table is not: " + columns.why);
+            return Verdict::Damaged;
+        }
+        layout = columns.seq ? Layout::Current : Layout::Legacy;
+        return Verdict::Ok;
     }
-    return OpenResult::Ok;
+    if (appId == 0 && tables == 0) {
+        layout = Layout::None;
+        return Verdict::Ok;
+    }
+    // Saves from before the mark: exactly our one table, in our old layout.
+    if (appId == 0 && tables == 1 && columns.ours && !columns.seq) {
+        layout = Layout::Legacy;
+        return Verdict::Ok;
+    }
+    LogError("store " + path_ + " is not a save of this game (application id " + std::to_string(appId) +
+             ", " + std::to_string(tables) + " tables" + (columns.why.empty() ? "" : ", " + columns.why) +
+             ")");
+    return Verdict::Foreign;
 }
 
-void SqliteFile::LoadRow(sqlite3_stmt* row, StoreMap& into) {
-    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-    const int keyBytes = sqlite3_column_bytes(row, 0);
-    if (keyText == nullptr) return;
-    std::string key(keyText, static_cast<std::size_t>(keyBytes));
-    const long long kind = sqlite3_column_int64(row, 1);
-    const int type = sqlite3_column_type(row, 2);
-
-    StoreEntry entry;
-    bool ok = false;
-    if (kind == static_cast<int>(StoreKind::Int) && type == SQLITE_INTEGER) {
-        const long long v = sqlite3_column_int64(row, 2);
-        ok = v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
-        entry.kind = StoreKind::Int;
-        entry.intValue = static_cast<int>(v);
-    } else if (kind == static_cast<int>(StoreKind::Float) &&
-               (type == SQLITE_FLOAT || type == SQLITE_INTEGER || type == SQLITE_NULL)) {
-        // SQLite keeps a NaN as NULL.
-        entry.kind = StoreKind::Float;
-        entry.floatValue = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                               : static_cast<float>(sqlite3_column_double(row, 2));
-        ok = true;
-    } else if (kind == static_cast<int>(StoreKind::String) && type == SQLITE_TEXT) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-        entry.kind = StoreKind::String;
-        entry.stringValue.assign(text != nullptr ? text : "",
-                                 static_cast<std::size_t>(sqlite3_column_bytes(row, 2)));
-        ok = true;
+bool SqliteFile::MakeCurrent(Layout layout) {
+    if (layout == Layout::Current) {
+        std::int64_t appId = 0;
+        if (QueryInt(db_, "PRAGMA application_id", appId) == SQLITE_ROW && appId == kStoreApplicationId)
+            return true;
     }
-    if (!ok) {
-        // Left in the file untouched; the next write of the key replaces it.
-        LogError("store " + path_ + ": key \"" + key + "\" holds a damaged value (kind " +
-                 std::to_string(kind) + "); it reads as absent");
+    const std::string mark = "PRAGMA application_id=" + std::to_string(kStoreApplicationId) +
+                             "; PRAGMA user_version=" + std::to_string(kStoreSchemaVersion) + ";";
+    std::string sql = "BEGIN IMMEDIATE;";
+    if (layout == Layout::None) {
+        sql +=
+            "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value,"
+            " seq INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;";
+    } else if (layout == Layout::Legacy) {
+        sql += "ALTER TABLE kv ADD COLUMN seq INTEGER NOT NULL DEFAULT 0;";
+    }
+    sql += mark + "COMMIT;";
+    if (Exec(sql.c_str())) return true;
+    Rollback();
+    return false;
+}
+
+SqliteFile::Verdict SqliteFile::LoadRows(StoreMap& into, Layout layout) {
+    if (layout == Layout::None) return Verdict::Ok;
+    const char* sql = layout == Layout::Current ? "SELECT key, kind, value, seq FROM kv"
+                                                : "SELECT key, kind, value, 0 FROM kv";
+    sqlite3_stmt* select = nullptr;
+    int step = sqlite3_prepare_v2(db_, sql, -1, &select, nullptr);
+    if (step == SQLITE_OK) {
+        StoredRow row;
+        std::string why;
+        while ((step = sqlite3_step(select)) == SQLITE_ROW) {
+            if (!ReadRow(select, row, why)) {
+                // Left in the file untouched; the next write of the key replaces it.
+                LogError("store " + path_ + ": " + why + "; it reads as absent");
+                continue;
+            }
+            if (row.seq > seq_) seq_ = row.seq;
+            into.insert_or_assign(std::move(row.key), std::move(row.entry));
+        }
+    }
+    sqlite3_finalize(select);
+    if (step != SQLITE_DONE) {
+        LogError("store " + path_ + ": " + Describe(db_, step));
+        return IsUnusableCode(step) ? Verdict::Damaged : Verdict::Failed;
+    }
+    return Verdict::Ok;
+}
+
+bool SqliteFile::PrepareWrites() {
+    return Prepare("BEGIN IMMEDIATE", begin_) && Prepare("COMMIT", commit_) &&
+           Prepare("ROLLBACK", rollback_) &&
+           Prepare("INSERT OR REPLACE INTO kv(key, kind, value, seq) VALUES(?1, ?2, ?3, ?4)", upsert_) &&
+           Prepare("DELETE FROM kv WHERE key = ?1", delete_) &&
+           Prepare("PRAGMA synchronous=FULL", syncFull_) && Prepare("PRAGMA synchronous=NORMAL", syncNormal_);
+}
+
+bool SqliteFile::OpenReadOnly(StoreMap& into) {
+    if (!Exists(path_)) return false;
+    Verdict verdict = TryOpen(into, true);
+    if (verdict != Verdict::Ok) {
+        // A folder that is not writable cannot hold the journal's index: read the file as it
+        // stands (what the last quit left checkpointed).
+        Close();
+        into.clear();
+        seq_ = 0;
+        const std::string uri = "file:" + UriPath(path_) + "?immutable=1";
+        if (OpenConnection(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) == Verdict::Ok) {
+            Layout layout = Layout::None;
+            verdict = CheckFile(layout);
+            if (verdict == Verdict::Ok || verdict == Verdict::Newer) verdict = LoadRows(into, layout);
+        }
+    }
+    if (verdict != Verdict::Ok) {
+        Close();
+        into.clear();
+        return false;
+    }
+    readOnly_ = true;
+    status_.readOnly = true;
+    Changed();
+    LogError("store " + path_ + " cannot be written: the game plays from it, but progress is not saved");
+    return true;
+}
+
+void SqliteFile::ReopenWritable() {
+    Close();
+    StoreMap scratch;
+    const std::int64_t seq = seq_;
+    if (TryOpen(scratch, false) == Verdict::Ok) {
+        readOnly_ = false;
+        status_.readOnly = false;
+        Changed();
+        LogInfo("store " + path_ + " can be written again; progress is saved from now on");
         return;
     }
-    into.insert_or_assign(std::move(key), std::move(entry));
+    Close();
+    scratch.clear();
+    seq_ = seq;
+    if (TryOpen(scratch, true) != Verdict::Ok) Close();
+}
+
+void SqliteFile::ApplyRescued(const std::vector<StoredRow>& rows, std::optional<std::int64_t> newerThan,
+                              StoreMap& into) {
+    StoreMap rescued;
+    for (const StoredRow& row : rows) {
+        if (newerThan && row.seq <= *newerThan) continue;
+        rescued.insert_or_assign(row.key, row.entry);
+    }
+    if (rescued.empty()) return;
+    DirtyList dirty;
+    dirty.reserve(rescued.size());
+    for (auto& item : rescued) dirty.push_back(&item);
+    if (!Commit(dirty, true)) {
+        LogError("store " + path_ +
+                 ": the rescued values could not be written; they are used for this run only");
+    }
+    for (auto& [key, entry] : rescued) into.insert_or_assign(key, entry);
+    status_.rowsRescued = static_cast<int>(rescued.size());
 }
 
 bool SqliteFile::Prepare(const char* sql, sqlite3_stmt*& stmt) {
@@ -286,15 +405,39 @@ bool SqliteFile::Exec(const char* sql) {
 }
 
 void SqliteFile::Rollback() {
-    if (sqlite3_get_autocommit(db_) == 0) {
-        sqlite3_step(rollback_);
-        sqlite3_reset(rollback_);
+    if (db_ != nullptr && sqlite3_get_autocommit(db_) == 0) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
+}
+
+void SqliteFile::SetFailing(bool failing) {
+    if (failing == failing_) return;
+    failing_ = failing;
+    framesSinceTry_ = 0;
+    if (readOnly_) return;  // the read-only state already says progress is not kept
+    status_.writeFailing = failing;
+    Changed();
+    if (failing)
+        LogError("store " + path_ + ": progress cannot be written; it is kept in memory and retried");
+    else
+        LogInfo("store " + path_ + " writes again");
 }
 
 bool SqliteFile::Commit(const DirtyList& dirty, bool durable) {
     if (dirty.empty()) return true;
-    if (durable && !StepDone(syncFull_, "sync mode")) return false;
+    if (readOnly_ || failing_) {
+        // Retrying every frame would cost every frame. A durable save tries a failing file at
+        // once, but reopening an unwritable one waits its turn like a frame.
+        if ((readOnly_ || !durable) && ++framesSinceTry_ < options_.retryFrames) return false;
+        framesSinceTry_ = 0;
+        if (readOnly_ && !keepReadOnly_) ReopenWritable();
+        if (readOnly_ || db_ == nullptr) return false;
+    }
+    if (durable && !StepDone(syncFull_, "sync mode")) {
+        SetFailing(true);
+        return false;
+    }
+    const std::int64_t seq = seq_ + 1;
     bool ok = StepDone(begin_, "begin");
     for (std::size_t i = 0; ok && i < dirty.size(); ++i) {
         const auto& [key, entry] = *dirty[i];
@@ -318,23 +461,22 @@ bool SqliteFile::Commit(const DirtyList& dirty, bool durable) {
                                   static_cast<int>(entry.stringValue.size()), SQLITE_STATIC);
                 break;
         }
+        if (entry.kind != StoreKind::None) sqlite3_bind_int64(stmt, 4, seq);
         ok = StepDone(stmt, "write");
     }
     if (ok) ok = StepDone(commit_, "commit");
     if (!ok) Rollback();
     if (durable) StepDone(syncNormal_, "sync mode");
     if (ok) {
-        if (failing_) LogInfo("store " + path_ + " writes again");
+        seq_ = seq;
         synced_ = durable;
-    } else if (!failing_) {
-        LogError("store " + path_ + ": frame not written; it is kept and retried");
     }
-    failing_ = !ok;
+    SetFailing(!ok);
     return ok;
 }
 
 void SqliteFile::SyncIfNeeded() {
-    if (synced_) return;
+    if (synced_ || readOnly_ || db_ == nullptr) return;
     // Earlier frames sit in the journal unsynced: sync the journal file itself, which is far
     // cheaper than a checkpoint.
     sqlite3_file* journal = nullptr;
@@ -349,11 +491,12 @@ void SqliteFile::SyncIfNeeded() {
 }
 
 void SqliteFile::Checkpoint() {
+    if (readOnly_ || db_ == nullptr) return;
     int logPages = 0;
     int copied = 0;
     const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &logPages, &copied);
     if (rc != SQLITE_OK) {
-        LogWarning("store " + path_ + ": checkpoint incomplete: " + Describe(db_, rc));
+        if (!failing_) LogWarning("store " + path_ + ": checkpoint incomplete: " + Describe(db_, rc));
         return;
     }
     journalPages_ = 0;
@@ -389,7 +532,6 @@ void SqliteFile::Close() {
     }
     journalPages_ = 0;
     synced_ = true;
-    failing_ = false;
 }
 
 }  // namespace platform

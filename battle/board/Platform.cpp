@@ -67,7 +67,7 @@ void Platform::Init() {
         return;
     }
     const int typeValue = value >> TOWER_LEVEL_BYTES;
-    const int level = value & 0xFFFF;
+    int level = value & 0xFFFF;
     const auto type = static_cast<TOWER_TYPE>(typeValue);
     const bool known = !EnumName(type).empty() && type != TOWER_TYPE::None;
     if (!known || level <= 0) {
@@ -77,6 +77,13 @@ void Platform::Init() {
                            ") is not a tower; the platform stays empty");
         SetState(PlatformState::Empty);
         return;
+    }
+    if (level > kMaxTowerLevel) {
+        platform::LogError(SaveKey() + ": stored tower level " + std::to_string(level) + " is above " +
+                           std::to_string(kMaxTowerLevel) + "; written back as " +
+                           std::to_string(kMaxTowerLevel));
+        level = kMaxTowerLevel;
+        world().store().SetInt(SaveKey(), Pack(type, level));
     }
     PlatformMgr* board = PlatformMgr::Instance();
     Tower* tower = board ? board->GenerateTower(type, level, CardStar(type)) : nullptr;

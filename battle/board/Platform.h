@@ -23,6 +23,8 @@ class Tower;
 class Platform final : public engine::Component {
   public:
     static constexpr int TOWER_LEVEL_BYTES = 16;
+    // Stored tower levels above this are damage: every merge doubles the towers a level takes.
+    static constexpr int kMaxTowerLevel = 200;
     static constexpr std::string_view kSaveKey = "Platform";
 
     int index = 0;

@@ -24,6 +24,13 @@ void PlayerSaveTool::WriteText(std::string_view key, const std::string& text) {
     if (platform::KeyValueStore* store = Store()) store->SetString(key, text);
 }
 
+void PlayerSaveTool::WriteBack(std::string_view key, const std::string& text) {
+    platform::KeyValueStore* store = Store();
+    if (store == nullptr) return;
+    store->SetString(key, text);
+    platform::LogWarning("save key \"" + std::string(key) + "\" was damaged; written back as " + text);
+}
+
 std::optional<std::string> PlayerSaveTool::ReadText(std::string_view key) {
     platform::KeyValueStore* store = Store();
     if (store == nullptr || !store->HasKey(key)) return std::nullopt;

@@ -1,8 +1,9 @@
 #pragma once
 // Reads and writes save records in the current world's key-value store: one record per key
 // (key + decimal id), lists of records joined by "#", and first-run flags (key + "First").
-// Stored text that does not read back is a data fault: logged with its key, and the default
-// record (or, in a list, nothing for that piece) takes its place.
+// Stored text that does not read back is a data fault: logged with its key, the default
+// record (or, in a list, nothing for that piece) takes its place, and the corrected text is
+// written back so the fault is met and logged only once.
 
 #include <optional>
 #include <string>
@@ -56,13 +57,17 @@ class PlayerSaveTool {
         SaveStringData(key, LoadStringData<T>(key));
     }
 
-    // A record with default fields when the key is absent (nothing is written) or its text is damaged.
+    // A record with default fields when the key is absent (nothing is written) or its text is
+    // damaged (the default is written back); a field out of its range is clamped and written back.
     template <SaveRecord T>
     [[nodiscard]] static T LoadStringData(std::string_view key) {
         std::optional<std::string> text = ReadText(key);
         if (!text) return T{};
-        std::optional<T> record = RecordFromText<T>(*text, StoreWhere(key));
-        return record ? std::move(*record) : T{};
+        bool clean = false;
+        std::optional<T> record = RecordFromText<T>(*text, StoreWhere(key), &clean);
+        T out = record ? std::move(*record) : T{};
+        if (!clean) WriteBack(key, RecordToText(out));
+        return out;
     }
 
     // Records joined by "#", nothing after the last; an empty list writes the empty text.
@@ -73,17 +78,27 @@ class PlayerSaveTool {
         for (const T& d : datas) pieces.push_back(RecordToText(d));
         WriteText(key, JoinList(pieces));
     }
-    // Empty when the key is absent; pieces that are not records are skipped (logged).
+    // Empty when the key is absent; pieces that are not records are skipped (logged), and the
+    // list is written back without them.
     template <SaveRecord T>
     [[nodiscard]] static std::vector<T> LoadListData(std::string_view key) {
         std::vector<T> out;
         std::optional<std::string> text = ReadText(key);
         if (!text) return out;
         const std::vector<std::string_view> pieces = SplitList(*text);
+        bool allClean = true;
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             if (pieces[i].empty()) continue;
-            if (std::optional<T> record = RecordFromText<T>(pieces[i], ListWhere(key, i)))
+            bool clean = false;
+            if (std::optional<T> record = RecordFromText<T>(pieces[i], ListWhere(key, i), &clean))
                 out.push_back(std::move(*record));
+            allClean = allClean && clean;
+        }
+        if (!allClean) {
+            std::vector<std::string> texts;
+            texts.reserve(out.size());
+            for (const T& d : out) texts.push_back(RecordToText(d));
+            WriteBack(key, JoinList(texts));
         }
         return out;
     }
@@ -102,6 +117,8 @@ class PlayerSaveTool {
 
   private:
     static void WriteText(std::string_view key, const std::string& text);
+    // The corrected form of a damaged stored value, logged with its key.
+    static void WriteBack(std::string_view key, const std::string& text);
     static std::optional<std::string> ReadText(std::string_view key);
     static std::string StoreWhere(std::string_view key);
     static std::string ListWhere(std::string_view key, std::size_t piece);

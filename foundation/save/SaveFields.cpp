@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/Log.h"
@@ -72,6 +73,17 @@ void LogFieldError(std::string_view where, std::string_view field, const platfor
 void LogRecordError(std::string_view where, std::string_view why) {
     platform::LogError(std::string(where) + ": stored record is not a JSON object (" + std::string(why) +
                        "); the default record is used");
+}
+
+void LogRangeError(std::string_view where, std::string_view field, double was, double lo, double hi,
+                   double now) {
+    auto text = [](double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.9g", v);
+        return std::string(buf);
+    };
+    platform::LogError(std::string(where) + ": field '" + std::string(field) + "' holds " + text(was) +
+                       ", outside " + text(lo) + " to " + text(hi) + "; " + text(now) + " is used");
 }
 
 }  // namespace game::save_detail

@@ -10,13 +10,22 @@
 
 namespace game {
 
+// What a stored count or level may hold: far above anything play reaches, low enough that
+// the game's sums and products of them never overflow.
+inline constexpr double kMaxStoredCount = 1'000'000'000;
+inline constexpr double kMaxStoredLevel = 10'000'000;
+// Currencies are floats; beyond this a further gain would no longer fit.
+inline constexpr double kMaxCurrencyCount = 1e38;
+
 enum class AchieveState : int { Unfinish = 0, CanGet = 1, Recieved = 2 };
 enum class DailyTaskState : int { Lock = 0, Unfinish = 1, CanGet = 2, Got = 3 };
 enum class DailyAwardState : int { Lock = 0, CanGet = 2, Got = 3 };
 
 struct CurrencySaveData {
     float count = 0;
-    static constexpr auto Fields() { return std::make_tuple(Field("count", &CurrencySaveData::count)); }
+    static constexpr auto Fields() {
+        return std::make_tuple(Field("count", &CurrencySaveData::count, 0, kMaxCurrencyCount));
+    }
     bool operator==(const CurrencySaveData&) const = default;
 };
 
@@ -26,9 +35,10 @@ struct TowerSaveData {
     bool isNew = false;
     bool isAttack = false;
     static constexpr auto Fields() {
-        return std::make_tuple(
-            Field("star", &TowerSaveData::star), Field("debrisNum", &TowerSaveData::debrisNum),
-            Field("isNew", &TowerSaveData::isNew), Field("isAttack", &TowerSaveData::isAttack));
+        return std::make_tuple(Field("star", &TowerSaveData::star, 0, kMaxStoredLevel),
+                               Field("debrisNum", &TowerSaveData::debrisNum, 0, kMaxStoredCount),
+                               Field("isNew", &TowerSaveData::isNew),
+                               Field("isAttack", &TowerSaveData::isAttack));
     }
     bool operator==(const TowerSaveData&) const = default;
 };
@@ -39,7 +49,7 @@ struct TechnologySaveData {
     int equipPosID = 0;
     static constexpr auto Fields() {
         return std::make_tuple(Field("technology", &TechnologySaveData::technology),
-                               Field("level", &TechnologySaveData::level),
+                               Field("level", &TechnologySaveData::level, 0, kMaxStoredLevel),
                                Field("equipPosID", &TechnologySaveData::equipPosID));
     }
     bool operator==(const TechnologySaveData&) const = default;
@@ -50,7 +60,7 @@ struct StoreSaveData {
     std::string lastBuyTime;  // date-time text, "yyyy-MM-dd HH:mm:ss"
     bool isChoice = false;
     static constexpr auto Fields() {
-        return std::make_tuple(Field("buyCount", &StoreSaveData::buyCount),
+        return std::make_tuple(Field("buyCount", &StoreSaveData::buyCount, 0, kMaxStoredCount),
                                Field("lastBuyTime", &StoreSaveData::lastBuyTime),
                                Field("isChoice", &StoreSaveData::isChoice));
     }
@@ -61,8 +71,8 @@ struct SkillSaveData {
     int level = 0;
     int releaseNum = 0;
     static constexpr auto Fields() {
-        return std::make_tuple(Field("level", &SkillSaveData::level),
-                               Field("releaseNum", &SkillSaveData::releaseNum));
+        return std::make_tuple(Field("level", &SkillSaveData::level, 0, kMaxStoredLevel),
+                               Field("releaseNum", &SkillSaveData::releaseNum, 0, kMaxStoredCount));
     }
     bool operator==(const SkillSaveData&) const = default;
 };
@@ -71,8 +81,8 @@ struct ToolCardSaveData {
     int level = 0;
     int curCardNum = 0;
     static constexpr auto Fields() {
-        return std::make_tuple(Field("level", &ToolCardSaveData::level),
-                               Field("curCardNum", &ToolCardSaveData::curCardNum));
+        return std::make_tuple(Field("level", &ToolCardSaveData::level, 0, kMaxStoredLevel),
+                               Field("curCardNum", &ToolCardSaveData::curCardNum, 0, kMaxStoredCount));
     }
     bool operator==(const ToolCardSaveData&) const = default;
 };
@@ -83,8 +93,8 @@ struct TimeItemSaveData {
     int activeNum = 0;
     static constexpr auto Fields() {
         return std::make_tuple(Field("startTime", &TimeItemSaveData::startTime),
-                               Field("stayTime", &TimeItemSaveData::stayTime),
-                               Field("activeNum", &TimeItemSaveData::activeNum));
+                               Field("stayTime", &TimeItemSaveData::stayTime, 0, kMaxStoredCount),
+                               Field("activeNum", &TimeItemSaveData::activeNum, 0, kMaxStoredCount));
     }
     bool operator==(const TimeItemSaveData&) const = default;
 };
@@ -94,9 +104,9 @@ struct AchievementSaveData {
     int list = 0;
     AchieveState state = AchieveState::Unfinish;
     static constexpr auto Fields() {
-        return std::make_tuple(Field("curnum", &AchievementSaveData::curnum),
-                               Field("list", &AchievementSaveData::list),
-                               Field("state", &AchievementSaveData::state));
+        return std::make_tuple(Field("curnum", &AchievementSaveData::curnum, 0, kMaxStoredCount),
+                               Field("list", &AchievementSaveData::list, 0, kMaxStoredCount),
+                               Field("state", &AchievementSaveData::state, 0, 2));
     }
     bool operator==(const AchievementSaveData&) const = default;
 };
@@ -104,7 +114,7 @@ struct AchievementSaveData {
 struct ActivityDataSaveData {
     int playCount = 0;
     static constexpr auto Fields() {
-        return std::make_tuple(Field("playCount", &ActivityDataSaveData::playCount));
+        return std::make_tuple(Field("playCount", &ActivityDataSaveData::playCount, 0, kMaxStoredCount));
     }
     bool operator==(const ActivityDataSaveData&) const = default;
 };
@@ -113,15 +123,17 @@ struct DailyTaskSaveData {
     DailyTaskState state = DailyTaskState::Lock;
     int curNum = 0;
     static constexpr auto Fields() {
-        return std::make_tuple(Field("state", &DailyTaskSaveData::state),
-                               Field("curNum", &DailyTaskSaveData::curNum));
+        return std::make_tuple(Field("state", &DailyTaskSaveData::state, 0, 3),
+                               Field("curNum", &DailyTaskSaveData::curNum, 0, kMaxStoredCount));
     }
     bool operator==(const DailyTaskSaveData&) const = default;
 };
 
 struct DailyAwardSaveData {
     DailyAwardState state = DailyAwardState::Lock;
-    static constexpr auto Fields() { return std::make_tuple(Field("state", &DailyAwardSaveData::state)); }
+    static constexpr auto Fields() {
+        return std::make_tuple(Field("state", &DailyAwardSaveData::state, 0, 3));
+    }
     bool operator==(const DailyAwardSaveData&) const = default;
 };
 

@@ -29,6 +29,14 @@ TimeItemAttr::TimeItemAttr(const TimeItemData& record) : id(record.id), cfg(&rec
     if (store && store->HasKey(key))
         saveData = PlayerSaveTool::LoadData<TimeItemSaveData>(RecorderKey::TIME_ITEM_KEY, id);
     if (saveData.startTime.empty()) saveData.startTime = Now().ToString();
+    if (!platform::DateTime::Parse(saveData.startTime)) {
+        // Read twice a second: correct it once, as a boost long over, rather than log it forever.
+        platform::LogError(key + ": start time \"" + saveData.startTime.substr(0, 64) +
+                           "\" is no date; the boost is taken as over and written back");
+        saveData.startTime = Now().ToString();
+        saveData.stayTime = 0;
+        PlayerSaveTool::SaveData(RecorderKey::TIME_ITEM_KEY, id, saveData);
+    }
     if (TimeManager* clock = TimeManager::Instance())
         clock->RegisterAction(Callback::Of(this, &TimeItemAttr::TimeRefresh));
     coolTime = GetCoolTime();

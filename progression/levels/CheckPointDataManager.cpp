@@ -7,6 +7,7 @@
 #include "foundation/config/ConfigMgr.h"
 #include "foundation/config/Constant.h"
 #include "foundation/save/RecorderKey.h"
+#include "foundation/save/StoredValues.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -34,24 +35,22 @@ CheckPointDataManager::Events& CheckPointDataManager::Signals(engine::World& wor
 CheckPointDataManager::CheckPointDataManager() : world_(CurrentWorld()), store_(&world_->store()) {
     CurCoinLevel = 1;
     CurCardLevel = 1;
-    CurLevel = store_->GetInt(RecorderKey::CHECKPOINT_CUR_KEY, 1);
-    if (CurLevel < 1) {
-        platform::LogError("CHECKPOINT_CUR_KEY holds " + std::to_string(CurLevel) + ", level 1 is used");
-        CurLevel = 1;
-    }
+    CurLevel = ReadStoredInt(*store_, RecorderKey::CHECKPOINT_CUR_KEY, 1, 1, kMaxLevel);
     curLevelRecorder = CurLevel;
     platform::LogInfo("curLevelRecorder==" + std::to_string(curLevelRecorder));
-    PassLevel = store_->GetInt(RecorderKey::CHECKPOINT_PASS_KEY, 1);
+    PassLevel = ReadStoredInt(*store_, RecorderKey::CHECKPOINT_PASS_KEY, 1, 1, kMaxLevel);
     if (PassLevel < CurLevel) {
         platform::LogError("CHECKPOINT_PASS_KEY holds " + std::to_string(PassLevel) +
                            ", below the current level " + std::to_string(CurLevel) +
                            "; the current level is used");
         PassLevel = CurLevel;
+        store_->SetInt(RecorderKey::CHECKPOINT_PASS_KEY, PassLevel);
     }
+    (void)ReadStoredFlag(*store_, isFailed, false);
     nowLevelTpye = LEVEL_TYPE::Normal;
 
     recordeBatchIndex_ = store_->GetInt(RecorderKey::BATCH_INDEX, -1);
-    recordeBatchLevel_ = store_->GetInt(RecorderKey::BATCH_LEVEL, -1);
+    recordeBatchLevel_ = ReadStoredInt(*store_, RecorderKey::BATCH_LEVEL, -1, -1, kMaxLevel);
 
     batchData_.assign(kBucketCount, {});
     if (ConfigMgr* cfg = ConfigMgr::Instance()) {
@@ -187,7 +186,7 @@ void CheckPointDataManager::NormalLevelUp() {
         Signals(*world_).chapterFinished.Emit(current->chapter);
     }
     SetOverWorldPeoplePercent(CurLevel);
-    if (store_->GetInt(isFailed, 0) == 0) ++CurLevel;
+    if (store_->GetInt(isFailed, 0) == 0 && CurLevel < kMaxLevel) ++CurLevel;
     if (PassLevel < CurLevel) PassLevel = CurLevel;
     Save();
 }
@@ -350,24 +349,11 @@ platform::DateTime CheckPointDataManager::Now() const {
 }
 
 int CheckPointDataManager::ReadPercent() const {
-    const int stored = store_->GetInt(kPercentKey, kPercentMin);
-    const int percent = std::clamp(stored, kPercentMin, kPercentMax);
-    if (percent != stored)
-        platform::LogError("OVERWORLDPERSON_PERCENT holds " + std::to_string(stored) +
-                           ", outside 25 to 95; " + std::to_string(percent) + " is used");
-    return percent;
+    return ReadStoredInt(*store_, kPercentKey, kPercentMin, kPercentMin, kPercentMax);
 }
 
 platform::DateTime CheckPointDataManager::ReadNextCheckTime() const {
-    const platform::DateTime largest = platform::DateTime::MaxValue();
-    const std::string text = store_->GetString(kNextCheckTimeKey, largest.ToString());
-    std::optional<platform::DateTime> parsed = platform::DateTime::Parse(text);
-    if (!parsed) {
-        platform::LogError("OVERWORLDPERSON_NEXTCHECKTIME holds \"" + text +
-                           "\", which is no date; read as the largest date");
-        return largest;
-    }
-    return *parsed;
+    return ReadStoredDateTime(*store_, kNextCheckTimeKey, platform::DateTime::MaxValue());
 }
 
 void CheckPointDataManager::SetOverWorldPeoplePercent(int level) {
@@ -399,6 +385,8 @@ void CheckPointDataManager::Save() {
     if (nowLevelTpye != LEVEL_TYPE::Normal) return;
     store_->SetInt(RecorderKey::CHECKPOINT_CUR_KEY, CurLevel);
     store_->SetInt(RecorderKey::CHECKPOINT_PASS_KEY, PassLevel);
+    // A level's end costs the player nothing: the save is copied once this frame is in.
+    store_->RequestBackup();
 }
 
 }  // namespace game

@@ -31,6 +31,9 @@ class CheckPointDataManager : public DataManagerBase<CheckPointDataManager> {
     static constexpr int kPercentMin = 25;
     static constexpr int kPercentMax = 95;
     static constexpr int kPercentCheckSeconds = 600;
+    // Stored levels are kept below this: far beyond play, and low enough that no level sum,
+    // product or kill-gold formula overflows.
+    static constexpr int kMaxLevel = 10'000'000;
 
     CheckPointDataManager();
 

@@ -18,7 +18,11 @@ int NullAudio::LoadClip(std::string_view path) {
     const std::string key(path);
     if (auto it = handles_.find(key); it != handles_.end()) return it->second;
     Clip clip{key, 0};
-    if (!dataDir_.empty()) clip.length = WavFileLength(dataDir_ + "/" + key);
+    if (!dataDir_.empty()) {
+        const WavInfo info = ReadWavInfo(dataDir_ + "/" + key);
+        if (!info.problem.empty()) platform::LogError("NullAudio: clip \"" + key + "\" " + info.problem);
+        clip.length = info.seconds;
+    }
     const int handle = static_cast<int>(clips_.size());
     clips_.push_back(std::move(clip));
     handles_.emplace(key, handle);

@@ -57,6 +57,10 @@ int SdlMixer::LoadClip(std::string_view path) {
     }
     const std::string full = dataDir_.empty() ? key : dataDir_ + "/" + key;
     Clip clip;
+    // The mixer takes a cut or garbled file without a word; say so, then let it try.
+    const WavInfo info = ReadWavInfo(full);
+    if (!info.problem.empty() && std::filesystem::is_regular_file(full))
+        platform::LogError("SdlBackend: clip \"" + key + "\" " + info.problem);
     if (open_) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(full, ec)) {
@@ -74,7 +78,7 @@ int SdlMixer::LoadClip(std::string_view path) {
                           ? static_cast<float>(clip.chunk->alen) / static_cast<float>(bytesPerSecond_)
                           : 0;
     } else {
-        clip.length = WavFileLength(full);
+        clip.length = info.seconds;
     }
     const int handle = static_cast<int>(clips_.size());
     clips_.push_back(clip);

@@ -26,10 +26,26 @@ bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
 // Rasterises SVG text from `rw` with its longest side at `size` pixels, keeping its aspect.
 // Small icons are drawn at `size` at least; full-screen art keeps its own, larger size so
 // backgrounds and doors stay sharp.
+// Apart, so the leak checker can tell SDL_image's own leak of a file that does not parse
+// (tests/lsan.supp) from anything of ours. SDL_image keeps no frame pointers: a stack taken
+// inside it skips its caller and shows the caller's caller, hence two frames.
+[[gnu::noinline]] SDL_Surface* CallSdlImageSvgLoader(SDL_RWops* rw) {
+    SDL_Surface* surface = IMG_LoadSVG_RW(rw);
+    // Not a tail call: this frame must stay on the stack.
+    asm volatile("" ::: "memory");
+    return surface;
+}
+
+[[gnu::noinline]] SDL_Surface* ParseSvgWithSdlImage(SDL_RWops* rw) {
+    SDL_Surface* surface = CallSdlImageSvgLoader(rw);
+    asm volatile("" ::: "memory");
+    return surface;
+}
+
 SDL_Surface* RasteriseSvg(SDL_RWops* rw, int size) {
     constexpr int kMaxSvgSize = 1280;
     int w = size, h = 0;
-    if (SDL_Surface* natural = IMG_LoadSVG_RW(rw)) {
+    if (SDL_Surface* natural = ParseSvgWithSdlImage(rw)) {
         const int longest = std::clamp(std::max(natural->w, natural->h), size, kMaxSvgSize);
         if (natural->h > natural->w) {
             w = 0;

@@ -83,11 +83,12 @@ TEST_F(ExecutableTest, HeadlessRunsThenAgainKeepingTheSave) {
     ASSERT_TRUE(store);
     EXPECT_EQ(store->GetString("Probe"), "合成 kept");
     EXPECT_EQ(store->GetInt("Level"), 42);
-    // Nothing was moved aside as damaged.
+    // Nothing was moved aside as damaged (backups are kept beside the save).
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(save_.path()))
         files += entry.path().filename().string().find("save.db") == 0 &&
                  entry.path().filename() != "save.db" && entry.path().extension() != ".db-wal" &&
+                 entry.path().filename().string().find(".backup-") == std::string::npos &&
                  entry.path().extension() != ".db-shm";
     EXPECT_EQ(files, 0);
 }

@@ -128,6 +128,7 @@ TEST_F(AutoplayE2E, BadAutoplayFlagsAreRefused) {
         {"--levels 2", "--levels needs --autoplay"},
         {"--autoplay=yes", "--autoplay takes no value"},
         {"--autoplay --levels two", "--levels wants a whole number"},
+        {"--autoplay --levels 2147483648", "--levels wants at most 10000000 levels"},
     };
     for (const auto& c : cases) {
         const RunResult run = Launch(Common() + " " + c.args);

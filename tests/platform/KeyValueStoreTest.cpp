@@ -1,5 +1,6 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "tests/platform/RawDb.h"
 #include "tests/platform/TempDir.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 namespace platform {
 namespace {
 
+using test::RawDb;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
@@ -180,39 +182,6 @@ INSTANTIATE_TEST_SUITE_P(Stores, StoreContract,
                              return std::string();
                          });
 
-// A second connection to the file: what another process would find there right now.
-class RawDb {
-  public:
-    explicit RawDb(const std::string& path) {
-        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    }
-    ~RawDb() { sqlite3_close_v2(db_); }
-    RawDb(const RawDb&) = delete;
-    RawDb& operator=(const RawDb&) = delete;
-
-    std::string Text(const std::string& sql) {
-        sqlite3_stmt* stmt = nullptr;
-        std::string out = "<error>";
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
-            const int rc = sqlite3_step(stmt);
-            if (rc == SQLITE_ROW) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-                out = text != nullptr ? text : "<null>";
-            } else if (rc == SQLITE_DONE) {
-                out = "<none>";
-            }
-        }
-        sqlite3_finalize(stmt);
-        return out;
-    }
-    bool Exec(const std::string& sql) {
-        return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-
-  private:
-    sqlite3* db_ = nullptr;
-};
-
 TEST(SqliteStore, WritesReachTheFileOnlyWhenTheFrameCommits) {
     TempDir dir;
     const std::string path = dir.File("save.db");
@@ -346,6 +315,8 @@ void CorruptPages(const std::string& path) {
         for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
         store->Flush();
     }
+    // A save from before backups: nothing to restore it from.
+    fs::remove(path + ".backup-1");
     std::string bytes = ReadFile(path);
     // Keep the header page, trample the b-tree pages behind it.
     for (std::size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(0xA5);
@@ -366,9 +337,14 @@ TEST_P(DamagedFile, IsMovedAsideAndAFreshStoreStarts) {
     EXPECT_TRUE(log.Contains("[ERROR]"));
     EXPECT_TRUE(log.Contains("moved aside"));
 
-    const auto aside = FilesStartingWith(dir.path(), "save.db.corrupt-");
+    auto aside = FilesStartingWith(dir.path(), "save.db.corrupt-");
+    for (const std::string& foreign : FilesStartingWith(dir.path(), "save.db.foreign-"))
+        aside.push_back(foreign);
+    std::erase_if(aside,
+                  [](const std::string& name) { return name.ends_with("-wal") || name.ends_with("-shm"); });
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_TRUE(ReadFile(aside[0]) == original) << "the damaged file is kept as it was";
+    EXPECT_TRUE(store->Status().damaged);
 
     EXPECT_FALSE(store->HasKey("key1"));
     store->SetInt("Version", 0);
@@ -410,9 +386,9 @@ TEST(SqliteStore, DamagedValuesReadAsAbsentAndTheRestLoads) {
     }
     {
         RawDb db(path);
-        ASSERT_TRUE(
-            db.Exec("INSERT INTO kv VALUES ('int as text', 1, 'twelve'), ('unknown kind', 9, 1),"
-                    " ('too big', 1, 9000000000), ('string as blob', 3, x'00ff')"));
+        ASSERT_TRUE(db.Exec(
+            "INSERT INTO kv(key, kind, value) VALUES ('int as text', 1, 'twelve'), ('unknown kind', 9, 1),"
+            " ('too big', 1, 9000000000), ('string as blob', 3, x'00ff')"));
     }
     LogCapture log;
     auto store = OpenSqliteStore(path);

@@ -2,6 +2,7 @@
 #include "platform/Paths.h"
 #include "tests/platform/TempDir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -200,6 +201,44 @@ TEST(Log, FileGetsLinesAppendedAndFlushedAsWritten) {
     LogCapture log;
     EXPECT_FALSE(SetLogFile(dir.File("no/such/folder/game.log")));
     EXPECT_TRUE(log.Contains("[ERROR]"));
+}
+
+TEST(Log, ARepeatedErrorIsWrittenOnceWithItsCount) {
+    LogCapture log;
+    for (int frame = 0; frame < 250; ++frame) {
+        // Two errors every frame, as a damaged stored value once caused.
+        LogError("OVERWORLDPERSON_PERCENT holds 700");
+        LogError("OVERWORLDPERSON_NEXTCHECKTIME holds \"x\"");
+        LogInfo("infos are never held back");
+    }
+    FlushLogRepeats();
+    const std::vector<std::string> lines = log.Lines();
+    auto count = [&](std::string_view text) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l == text; });
+    };
+    EXPECT_EQ(count("[ERROR] OVERWORLDPERSON_PERCENT holds 700"), 1);
+    EXPECT_EQ(count("[ERROR] OVERWORLDPERSON_PERCENT holds 700 (repeated 10 times so far)"), 1);
+    EXPECT_EQ(count("[ERROR] OVERWORLDPERSON_PERCENT holds 700 (repeated 100 times so far)"), 1);
+    EXPECT_EQ(count("[ERROR] OVERWORLDPERSON_PERCENT holds 700 (repeated 249 times)"), 1);
+    EXPECT_EQ(count("[ERROR] OVERWORLDPERSON_NEXTCHECKTIME holds \"x\" (repeated 249 times)"), 1);
+    EXPECT_EQ(count("[INFO] infos are never held back"), 250);
+    EXPECT_EQ(lines.size(), 250u + 8u);
+
+    log.Clear();
+    LogError("OVERWORLDPERSON_PERCENT holds 700");
+    EXPECT_TRUE(log.Contains("holds 700")) << "a fresh capture sees the first again";
+}
+
+TEST(Log, TheFileRotatesAtItsBound) {
+    test::TempDir dir;
+    const std::string path = dir.File("game.log");
+    ASSERT_TRUE(SetLogFile(path, 4096));
+    for (int i = 0; i < 200; ++i) LogInfo("line " + std::to_string(i) + std::string(40, '.'));
+    SetLogFile("");
+    EXPECT_LE(fs::file_size(path), 4096u + 64u);
+    EXPECT_LE(fs::file_size(path + ".1"), 4096u + 64u);
+    EXPECT_TRUE(test::ReadFile(path).find("line 199") != std::string::npos);
+    EXPECT_FALSE(fs::exists(path + ".2")) << "one older file is kept";
 }
 
 }  // namespace

@@ -143,6 +143,24 @@ TEST(LevelProgress, DamagedStoredLevelsAreLoggedAndRepaired) {
     EXPECT_EQ(Checkpoints().PassLevel, 1);
     EXPECT_TRUE(log.Contains("CHECKPOINT_CUR_KEY holds -4"));
     EXPECT_TRUE(log.Contains("CHECKPOINT_PASS_KEY holds 0"));
+    EXPECT_EQ(game.store().GetInt("CHECKPOINT_CUR_KEY"), 1) << "written back corrected";
+}
+
+TEST(LevelProgress, AHugeStoredLevelIsClampedSoNothingOverflows) {
+    GameWorld game;
+    game.store().SetInt("CHECKPOINT_CUR_KEY", 2147483647);
+    game.store().SetInt("CHECKPOINT_PASS_KEY", 2147483646);
+    game.store().SetInt("isFailed", 5);
+    game.Restart();
+    platform::LogCapture log;
+    CheckPointDataManager& cp = Checkpoints();
+    EXPECT_EQ(cp.CurLevel, CheckPointDataManager::kMaxLevel);
+    EXPECT_EQ(cp.PassLevel, CheckPointDataManager::kMaxLevel);
+    EXPECT_EQ(game.store().GetInt("isFailed", -1), 0);
+    EXPECT_TRUE(log.Contains("isFailed holds no 0 or 1"));
+    cp.LevelUp();
+    EXPECT_EQ(cp.CurLevel, CheckPointDataManager::kMaxLevel) << "the last level stays the last";
+    EXPECT_TRUE(cp.GetChapter(LEVEL_TYPE::Normal, cp.CurLevel));
 }
 
 TEST(LevelModes, CoinModeCountsItsOwnLevelsAndReturnsToTheNormalOne) {

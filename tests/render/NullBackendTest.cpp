@@ -111,4 +111,23 @@ TEST(NullAudio, LoopsPlayUntilStoppedAndOneShotsEndAtOnce) {
     EXPECT_EQ(audio.Play(42, 1, true, 1), -1);
 }
 
+TEST(NullAudio, DamagedSoundFilesAreLoggedByName) {
+    platform::test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "Sounds");
+    const std::string wav = render_test::MakeWav(0.5);
+    platform::test::WriteFile(dir.File("Sounds/good.wav"), wav);
+    platform::test::WriteFile(dir.File("Sounds/cut.wav"), wav.substr(0, 100));
+    std::string noise(4000, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    platform::test::WriteFile(dir.File("Sounds/BGM2.wav"), noise);
+    render::NullAudio audio(dir.path().string());
+    platform::LogCapture log;
+    (void)audio.LoadClip("Sounds/good.wav");
+    EXPECT_TRUE(log.Lines().empty());
+    (void)audio.LoadClip("Sounds/cut.wav");
+    EXPECT_TRUE(log.Contains("\"Sounds/cut.wav\" is cut short"));
+    (void)audio.LoadClip("Sounds/BGM2.wav");
+    EXPECT_TRUE(log.Contains("\"Sounds/BGM2.wav\" is not a WAV file"));
+}
+
 }  // namespace

@@ -207,16 +207,20 @@ TEST(HeroPageCells, ALockedCardOnlySaysHowToGetIt) {
     EXPECT_FALSE(g.ui().PageExist<game::TowerInfoPop>() && g.ui().GetPage<game::TowerInfoPop>()->IsVisible());
 }
 
-TEST(HeroPageCells, ADamagedCardRecordIsLeftOutAndKept) {
+TEST(HeroPageCells, ADamagedCardRecordIsCorrectedOnceAndTheRestShown) {
     std::unique_ptr<platform::KeyValueStore> store = PlayerStore(51);
     store->SetString("TOWER_DATA_KEY4097", "{\"star\":3,\"debr");
+    platform::LogCapture log;
     CardsWorld g(std::move(store));
     game::TurretPage& page = OpenHeroes(g);
-    EXPECT_EQ(Cell(page, kXiaoHei), nullptr);
+    EXPECT_TRUE(log.Contains("TOWER_DATA_KEY4097"));
+    ASSERT_NE(Cell(page, kXiaoHei), nullptr);
+    EXPECT_TRUE(Cell(page, kXiaoHei)->lockObj->activeSelf()) << "read as a card never won";
     EXPECT_NE(Cell(page, kHuoQiangShou), nullptr);
-    EXPECT_EQ(page.towerPage->towerItems.size(), game::TowerDataManage::Instance()->TowerAttrs().size() - 1);
+    EXPECT_EQ(page.towerPage->towerItems.size(), game::TowerDataManage::Instance()->TowerAttrs().size());
     g.Tap(*page.closeBtn);
-    EXPECT_EQ(g.kv().GetString("TOWER_DATA_KEY4097", ""), "{\"star\":3,\"debr");
+    EXPECT_EQ(g.kv().GetString("TOWER_DATA_KEY4097", ""),
+              R"({"star":0,"debrisNum":0,"isNew":false,"isAttack":false})");
 }
 
 TEST(HeroPageTools, TheLevelToolUpgradeLiftsTheBoardsTowersAtOnce) {
