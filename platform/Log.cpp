@@ -88,7 +88,9 @@ void RotateLocked(Logger& logger) {
     logger.fileBytes = 0;
 }
 
-void WriteLocked(Logger& logger, LogLevel level, std::string_view message) {
+// `trace`: a line of a component's own trace, kept in the file at its level but shown on the
+// console only to a reader who asked for everything.
+void WriteLocked(Logger& logger, LogLevel level, std::string_view message, bool trace = false) {
     std::string line;
     line.reserve(message.size() + 12);
     line += '[';
@@ -100,7 +102,7 @@ void WriteLocked(Logger& logger, LogLevel level, std::string_view message) {
         sink->lines.push_back(line);
     }
     line += '\n';
-    if (level >= logger.stderrLevel) {
+    if (trace ? logger.stderrLevel == LogLevel::Debug : level >= logger.stderrLevel) {
         std::fwrite(line.data(), 1, line.size(), stderr);
     }
     if (logger.file != nullptr && level >= logger.fileLevel) {
@@ -161,6 +163,13 @@ void Log(LogLevel level, std::string_view message) {
     std::lock_guard lock(logger.mutex);
     if (HoldBack(logger, level, message)) return;
     WriteLocked(logger, level, message);
+}
+
+void LogTrace(LogLevel level, std::string_view message) {
+    Logger& logger = TheLogger();
+    std::lock_guard lock(logger.mutex);
+    if (HoldBack(logger, level, message)) return;
+    WriteLocked(logger, level, message, true);
 }
 
 void FlushLogRepeats() {

@@ -13,6 +13,9 @@ namespace platform {
 enum class LogLevel { Debug, Info, Warning, Error };
 
 void Log(LogLevel level, std::string_view message);
+// A trace line (the SDK's, logged at error level by its convention): in the file and captures
+// at `level`, on stderr only when the stderr level is Debug (--verbose).
+void LogTrace(LogLevel level, std::string_view message);
 inline void LogDebug(std::string_view m) {
     Log(LogLevel::Debug, m);
 }

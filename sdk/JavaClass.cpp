@@ -12,8 +12,9 @@ T Typed(const JavaClass& cls, std::string_view method, const platform::NativeVal
     if (value) return *value;
     // A void answer is the device side's "nothing"; anything else is a wrong kind.
     if (!std::holds_alternative<std::monostate>(answer))
-        platform::LogError("native " + cls.name() + "." + std::string(method) + " answered " +
-                           platform::NativeToString(answer) + ", which is of the wrong kind");
+        platform::LogTrace(platform::LogLevel::Error, "native " + cls.name() + "." + std::string(method) +
+                                                          " answered " + platform::NativeToString(answer) +
+                                                          ", which is of the wrong kind");
     return fallback;
 }
 
@@ -22,7 +23,8 @@ T Typed(const JavaClass& cls, std::string_view method, const platform::NativeVal
 std::optional<JavaClass> JavaClass::Find(platform::NativeBridge* bridge, std::string_view className) {
     if (bridge == nullptr) return std::nullopt;
     if (!bridge->HasClass(className)) {
-        platform::LogError("native class " + std::string(className) + " is not on this device");
+        platform::LogTrace(platform::LogLevel::Error,
+                           "native class " + std::string(className) + " is not on this device");
         return std::nullopt;
     }
     return JavaClass(*bridge, std::string(className));

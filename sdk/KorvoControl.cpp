@@ -51,7 +51,8 @@ void KorvoControl::UseDevice(platform::NativeBridge& bridge) {
     engine::World* world = CurrentWorld();
     if (s == nullptr || world == nullptr) return;
     if (s->push || s->user || s->payment || s->log || s->analy)
-        platform::LogError("KorvoControl: the platform is chosen once; implementations made before stay");
+        platform::LogTrace(platform::LogLevel::Error,
+                           "KorvoControl: the platform is chosen once; implementations made before stay");
     s->bridge = &bridge;
     RouteNativeMessages(*world, bridge);
 }

@@ -43,7 +43,7 @@ struct KorvoState {
 KorvoState* State() {
     engine::World* world = CurrentWorld();
     if (world == nullptr) {
-        platform::LogError("KorvoSDK: no world is current");
+        platform::LogTrace(platform::LogLevel::Error, "KorvoSDK: no world is current");
         return nullptr;
     }
     return &world->Slot<KorvoState>();
@@ -64,7 +64,7 @@ std::optional<T> ParseNumber(const std::string& text) {
 }  // namespace
 
 void KorvoSDK::Init(std::unique_ptr<SDKCallback> callback) {
-    platform::LogError("Init KorvoSDK");
+    platform::LogTrace(platform::LogLevel::Error, "Init KorvoSDK");
     KorvoState* s = State();
     if (s == nullptr || s->mInf) return;
     s->mInf = callback ? std::move(callback) : std::make_unique<DefaultSDKCallback>();
@@ -102,7 +102,8 @@ void KorvoSDK::tryInit() {
     engine::World* world = CurrentWorld();
     if (world == nullptr) return;
     if (QavPayConfig::getInstance(*world) == nullptr)
-        platform::LogError("你需要在场景中挂载QavPayConfig脚本，用来配置各种计费点的信息");
+        platform::LogTrace(platform::LogLevel::Error,
+                           "你需要在场景中挂载QavPayConfig脚本，用来配置各种计费点的信息");
     if (world->FindObjectOfType<SDKLinkUI>(true) == nullptr)
         (void)CreateReceiver<SDKLinkUI>(std::string(SDKLinkUI::kObjectName));
 }
@@ -199,7 +200,7 @@ void KorvoSDK::ShowBanner(int position, const std::string& bgColor_argb, bool bo
 }
 
 void KorvoSDK::ShowFloatIcon(int position, float offsetX, float offsetY, AdResultCallback resultCB) {
-    platform::LogError("ShowFloatIcon >>> " + std::to_string(position));
+    platform::LogTrace(platform::LogLevel::Error, "ShowFloatIcon >>> " + std::to_string(position));
     IAdMediation* ads = KorvoControl::getAdMediation();
     auto handler = [position, resultCB = std::move(resultCB)](bool flag) {
         if (resultCB)
@@ -213,7 +214,7 @@ void KorvoSDK::ShowFloatIcon(int position, float offsetX, float offsetY, AdResul
 }
 
 void KorvoSDK::closeFloatIcon() {
-    platform::LogError("closeFloatIcon");
+    platform::LogTrace(platform::LogLevel::Error, "closeFloatIcon");
     if (IAdMediation* ads = KorvoControl::getAdMediation()) ads->CloseFloatIcon();
 }
 
@@ -276,12 +277,13 @@ std::optional<SkuDetails> KorvoSDK::getChargeDetailImmediate(int cId) {
     engine::World* world = CurrentWorld();
     QavPayConfig* config = world ? QavPayConfig::getInstance(*world) : nullptr;
     if (config == nullptr) {
-        platform::LogError("getChargeDetailImmediate QavPayConfig null");
+        platform::LogTrace(platform::LogLevel::Error, "getChargeDetailImmediate QavPayConfig null");
         return std::nullopt;
     }
     const std::optional<GP_ChargeItem> item = config->GetPayItem(cId);
     if (!item) {
-        platform::LogError("getChargeDetailImmediate getPayItem " + std::to_string(cId) + " fail");
+        platform::LogTrace(platform::LogLevel::Error,
+                           "getChargeDetailImmediate getPayItem " + std::to_string(cId) + " fail");
         return std::nullopt;
     }
     if (!KorvoControl::OnDevice()) {
@@ -296,11 +298,12 @@ std::optional<SkuDetails> KorvoSDK::getChargeDetailImmediate(int cId) {
     }
     Payment* p = payment();
     if (p == nullptr) {
-        platform::LogError("getChargeDetailImmediate payment null");
+        platform::LogTrace(platform::LogLevel::Error, "getChargeDetailImmediate payment null");
         return std::nullopt;
     }
     const std::string text = p->GetChargeDetailImmediate(item->chargeName);
-    platform::LogError("getChargeDetailImmediate " + item->chargeName + " >> " + text);
+    platform::LogTrace(platform::LogLevel::Error,
+                       "getChargeDetailImmediate " + item->chargeName + " >> " + text);
     if (text.empty()) return std::nullopt;
     std::optional<SkuDetails> details = SkuDetails::FromJson(text);
     if (details) details->mChargeIndex = cId;
@@ -369,7 +372,7 @@ KorvoSDK::NoticeSignal::Connection KorvoSDK::OnRefuseStoragePermissionEvent(std:
 }
 
 void KorvoSDK::OnKorvoMissionOrders(const std::string& data) {
-    platform::LogError("KorvoMissionOrders>>>>" + data);
+    platform::LogTrace(platform::LogLevel::Error, "KorvoMissionOrders>>>>" + data);
     KorvoState* s = State();
     if (s == nullptr || data.empty()) return;
     if (s->missOrderEvent.empty())
@@ -401,7 +404,7 @@ void KorvoSDK::onGotPackListData(const std::string& data) {
                 if (it.key().empty()) continue;
                 const platform::Json& value = it.value();
                 std::string text = value.is_string() ? value.get<std::string>() : platform::DumpJson(value);
-                platform::LogError(it.key() + "=> " + text);
+                platform::LogTrace(platform::LogLevel::Error, it.key() + "=> " + text);
                 s->serverDynamicData[it.key()] = std::move(text);
             }
         }
@@ -602,12 +605,12 @@ void KorvoSDK::SendGPLog(const std::string& category, const std::string& action,
 }
 
 void KorvoSDK::SendStreamEvent(const std::string& eventName, const std::string& param, bool newUserEvent) {
-    platform::LogError("SendStreamEvent:" + eventName + ", " + param);
+    platform::LogTrace(platform::LogLevel::Error, "SendStreamEvent:" + eventName + ", " + param);
     if (Analystics* a = analys()) a->SendStreamEvent(eventName, param, newUserEvent);
 }
 
 void KorvoSDK::SendStreamEventJson(const std::string& eventName, const std::string& json, bool newUserEvent) {
-    platform::LogError("SendStreamEventJson:" + eventName + ", " + json);
+    platform::LogTrace(platform::LogLevel::Error, "SendStreamEventJson:" + eventName + ", " + json);
     if (Analystics* a = analys()) a->SendStreamEventJson(eventName, json, newUserEvent);
 }
 

@@ -54,7 +54,8 @@ std::string_view UPlatTypeName(UPlatType plat) {
 }
 
 void PrintNotImpl(std::string_view method, UPlatType plat) {
-    platform::LogError(std::string(method) + "方法在平台(" + std::string(UPlatTypeName(plat)) + ")没有实现");
+    platform::LogTrace(platform::LogLevel::Error,
+                       std::string(method) + "方法在平台(" + std::string(UPlatTypeName(plat)) + ")没有实现");
 }
 
 std::optional<GRewardItem> GRewardItem::FromText(std::string_view text) {
@@ -80,7 +81,8 @@ std::optional<SkuDetails> SkuDetails::FromJson(std::string_view text) {
     std::string error;
     const std::optional<platform::Json> json = platform::ParseJson(text, &error);
     if (!json || !json->is_object()) {
-        platform::LogError(" SkuDetails>> " + (json ? std::string("not an object") : error));
+        platform::LogTrace(platform::LogLevel::Error,
+                           " SkuDetails>> " + (json ? std::string("not an object") : error));
         return std::nullopt;
     }
     SkuDetails d;
@@ -94,7 +96,7 @@ std::optional<SkuDetails> SkuDetails::FromJson(std::string_view text) {
     d.mTitle = platform::JsonGetString(*json, "title", "", &faults);
     d.mDescription = platform::JsonGetString(*json, "description", "", &faults);
     d.mJson = platform::DumpJson(*json);
-    if (!faults.empty()) platform::LogError(" SkuDetails>> " + faults);
+    if (!faults.empty()) platform::LogTrace(platform::LogLevel::Error, " SkuDetails>> " + faults);
     return d;
 }
 

@@ -64,8 +64,8 @@ void Analy_GP::SendViewCharges(const std::string& pageName, const std::vector<in
     for (int id : ids) {
         std::optional<platform::Json> charge = ChargeJson(id);
         if (!charge) {
-            platform::LogError("SendViewCharges: charge id " + std::to_string(id) +
-                               " has no product; nothing is sent");
+            platform::LogTrace(platform::LogLevel::Error, "SendViewCharges: charge id " + std::to_string(id) +
+                                                              " has no product; nothing is sent");
             return;
         }
         list.push_back(std::move(*charge));

@@ -147,7 +147,8 @@ void Payment_GP::DoCharge(const GP_ChargeItem& item, bool isBuyItem, int itemIdF
         if (*answer) (*answer)(ok);
     };
     if (!mJava) {
-        platform::LogError("DoCharge: the store is not on this device; the purchase fails");
+        platform::LogTrace(platform::LogLevel::Error,
+                           "DoCharge: the store is not on this device; the purchase fails");
         report(false);
         return;
     }
@@ -161,8 +162,9 @@ void Payment_GP::DoCharge(const GP_ChargeItem& item, bool isBuyItem, int itemIdF
     receiver->onSuccess = [item, isBuyItem, itemIdFor, consumePath, report](const std::string& goodsId) {
         if (goodsId != item.chargeName) {
             // Only the product that was asked for is paid: a success for another is no answer to this one.
-            platform::LogError("Pay OnSuccess names product \"" + goodsId + "\" but \"" + item.chargeName +
-                               "\" was bought; refused and not paid");
+            platform::LogTrace(platform::LogLevel::Error, "Pay OnSuccess names product \"" + goodsId +
+                                                              "\" but \"" + item.chargeName +
+                                                              "\" was bought; refused and not paid");
             report(false);
             return;
         }
@@ -172,7 +174,7 @@ void Payment_GP::DoCharge(const GP_ChargeItem& item, bool isBuyItem, int itemIdF
     };
     receiver->onFail = [report](const std::string&, const std::string&) { report(false); };
     const std::string text = getPayData(item);
-    platform::LogError("s=" + text);
+    platform::LogTrace(platform::LogLevel::Error, "s=" + text);
     mJava->Call("Buy", {text, item.isMonth, name});
 }
 
@@ -208,7 +210,8 @@ void Payment_GP::GetChargesDetail(const std::vector<int>& chargeIds,
         }
         const std::optional<platform::Json> json = platform::ParseJson(text);
         if (!json || !json->is_object()) {
-            platform::LogError("GetChargesDetail: the answer is no JSON object; ignored");
+            platform::LogTrace(platform::LogLevel::Error,
+                               "GetChargesDetail: the answer is no JSON object; ignored");
             return;
         }
         std::map<int, SkuDetails> details;
@@ -262,8 +265,9 @@ void Payment_GP::CheckMulMonthValidate(const std::vector<int>& chargeIds,
             if (const auto [end, ec] = std::from_chars(first, last, id); ec == std::errc{} && end == last)
                 valid.push_back(id);
             else
-                platform::LogError("CheckMulMonthValidate: \"" + std::string(first, last) +
-                                   "\" is no charge id");
+                platform::LogTrace(
+                    platform::LogLevel::Error,
+                    "CheckMulMonthValidate: \"" + std::string(first, last) + "\" is no charge id");
             start = cut + 1;
         }
         (*answer)(std::move(valid));
@@ -283,7 +287,8 @@ void Payment_GP::upgardeChargeTo(int chargeIdNew, int chargeIdOld, int itemIdFor
     const std::optional<GP_ChargeItem> next = KorvoSDK::getChargeInfo(chargeIdNew);
     const std::optional<GP_ChargeItem> old = KorvoSDK::getChargeInfo(chargeIdOld);
     if (!mJava || !next || !old) {
-        platform::LogError("upgardeChargeTo: the store or one of the charges is missing");
+        platform::LogTrace(platform::LogLevel::Error,
+                           "upgardeChargeTo: the store or one of the charges is missing");
         report(false);
         return;
     }
@@ -309,7 +314,7 @@ void Payment_GP::upgardeChargeTo(int chargeIdNew, int chargeIdOld, int itemIdFor
 
 void Payment_GP::RestorePurchases() {
     if (!mJava) {
-        platform::LogError("RestorePurchases: the store is not on this device");
+        platform::LogTrace(platform::LogLevel::Error, "RestorePurchases: the store is not on this device");
         return;
     }
     mJava->Call("restorePurchases");
@@ -327,19 +332,21 @@ void Payment::DoCharge(int chargeId, bool isBuyItem, int itemIdFor, int consumeP
                        ChargeCallback callback) {
     const std::optional<GP_ChargeItem> item = KorvoSDK::getChargeInfo(chargeId);
     if (!item) {
-        platform::LogError("DoCharge: charge id " + std::to_string(chargeId) + " has no product");
+        platform::LogTrace(platform::LogLevel::Error,
+                           "DoCharge: charge id " + std::to_string(chargeId) + " has no product");
         if (callback) callback(false);
         return;
     }
-    platform::LogError("DoCharge " + std::to_string(static_cast<int>(item->mType)) + " " + item->chargeName +
-                       " " + FloatText(item->chargeAmount) + " " + item->chargeDesc);
+    platform::LogTrace(platform::LogLevel::Error,
+                       "DoCharge " + std::to_string(static_cast<int>(item->mType)) + " " + item->chargeName +
+                           " " + FloatText(item->chargeAmount) + " " + item->chargeDesc);
     DoCharge(*item, isBuyItem, itemIdFor, consumePath, std::move(callback));
 }
 
 void Payment::DoCharge(const GP_ChargeItem& item, bool isBuyItem, int itemIdFor, int consumePath,
                        ChargeCallback callback) {
     if (KorvoSDK::checkChargeCountryBySDK() && !KorvoSDK::canDoCharge()) {
-        platform::LogError("不能触发计费");
+        platform::LogTrace(platform::LogLevel::Error, "不能触发计费");
         if (callback) callback(false);
         return;
     }

@@ -116,14 +116,14 @@ void Push::Init() {
 }
 
 void Push::ShowAdAndVideo(int position, AdResultCallback callback) {
-    platform::LogError("ShowAdAndVideo >>> " + std::to_string(position));
+    platform::LogTrace(platform::LogLevel::Error, "ShowAdAndVideo >>> " + std::to_string(position));
     IAdMediation* ads = KorvoControl::getAdMediation();
     auto answered = std::make_shared<bool>(false);
     auto handler = [position, answered, callback = std::move(callback)](bool flag) {
         // The module answers once; a second answer would pay a reward twice.
         if (*answered) {
-            platform::LogError("ShowAdAndVideo: a second result for position " + std::to_string(position) +
-                               " is ignored");
+            platform::LogTrace(platform::LogLevel::Error, "ShowAdAndVideo: a second result for position " +
+                                                              std::to_string(position) + " is ignored");
             return;
         }
         *answered = true;

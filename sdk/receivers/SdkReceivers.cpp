@@ -25,7 +25,8 @@ std::optional<int> WholeInt(std::string_view text) {
 
 int IntOrZero(std::string_view text, std::string_view what) {
     if (std::optional<int> v = WholeInt(text)) return *v;
-    platform::LogError(std::string(what) + ": \"" + std::string(text) + "\" is no whole number; 0 is used");
+    platform::LogTrace(platform::LogLevel::Error,
+                       std::string(what) + ": \"" + std::string(text) + "\" is no whole number; 0 is used");
     return 0;
 }
 
@@ -46,8 +47,9 @@ void SdkReceiver::RemoveSelf() {
 }
 
 void SdkReceiver::LogLate(std::string_view method) const {
-    platform::LogError("receiver " + gameObject().name() + " already has its answer; a later " +
-                       std::string(method) + " is ignored");
+    platform::LogTrace(platform::LogLevel::Error, "receiver " + gameObject().name() +
+                                                      " already has its answer; a later " +
+                                                      std::string(method) + " is ignored");
 }
 
 bool OnStringResult::OnMessage(std::string_view name, std::string_view arg) {
@@ -90,8 +92,9 @@ void QavPayCallback::OnApplicationPause(bool paused) {
 
 void QavPayCallback::Update() {
     if (answered_ || pausedAt_ >= 0 || world().time().unscaledTime < deadline_) return;
-    platform::LogError("Pay: no answer for " + gameObject().name() + " within " +
-                       std::to_string(static_cast<int>(kTimeoutSeconds)) + " s; reported as failed");
+    platform::LogTrace(platform::LogLevel::Error, "Pay: no answer for " + gameObject().name() + " within " +
+                                                      std::to_string(static_cast<int>(kTimeoutSeconds)) +
+                                                      " s; reported as failed");
     Answer();
     if (onFail) onFail("", "timeout");
 }
@@ -109,11 +112,11 @@ bool QavPayCallback::OnMessage(std::string_view name, std::string_view arg) {
     }
     Answer();
     if (name == "OnSuccess") {
-        platform::LogError("Pay OnSuccess");
+        platform::LogTrace(platform::LogLevel::Error, "Pay OnSuccess");
         if (onSuccess) onSuccess(std::string(arg));
         return true;
     }
-    platform::LogError("Pay OnFail : " + std::string(arg));
+    platform::LogTrace(platform::LogLevel::Error, "Pay OnFail : " + std::string(arg));
     const std::optional<platform::Json> json = platform::ParseJson(arg);
     const bool object = json && json->is_object();
     if (onFail) onFail(object ? MemberText(*json, "goodsId") : "", object ? MemberText(*json, "msg") : "");
@@ -166,7 +169,7 @@ void HandleGiveUserReward(std::string_view data) {
     if (data.empty()) return;
     const std::optional<platform::Json> json = platform::ParseJson(data);
     if (!json || !json->is_object()) {
-        platform::LogError("解析出来的数据 = ");
+        platform::LogTrace(platform::LogLevel::Error, "解析出来的数据 = ");
         return;
     }
     if (MemberText(*json, "status") == "0") return;
@@ -176,8 +179,9 @@ void HandleGiveUserReward(std::string_view data) {
             std::optional<GRewardItem> item;
             if (line.is_string()) item = ParseRewardLine(line.get<std::string>());
             if (!item) {
-                platform::LogError("giveUserReward: reward line " + platform::DumpJson(line) +
-                                   " does not parse; the message is ignored");
+                platform::LogTrace(platform::LogLevel::Error, "giveUserReward: reward line " +
+                                                                  platform::DumpJson(line) +
+                                                                  " does not parse; the message is ignored");
                 return;
             }
             items.push_back(*item);
@@ -193,7 +197,8 @@ void HandleReduceUserItems(std::string_view items) {
     const std::optional<int> count =
         cut == std::string_view::npos ? std::nullopt : WholeInt(items.substr(cut + 1));
     if (!id || !count) {
-        platform::LogError("reduceUserItems: \"" + std::string(items) + "\" is not item_count; ignored");
+        platform::LogTrace(platform::LogLevel::Error,
+                           "reduceUserItems: \"" + std::string(items) + "\" is not item_count; ignored");
         return;
     }
     GRewardItem cost;

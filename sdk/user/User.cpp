@@ -44,16 +44,17 @@ void IUser::callCDKeyCallback(const std::string& data, const CDKeyCallback& call
             return;
         case RewardAnswer::Kind::NotObject:
             callback("", std::nullopt);
-            platform::LogError("解析出来的数据 = ");
+            platform::LogTrace(platform::LogLevel::Error, "解析出来的数据 = ");
             return;
         case RewardAnswer::Kind::Refused:
-            platform::LogError("getCDKeyWithCallback>>> status==0 ");
+            platform::LogTrace(platform::LogLevel::Error, "getCDKeyWithCallback>>> status==0 ");
             callback("", std::nullopt);
             return;
         case RewardAnswer::Kind::Malformed:
             for (const std::string& fault : answer.faults)
-                platform::LogError("getCDKeyWithCallback>>> " + fault);
-            platform::LogError("getCDKeyWithCallback>>> the answer is malformed; nothing of it is paid");
+                platform::LogTrace(platform::LogLevel::Error, "getCDKeyWithCallback>>> " + fault);
+            platform::LogTrace(platform::LogLevel::Error,
+                               "getCDKeyWithCallback>>> the answer is malformed; nothing of it is paid");
             callback("", std::nullopt);
             return;
         case RewardAnswer::Kind::Rewards:
@@ -66,8 +67,8 @@ std::optional<DynamicCharge> IUser::parseDynamicChargeInfo(const std::string& da
     std::string error;
     std::optional<DynamicCharge> offer = ParseDynamicCharge(data, &error);
     if (!offer) {
-        platform::LogError("parse error:" + error);
-        platform::LogError("null");
+        platform::LogTrace(platform::LogLevel::Error, "parse error:" + error);
+        platform::LogTrace(platform::LogLevel::Error, "null");
     }
     return offer;
 }
@@ -84,9 +85,9 @@ void User_GP::doInit(SDKCallbackInf* callback) {
     mJava = JavaClass::Find(KorvoControl::Bridge(), kClassName);
     if (!mJava) return;
     // The desktop window stands in for the phone's screen: portrait.
-    platform::LogError("width=720");
-    platform::LogError("height=1280");
-    platform::LogError("isHorizontal=false");
+    platform::LogTrace(platform::LogLevel::Error, "width=720");
+    platform::LogTrace(platform::LogLevel::Error, "height=1280");
+    platform::LogTrace(platform::LogLevel::Error, "isHorizontal=false");
     const std::string receiver =
         callback ? callback->gameObject().name() : std::string(SDKCallbackInf::kObjectName);
     // The activity handle is only passed through; the proxy's answers come from the game's callback.
@@ -111,7 +112,8 @@ void User_GP::updateUserInfo(const std::string& nickname, const std::string& pho
     engine::World* world = CurrentWorld();
     engine::GameObject* link = world ? world->FindByName(SDKLinkUI::kObjectName) : nullptr;
     if (link == nullptr) {
-        platform::LogError("updateUserInfo: no SDKLinkUI receiver; the answer would be lost");
+        platform::LogTrace(platform::LogLevel::Error,
+                           "updateUserInfo: no SDKLinkUI receiver; the answer would be lost");
         return;
     }
     auto& receiver = link->AddComponent<OnStringResult>();
@@ -135,7 +137,7 @@ void User_GP::getCDKey(const std::string& cdkey, CDKeyCallback callback) {
     OnStringResult* receiver = CreateReceiver<OnStringResult>(name);
     if (receiver == nullptr) return;
     receiver->callback = [callback = std::move(callback)](const std::string& data) {
-        platform::LogError("getCDKeyWithCallback>>> " + data);
+        platform::LogTrace(platform::LogLevel::Error, "getCDKeyWithCallback>>> " + data);
         callCDKeyCallback(data, callback);
     };
     mJava->Call("getCDKeyWithCallback", {cdkey, name});

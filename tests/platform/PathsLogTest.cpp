@@ -243,3 +243,27 @@ TEST(Log, TheFileRotatesAtItsBound) {
 
 }  // namespace
 }  // namespace platform
+
+namespace {
+
+TEST(Log, TraceLinesReachTheFileAlwaysAndTheConsoleOnlyWhenVerbose) {
+    platform::test::TempDir dir;
+    const std::string path = dir.File("game.log");
+    ASSERT_TRUE(platform::SetLogFile(path));
+    platform::SetStderrLevel(platform::LogLevel::Warning);
+    testing::internal::CaptureStderr();
+    platform::LogTrace(platform::LogLevel::Error, "Init KorvoSDK");
+    platform::LogError("a real problem");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[ERROR] a real problem\n");
+    platform::SetStderrLevel(platform::LogLevel::Debug);
+    testing::internal::CaptureStderr();
+    platform::LogTrace(platform::LogLevel::Error, "Init KorvoSDK again");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[ERROR] Init KorvoSDK again\n");
+    platform::SetLogFile("");
+    platform::SetStderrLevel(platform::LogLevel::Info);
+    const std::string file = platform::test::ReadFile(path);
+    EXPECT_NE(file.find("[ERROR] Init KorvoSDK\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("[ERROR] Init KorvoSDK again"), std::string::npos) << file;
+}
+
+}  // namespace
