@@ -208,11 +208,12 @@ def option_pop():
                  [node("Check", [rt((56, 56), (0, 0)), image("Art/UI/tasks/toggle_on.svg", raycast=False)])]),
             label("Caption", (480, 50), (30, 0), "IsOtherUI_Set", 28, align="MiddleLeft"),
         ]),
-        node("Uid", [rt((560, 44), (0, -150)), text(26, "#b0bec5")]),
+        node("Uid", [rt((560, 44), (0, -142)), text(26, "#b0bec5")]),
+        node("Version", [rt((560, 26), (0, -178)), text(18, "#78909c")]),
         button("CodeBtn", (250, 84), (-140, -240), "Art/UI/button_purple.svg", "ActiveCode", 28),
         button("SignInBtn", (250, 84), (140, -240), "Art/UI/button_yellow.svg", "Option_SignIn", 28),
-        button("ResumeBtn", (250, 70), (-140, -330), "Art/UI/button_grey.svg", "Option_Restore", 24, active=False),
-        button("ConfirmBtn", (250, 84), (0, -360), "Art/UI/button_green.svg", "Confirm", 30),
+        button("ResumeBtn", (250, 84), (-140, -345), "Art/UI/button_grey.svg", "Option_Restore", 24, active=False),
+        button("ConfirmBtn", (250, 84), (140, -345), "Art/UI/button_green.svg", "Confirm", 30),
     ]
     redeem = node("Redeem", [rt(stretch=True), image(color="#000000a0")], [
         node("Panel", [rt((600, 420), (0, 0)), image("Art/UI/panel_dark.svg")], [
@@ -231,7 +232,7 @@ def option_pop():
                  "musicBtn": "Content/MusicBtn", "soundBtn": "Content/SoundBtn",
                  "musiceImg": "Content/MusicBtn/Off", "soundImg": "Content/SoundBtn/Off",
                  "rateFixTog": "Content/RateFix", "rateFixTogTxt": "Content/RateFix/Caption",
-                 "languageDropdown": "Content/Language", "uidTxt": "Content/Uid",
+                 "languageDropdown": "Content/Language", "uidTxt": "Content/Uid", "versionTxt": "Content/Version",
                  "codeBtn": "Content/CodeBtn", "titleTxt": "Content/Title", "languageTxt": "Content/LanguageLabel",
                  "codeTxt": "Content/CodeBtn/Text", "confirmTxt": "Content/ConfirmBtn/Text",
                  "reedomContent": "Content/Redeem", "reedomInput": "Content/Redeem/Panel/Input",

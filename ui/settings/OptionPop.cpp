@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "foundation/Language.h"
+#include "foundation/Version.h"
 #include "foundation/config/Enums.h"
 #include "platform/Log.h"
 #include "progression/items/DataManager.h"
@@ -124,6 +125,7 @@ void OptionPop::Refresh() {
         uidTxt->SetText(LanguageManager::Translate(w, "UID") + ":" +
                         (sdk ? sdk->GetUserName() : std::string()));
     }
+    if (versionTxt) versionTxt->SetText("v" + std::string(GameVersion()));
 }
 
 void OptionPop::MusicClick() {
@@ -286,6 +288,7 @@ void OptionPop::Load(engine::ComponentReader& reader) {
     reader.ComponentRef<UIText>("rateFixTogTxt", rateFixTogTxt);
     reader.ComponentRef<engine::Dropdown>("languageDropdown", languageDropdown);
     reader.ComponentRef<engine::Text>("uidTxt", uidTxt);
+    reader.ComponentRef<engine::Text>("versionTxt", versionTxt);
     reader.ComponentRef<engine::Button>("codeBtn", codeBtn);
     reader.ComponentRef<UIText>("titleTxt", titleTxt);
     reader.ComponentRef<UIText>("languageTxt", languageTxt);

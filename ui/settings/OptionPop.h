@@ -55,6 +55,7 @@ class OptionPop : public BaseUIForm {
     UIText* rateFixTogTxt = nullptr;
     engine::Dropdown* languageDropdown = nullptr;
     engine::Text* uidTxt = nullptr;
+    engine::Text* versionTxt = nullptr;  // the build this is
     engine::Button* codeBtn = nullptr;
     UIText* titleTxt = nullptr;
     UIText* languageTxt = nullptr;
