@@ -125,6 +125,13 @@ void TurretPage::ShowTabAt(int index, float x) {
 void TurretPage::OpenTab(int index) {
     if (!canClick || index < 0 || index >= static_cast<int>(pages.size())) return;
     if (!TabUnlocked(index)) return;
+    // The tasks and events tabs are pages of their own: they open over this one.
+    if (const char* own = index == 3 ? "DailyTaskPage" : index == 4 ? "ActivityPage" : nullptr) {
+        if (UIManager* manager = UIManager::Instance(world()); manager && manager->HasPageTemplate(own)) {
+            manager->ShowPageByName(own);
+            return;
+        }
+    }
     oldIndex = nowIndex;
     nowIndex = index;
     for (std::size_t i = 0; i < btnLight.size(); ++i)

@@ -110,6 +110,10 @@ BaseUIForm* UIManager::ShowPageByName(std::string_view name) {
     return page;
 }
 
+bool UIManager::HasPageTemplate(std::string_view name) const {
+    return world().resources().Exists(std::string(UIPageURL) + std::string(name));
+}
+
 bool UIManager::PageExistByName(std::string_view name) const {
     auto it = pageDic.find(name);
     return it != pageDic.end() && Alive(it->second);

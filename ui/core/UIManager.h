@@ -100,6 +100,8 @@ class UIManager : public Singleton<UIManager> {
     BaseUIForm* ShowPageByName(std::string_view name);
     BaseUIForm* GetPageByName(std::string_view name);
     [[nodiscard]] bool PageExistByName(std::string_view name) const;
+    // Whether the game ships a page of that name (its template under the page folder).
+    [[nodiscard]] bool HasPageTemplate(std::string_view name) const;
 
     void SetCurrentPage(BaseUIForm* page);
     void HidePage(BaseUIForm* page);
