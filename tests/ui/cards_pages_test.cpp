@@ -84,11 +84,13 @@ TEST(HeroPageTabs, TheLevelFiftyTabsOpenAtFiftyOneAndStayOpen) {
         EXPECT_FALSE(page.pages[0]->activeSelf());
         EXPECT_NEAR(page.pages[1]->transform().localPosition().x, 0, 0.5f);
 
-        // Events have no page yet: the tab says so instead of staying dead.
+        // The events tab opens the event page over this one; the technology tab stays.
         g.Tap(*page.tabButtons[4]);
         g.Step(50);
-        EXPECT_TRUE(page.pages[4]->activeSelf());
-        EXPECT_FALSE(page.pages[1]->activeSelf());
+        EXPECT_TRUE(g.ui().PageExistByName("ActivityPage") &&
+                    g.ui().GetPageByName("ActivityPage")->IsVisible());
+        EXPECT_FALSE(page.pages[4]->activeSelf());
+        EXPECT_EQ(page.nowIndex, 1);
     }
     // Back below the level, the opened tabs stay open.
     store->SetInt("CHECKPOINT_CUR_KEY", 50);
