@@ -6,6 +6,7 @@
 #include "battle/effects/EffectsManager.h"
 #include "battle/enemies/EnemyBase.h"
 #include "battle/enemies/EnemyFactory.h"
+#include "battle/flow/BattleScene.h"
 #include "battle/projectiles/BezierBullet.h"
 #include "battle/projectiles/BulletBezier.h"
 #include "battle/projectiles/EffectBullet.h"
@@ -158,11 +159,11 @@ void InstallCombatHooks(engine::World& world) {
             hooks->bossPath = [&world](EnemyType boss) -> std::optional<int> {
                 const EnemyFactory* factory = EnemyFactory::Instance();
                 const PathType type = factory ? factory->GetEnemyPathType(boss) : PathType::Surficial;
-                for (int id = 0;; ++id) {
-                    const Path* path = combat_hooks::GetPath(world, id);
-                    if (!path) return std::nullopt;
-                    if (path->pathType == type) return id;
-                }
+                // Through the scene's lookup, which logs a scene without such a path.
+                const BattleScene* scene = BattleScene::Instance(world);
+                const int id = scene ? scene->GetBossPathID(type) : -1;
+                if (id < 0) return std::nullopt;
+                return id;
             };
     }
 

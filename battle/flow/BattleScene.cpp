@@ -44,7 +44,9 @@ IEnemyGenerator* BattleScene::GetEnemyGenerator(engine::World& world) {
 
 ScenePaths* BattleScene::scenePaths() const {
     engine::GameObject* object = scenePathsObject_ ? world().Find(scenePathsObject_) : nullptr;
-    return object && !object->IsDestroyed() ? object->GetComponent<ScenePaths>() : nullptr;
+    if (object && !object->IsDestroyed()) return object->GetComponent<ScenePaths>();
+    // Paths loaded without InitScene (a scene shown on its own) are still found.
+    return world().FindObjectOfType<ScenePaths>();
 }
 
 engine::Transform* BattleScene::skillPoint() const {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/CombatComponents.h"
+#include "battle/board/PlatformMgr.h"
 #include "battle/towers/ShootController.h"
 #include "battle/towers/Tower.h"
 #include "engine/Animation.h"
@@ -112,9 +113,9 @@ void ActionController::DoIdle() {
 }
 
 void ActionController::DoBorn() {
-    combat_hooks::PlaySound(world(), "Sounds/born.wav");
+    PlayBoardSound("born");
     Play(BORN, 1, false, 0);
-    StartTimer(bornLength);
+    StartTimer(BornLength());
 }
 
 void ActionController::DoShoot(float attackInterval) {
@@ -125,14 +126,14 @@ void ActionController::DoShoot(float attackInterval) {
 }
 
 void ActionController::DoMerge() {
-    combat_hooks::PlaySound(world(), "Sounds/merge.wav");
+    PlayBoardSound("merge");
     Play(MERGE, 1, false, 0);
-    StartTimer(mergeLength);
+    StartTimer(MergeLength());
 }
 
 void ActionController::MergeStart() {
-    Play(MERGE, -1, false, mergeLength);
-    StartTimer(mergeLength);
+    Play(MERGE, -1, false, MergeLength());
+    StartTimer(MergeLength());
 }
 
 void ActionController::OnActionCallback() {
@@ -145,6 +146,17 @@ void ActionController::OnActionCallback() {
 
 void ActionController::SetActionCallback(std::function<void()> action) {
     onActionOver = std::move(action);
+}
+
+void ActionController::CancelAction() {
+    CancelInvoke(timer_);
+    timer_ = 0;
+    onActionOver = nullptr;
+}
+
+void ActionController::PlayBoardSound(std::string_view clip) {
+    const BoardHooks& hooks = BoardHooks::Of(world());
+    if (hooks.playSound) hooks.playSound(clip);
 }
 
 bool ActionController::IsPlayAni(std::string_view clipName) const {
