@@ -286,8 +286,9 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
                 exitCode = kExitFailure;
         }
 #endif
-        // Leaving without the window's quit still tells the game, so it saves like a close.
-        if (!world.quitRequested()) {
+        // Leaving without the window's quit (frames done, autoplay finished) still tells the
+        // game, so it saves like a close.
+        if (!world.isQuitting()) {
             engine::PlatformEvent quit;
             quit.kind = engine::PlatformEventKind::Quit;
             world.PushEvent(quit);

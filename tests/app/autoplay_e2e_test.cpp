@@ -97,6 +97,9 @@ TEST_F(AutoplayE2E, PlaysUntilThreeLevelsAreWonAndTheStoreHoldsTheProgress) {
         if (key.starts_with("Platform") && std::stoi(value) != 0) ++towers;
     EXPECT_GT(towers, 0);
     EXPECT_EQ(IntOf(store, "Version"), 0);
+    // Stopping after the last level is a quit: the time of leaving is kept for offline gold.
+    ASSERT_TRUE(store.contains("OfflineTime_Key"));
+    EXPECT_FALSE(store.at("OfflineTime_Key").starts_with("0001")) << store.at("OfflineTime_Key");
 }
 
 TEST_F(AutoplayE2E, AFirstStartWritesItsGrantsAndASecondKeepsTheVersion) {
