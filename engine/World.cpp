@@ -200,6 +200,8 @@ void World::Step(float realDt, bool present) {
             quitting_ = true;
         }
     }
+    // From here a Save() waits for the frame's own commit, which it makes synced.
+    config_.store->BeginFrame();
     im.mainQueue.RunOne();
 
     // 2. Time.

@@ -88,14 +88,28 @@ class MapStore final : public KeyValueStore {
     void Save() override {
         std::lock_guard lock(mutex_);
         if (!file_) return;
-        CommitLocked(true);
-        file_->SyncIfNeeded();
-        file_->CheckpointIfLarge();
+        if (inFrame_) {
+            saveInFrame_ = true;
+            return;
+        }
+        CommitDurableLocked();
+    }
+
+    void BeginFrame() override {
+        std::lock_guard lock(mutex_);
+        inFrame_ = true;
     }
 
     void CommitFrame() override {
         std::lock_guard lock(mutex_);
-        if (!file_ || dirty_.empty()) return;
+        inFrame_ = false;
+        if (!file_) return;
+        if (saveInFrame_) {
+            saveInFrame_ = false;
+            CommitDurableLocked();
+            return;
+        }
+        if (dirty_.empty()) return;
         CommitLocked(false);
         file_->CheckpointIfHuge();
     }
@@ -131,6 +145,12 @@ class MapStore final : public KeyValueStore {
         dirty_.push_back(&item);
     }
 
+    void CommitDurableLocked() {
+        CommitLocked(true);
+        file_->SyncIfNeeded();
+        file_->CheckpointIfLarge();
+    }
+
     void CommitLocked(bool durable) {
         if (dirty_.empty() || !file_->Commit(dirty_, durable)) return;
         for (StoreMap::value_type* item : dirty_) {
@@ -144,6 +164,8 @@ class MapStore final : public KeyValueStore {
     StoreMap map_;
     DirtyList dirty_;
     std::unique_ptr<SqliteFile> file_;
+    bool inFrame_ = false;
+    bool saveInFrame_ = false;
 };
 
 }  // namespace
