@@ -262,6 +262,7 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
         }
         if (!options.page.empty()) PageViewer::Attach(world, options.page);
         if (options.noMusic) LaunchSettings::AttachNoMusic(world);
+        if (options.speed) world.SetStepsPerFrame(static_cast<int>(*options.speed));
         if (options.autoplay) Autoplay::Attach(world, options.levels ? static_cast<int>(*options.levels) : 0);
         std::function<bool()> suspended;
 #ifdef MD_HAVE_SDL

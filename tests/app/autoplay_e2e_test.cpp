@@ -102,6 +102,27 @@ TEST_F(AutoplayE2E, PlaysUntilThreeLevelsAreWonAndTheStoreHoldsTheProgress) {
     EXPECT_FALSE(store.at("OfflineTime_Key").starts_with("0001")) << store.at("OfflineTime_Key");
 }
 
+TEST_F(AutoplayE2E, FourStepsAFrameGiveTheSameGameAsOne) {
+    // The same seed played at x1 and at x4: every fixed step still runs, so the levels, the
+    // board and the gold come out the same. Only wall-clock stamps may differ.
+    std::map<std::string, std::string> stores[2];
+    for (int i = 0; i < 2; ++i) {
+        const platform::test::TempDir save;
+        const RunResult run = Launch(
+            "--headless --data-dir '" + std::string(MD_DATA_DIR) + "' --save-dir '" + save.path().string() +
+            "' --autoplay --levels 2 --seed 7 --frames 200000" + (i == 0 ? " --speed 1" : " --speed 4"));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        stores[i] = ReadStore(save.File("save.db"));
+    }
+    for (auto* store : {&stores[0], &stores[1]})
+        std::erase_if(*store, [](const auto& kv) {
+            return kv.first.find("Time") != std::string::npos || kv.first.find("TIME") != std::string::npos;
+        });
+    ASSERT_FALSE(stores[0].empty());
+    EXPECT_EQ(IntOf(stores[0], "CHECKPOINT_PASS_KEY"), 3);
+    EXPECT_EQ(stores[0], stores[1]);
+}
+
 TEST_F(AutoplayE2E, AFirstStartWritesItsGrantsAndASecondKeepsTheVersion) {
     const RunResult first = Launch(Common() + " --frames 240 --seed 1");
     ASSERT_EQ(first.exitCode, 0) << first.output;
@@ -131,6 +152,7 @@ TEST_F(AutoplayE2E, BadAutoplayFlagsAreRefused) {
         {"--levels 2", "--levels needs --autoplay"},
         {"--autoplay=yes", "--autoplay takes no value"},
         {"--autoplay --levels two", "--levels wants a whole number"},
+        {"--speed 3", "--speed wants 1, 2 or 4"},
     };
     for (const auto& c : cases) {
         const RunResult run = Launch(Common() + " " + c.args);
