@@ -110,6 +110,16 @@ void ShowDamage(engine::World& world, engine::Vec3 position, std::string_view te
     if (UIManager* ui = UIManager::Instance()) ui->SetEnemyHurt(position, text, type, critical);
 }
 
+void ShowDamage(engine::World& world, engine::Vec3 position, const HugeFloat& damage, TOWER_TYPE type,
+                bool critical, std::uint64_t source) {
+    const CombatHooks& hooks = CombatHooks::Of(world);
+    if (hooks.showDamage) {
+        hooks.showDamage(position, damage.ToString(), type, critical);
+        return;
+    }
+    if (UIManager* ui = UIManager::Instance()) ui->SetEnemyHurt(position, damage, type, critical, source);
+}
+
 }  // namespace combat_hooks
 
 void RegisterCombatComponents(engine::ComponentRegistry& registry) {

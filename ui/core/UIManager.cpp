@@ -219,6 +219,17 @@ void UIManager::SetEnemyHurt(engine::Vec3 position, std::string_view hurtString,
         effect->Init(position, std::string(hurtString), type, isCrit);
 }
 
+void UIManager::SetEnemyHurt(engine::Vec3 position, const HugeFloat& damage, TOWER_TYPE type, bool isCrit,
+                             std::uint64_t source) {
+    if (uiPool == nullptr) return;
+    if (HurtUIEffect* open = HurtUIEffect::FindMergeable(world(), source)) {
+        open->MergeHit(damage, isCrit);
+        return;
+    }
+    if (HurtUIEffect* effect = uiPool->SetUIPool<HurtUIEffect>(EffectParent(), false, {}))
+        effect->InitMerging(position, damage, type, isCrit, source);
+}
+
 void UIManager::SetEnemyDieMoney(engine::Vec3 position, int num, const engine::Transform* target) {
     if (uiPool == nullptr) return;
     const engine::Vec2 screen = engine::WorldToScreenPoint(world(), position, world().mainCamera());
