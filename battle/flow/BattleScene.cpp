@@ -3,10 +3,12 @@
 #include <string>
 
 #include "battle/board/PlatformMgr.h"
+#include "battle/effects/GameAudioManager.h"
 #include "battle/flow/FightingManager.h"
 #include "battle/waves/Path.h"
 #include "battle/waves/PathPoint.h"
 #include "battle/waves/ScenePaths.h"
+#include "engine/AudioSource.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -79,6 +81,7 @@ void BattleScene::LevelStart(LEVEL_TYPE levelType, int level) {
     if (IEnemyGenerator* generator = GetEnemyGenerator(world())) generator->GenerateEnemy(levelType, level);
     ResetTowerAimPoint();
     inLevelBattle = true;
+    PlayMusicFor(true);
     if (UIManager* ui = UIManager::Instance(world())) ui->CheckBossChallengeBtn(true);
 }
 
@@ -92,6 +95,7 @@ bool BattleScene::TakeResult() {
 
 void BattleScene::LevelComplete() {
     if (!TakeResult()) return;
+    PlayMusicFor(false);
     if (UIManager* ui = UIManager::Instance(world())) {
         ui->CheckBossChallengeBtn(false);
         ui->SetGameOver(true);
@@ -100,6 +104,7 @@ void BattleScene::LevelComplete() {
 
 void BattleScene::LevelFail() {
     if (!TakeResult()) return;
+    PlayMusicFor(false);
     if (UIManager* ui = UIManager::Instance(world())) {
         ui->CheckBossChallengeBtn(false);
         ui->SetGameOver(false);
@@ -117,6 +122,15 @@ void BattleScene::LevelExit() {
 void BattleScene::LevelPass() {
     LevelExit();
     LevelComplete();
+}
+
+void BattleScene::PlayMusicFor(bool fighting) {
+    GameAudioManager* audio = GameAudioManager::Instance(world());
+    if (!audio) return;
+    const std::string& clip = fighting ? audio->GameBgm : audio->UIBgm;
+    // A new level of the same fight keeps the music going rather than starting it over.
+    if (audio->MusicSource && audio->MusicSource->clip == clip && audio->MusicSource->isPlaying()) return;
+    audio->PlayMusic(clip);
 }
 
 void BattleScene::ClearScene() {
