@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <regex>
 #include <string>
 
 #include "platform/Json.h"
@@ -114,10 +115,9 @@ TEST_F(AutoplayE2E, FourStepsAFrameGiveTheSameGameAsOne) {
         ASSERT_EQ(run.exitCode, 0) << run.output;
         stores[i] = ReadStore(save.File("save.db"));
     }
+    const std::regex stamp(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
     for (auto* store : {&stores[0], &stores[1]})
-        std::erase_if(*store, [](const auto& kv) {
-            return kv.first.find("Time") != std::string::npos || kv.first.find("TIME") != std::string::npos;
-        });
+        for (auto& [key, value] : *store) value = std::regex_replace(value, stamp, "<now>");
     ASSERT_FALSE(stores[0].empty());
     EXPECT_EQ(IntOf(stores[0], "CHECKPOINT_PASS_KEY"), 3);
     EXPECT_EQ(stores[0], stores[1]);
