@@ -3,6 +3,7 @@
 
 #include "battle/CombatComponents.h"
 #include "battle/board/PlatformMgr.h"
+#include "battle/effects/EffectsManager.h"
 #include "battle/effects/GameAudioManager.h"
 #include "battle/effects/ImageManager.h"
 #include "battle/effects/UISoundPlay.h"
@@ -82,6 +83,13 @@ void InstallPageHooks(engine::World& world) {
     main.levelExit = WithScene(w, [](BattleScene& s) { s.LevelExit(); });
     main.doSkillHurt = [w](float bossDamage) {
         if (BattleScene* scene = BattleScene::Instance(*w)) scene->DoSkillHurt(bossDamage);
+    };
+    main.skillEffect = [w](SkillType type) {
+        EffectsManager* effects = EffectsManager::Instance(*w);
+        if (!effects) return;
+        // Freeze is the page's own full-screen frost; the other two play over the battle.
+        if (type == SkillType::Fire) effects->ShowFireSkillEffect();
+        if (type == SkillType::Lighting) effects->ShowThunderSkillEffect();
     };
     main.offlineGold = [w] {
         FightingManager* flow = FightingManager::Instance(*w);
