@@ -336,9 +336,13 @@ void UIManager::ApplyOtherUI() {
     for (engine::GameObject* root : pagesRoot) {
         if (root == nullptr) continue;
         auto& rt = engine::EnsureRectTransform(*root);
-        rt.SetAnchors({0, 0}, {1, top});
+        // The whole layout shrinks into the strip, standing on the bottom edge: the pages keep
+        // their reference size, so a shorter root alone would cut off their top and bottom rows.
+        rt.SetAnchors({0, 0}, {1, 1});
+        rt.SetPivot({0.5f, 0});
         rt.SetOffsetMin({0, 0});
         rt.SetOffsetMax({0, 0});
+        root->transform().SetLocalScale({top, top, 1});
     }
 }
 
