@@ -277,6 +277,7 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
         if (options.noMusic) LaunchSettings::AttachNoMusic(world);
         // The player hears about a restored, rescued or unwritable save from the game itself.
         game::StoreNotice::Attach(world);
+        if (options.speed) world.SetStepsPerFrame(static_cast<int>(*options.speed));
         if (options.autoplay) Autoplay::Attach(world, options.levels ? static_cast<int>(*options.levels) : 0);
         std::function<bool()> suspended;
 #ifdef MD_HAVE_SDL
@@ -301,8 +302,9 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
                 exitCode = kExitFailure;
         }
 #endif
-        // Leaving without the window's quit still tells the game, so it saves like a close.
-        if (!world.quitRequested()) {
+        // Leaving without the window's quit (frames done, autoplay finished) still tells the
+        // game, so it saves like a close.
+        if (!world.isQuitting()) {
             engine::PlatformEvent quit;
             quit.kind = engine::PlatformEventKind::Quit;
             world.PushEvent(quit);

@@ -27,6 +27,7 @@ std::string UsageText() {
            "                      the scenario FILE (default: data/Device/scenario.json)\n"
            "  --autoplay          let a simple player play through the input (buys, merges, places towers)\n"
            "  --levels N          with --autoplay: stop after N won levels\n"
+           "  --speed N           battle speed 1, 2 or 4 (fixed steps per shown frame)\n"
            "  --scene NAME        show data/Scenes/NAME.json instead of starting the game (e.g. Demo)\n"
            "  --page NAME         open the page NAME over the main page after start-up (e.g. StorePage;\n"
            "                      an unknown name lists the pages)\n"
@@ -102,6 +103,15 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
                 break;
             }
             (flag == "--frames" ? o.frames : flag == "--seed" ? o.seed : o.levels) = n;
+        } else if (flag == "--speed") {
+            const auto v = value();
+            if (!v) break;
+            std::uint64_t n = 0;
+            if (!ParseCount(*v, n) || (n != 1 && n != 2 && n != 4)) {
+                result.error = "--speed wants 1, 2 or 4, not \"" + *v + "\"";
+                break;
+            }
+            o.speed = n;
         } else if (flag == "--screenshot" || flag == "--data-dir" || flag == "--save-dir" ||
                    flag == "--scene" || flag == "--page") {
             const auto v = value();

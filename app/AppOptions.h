@@ -19,6 +19,7 @@ struct AppOptions {
     std::string deviceScenario;           // its scenario file (empty: the shipped one)
     bool autoplay = false;                // a simple player of our own plays through the input
     std::optional<std::uint64_t> levels;  // with autoplay: stop after N won levels
+    std::optional<std::uint64_t> speed;   // battle speed at start: 1, 2 or 4 fixed steps a frame
     std::string scene;                    // load this scene instead of the start scene
     std::string page;                     // open this page over the main page after start-up
     std::optional<bool> fullscreen;       // --fullscreen / --windowed; else the remembered choice

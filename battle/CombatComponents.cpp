@@ -85,9 +85,10 @@ void PlaySound(engine::World& world, std::string_view clip) {
         audio->PlaySoundInGame(std::string(clip), false);
 }
 
-void ShowDamage(engine::World& world, engine::Vec3 position, std::string_view text, TOWER_TYPE type,
-                bool critical) {
-    if (IBattlePages* pages = IBattlePages::Of(world)) pages->ShowDamage(position, text, type, critical);
+void ShowDamage(engine::World& world, engine::Vec3 position, const HugeFloat& damage, TOWER_TYPE type,
+                bool critical, std::uint64_t source) {
+    if (IBattlePages* pages = IBattlePages::Of(world))
+        pages->ShowDamage(position, damage, type, critical, source);
 }
 
 }  // namespace combat_hooks

@@ -4,10 +4,12 @@
 // the page manager). Each of those sets its entry when it starts; an empty entry falls back
 // to the default named beside it, so the combat runs headless before they exist.
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "foundation/HugeFloat.h"
 #include "foundation/config/Enums.h"
 
 namespace engine {
@@ -33,9 +35,9 @@ void LevelComplete(engine::World& world);
 void LevelFail(engine::World& world);
 // GameAudioManager.PlaySoundInGame(clip, false) with a data path; else silent.
 void PlaySound(engine::World& world, std::string_view clip);
-// The pages' damage number; nothing without pages.
-void ShowDamage(engine::World& world, engine::Vec3 position, std::string_view text, TOWER_TYPE type,
-                bool critical);
+// A hit on enemy `source` (its object id): the page manager sums quick hits on one enemy.
+void ShowDamage(engine::World& world, engine::Vec3 position, const HugeFloat& damage, TOWER_TYPE type,
+                bool critical, std::uint64_t source);
 }  // namespace combat_hooks
 
 void RegisterCombatComponents(engine::ComponentRegistry& registry);

@@ -82,9 +82,18 @@ void TimeManager::RemoveAction(const Callback& refresh) {
 bool TimeManager::CheckAndSetNextDay() {
     const platform::DateTime now = Now();
     // Whole dates compared: a clock set back to an earlier date must not re-run the daily resets.
-    if (std::optional<platform::DateTime> stored = ReadStoredTime(DAY_TIME);
-        stored && stored->Date() >= now.Date())
-        return false;
+    if (std::optional<platform::DateTime> stored = ReadStoredTime(DAY_TIME)) {
+        const std::int64_t daysAhead =
+            (stored->Date().TotalSeconds() - now.Date().TotalSeconds()) / kSecondsPerDay;
+        if (daysAhead > 1) {
+            // A clock once set ahead would otherwise hold every daily reset until that date.
+            platform::LogError("DAY_TIME: the stored day " + stored->ToString() + " is " +
+                               std::to_string(daysAhead) + " days ahead of today " + now.ToString() +
+                               "; taken as a clock error, today is used");
+        } else if (daysAhead >= 0) {
+            return false;
+        }
+    }
     SetTime(DAY_TIME, now);
     return true;
 }

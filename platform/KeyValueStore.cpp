@@ -88,15 +88,27 @@ class MapStore final : public KeyValueStore {
     void Save() override {
         std::lock_guard lock(mutex_);
         if (!file_) return;
-        CommitLocked(true);
-        file_->SyncIfNeeded();
-        file_->CheckpointIfLarge();
+        if (inFrame_) {
+            saveInFrame_ = true;
+            return;
+        }
+        CommitDurableLocked();
+    }
+
+    void BeginFrame() override {
+        std::lock_guard lock(mutex_);
+        inFrame_ = true;
     }
 
     void CommitFrame() override {
         std::lock_guard lock(mutex_);
+        inFrame_ = false;
         if (!file_) return;
-        if (!dirty_.empty()) {
+        if (saveInFrame_) {
+            // A Save() during the frame: the whole frame lands synced, never part of it early.
+            saveInFrame_ = false;
+            CommitDurableLocked();
+        } else if (!dirty_.empty()) {
             CommitLocked(false);
             file_->CheckpointIfHuge();
         }
@@ -155,6 +167,12 @@ class MapStore final : public KeyValueStore {
         dirty_.push_back(&item);
     }
 
+    void CommitDurableLocked() {
+        CommitLocked(true);
+        file_->SyncIfNeeded();
+        file_->CheckpointIfLarge();
+    }
+
     void CommitLocked(bool durable) {
         if (dirty_.empty() || !file_->Commit(dirty_, durable)) return;
         for (StoreMap::value_type* item : dirty_) {
@@ -169,6 +187,8 @@ class MapStore final : public KeyValueStore {
     DirtyList dirty_;
     std::unique_ptr<SqliteFile> file_;
     bool backupRequested_ = false;
+    bool inFrame_ = false;
+    bool saveInFrame_ = false;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The player's persistent progress: a flat map from text keys to an int, a float or a text.
 // Reads come from memory; writes join the current frame's transaction, committed by
-// CommitFrame() at the end of the frame. Save() commits at once, durably.
+// CommitFrame() at the end of the frame. Save() makes them durable.
 
 #include <cstddef>
 #include <cstdint>
@@ -49,8 +49,11 @@ class KeyValueStore {
     virtual void SetFloat(std::string_view key, float value) = 0;
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     virtual void DeleteKey(std::string_view key) = 0;
-    // Durable now (synced journal).
+    // Durable (synced journal): at once outside a frame; inside one, the frame's own commit
+    // becomes synced, so one action's writes never split across two transactions.
     virtual void Save() = 0;
+    // Start of a frame: until CommitFrame, Save() only marks the frame's commit as synced.
+    virtual void BeginFrame() {}
     // End of frame: the frame's writes land together.
     virtual void CommitFrame() = 0;
     // Application pause and quit: commit, checkpoint and refresh the newest backup.

@@ -30,7 +30,8 @@ TOWER_TYPES = common.TOWER_TYPES
 LAYER_PLATFORM, LAYER_TRASH, LAYER_TOWER, LAYER_PLANE = 9, 10, 11, 12
 
 # Camera: fits the board between the top and bottom interface strips (about 190 px each).
-CAMERA = {"position": [0, 28, -12], "rotation": [64, 0, 0], "fieldOfView": 40}
+# High enough that the board leaves room for the side buttons and the path starts below the top bar.
+CAMERA = {"position": [0, 32.5, -13.3], "rotation": [64, 0, 0], "fieldOfView": 40}
 
 # ----- art lookup -----------------------------------------------------------------------------
 
@@ -182,8 +183,9 @@ def ground_node(scene, color):
     tile = art("ground/" + scene)
     size = 4.0
     tiles = []
-    for iz in range(-3, 5):
-        for ix in range(-3, 3):
+    # Far and wide enough that a zoomed-out camera or a wide window never sees past it.
+    for iz in range(-3, 6):
+        for ix in range(-4, 4):
             x, z = ix * size + size / 2, iz * size + size / 2
             tiles.append(node("Tile_%d_%d" % (ix + 3, iz + 3), (x, 0, z),
                               [rect((size + 0.02, size + 0.02), "#ffffff" if tile else color, tile, -20)]))

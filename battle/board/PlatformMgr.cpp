@@ -125,16 +125,22 @@ bool PlatformMgr::BuyTower() {
 }
 
 bool PlatformMgr::BuyTower(TOWER_TYPE type) {
+    if (!PlaceOnBench(type)) return false;
+    Save();
+    return true;
+}
+
+Platform* PlatformMgr::PlaceOnBench(TOWER_TYPE type) {
     for (Platform* p : platformsIlde) {
         if (p->State() != PlatformState::Empty) continue;
-        if (!p->CreateTower(type)) return false;
-        Save();
-        return true;
+        if (!p->CreateTower(type)) return nullptr;
+        p->Save(false);
+        return p;
     }
     for (Platform* p : platformsIlde)
         if (p->State() != PlatformState::Locked) p->ShowFullEffect();
     PlayBoardSound(world(), "platformFull");
-    return false;
+    return nullptr;
 }
 
 bool PlatformMgr::BuyTowerWithGold() {
@@ -143,8 +149,19 @@ bool PlatformMgr::BuyTowerWithGold() {
     if (!data || !currencies) return false;
     const int price = data->GetBuyTowerGold();
     if (currencies->GetCount(CurrencyType::Coin) < static_cast<float>(price)) return false;
-    if (!BuyTower()) return false;
-    currencies->ReduceData(CurrencyType::Coin, price);
+    const TowerDataManage* cards = TowerDataManage::Instance();
+    Platform* placed = PlaceOnBench(cards ? cards->GetRandomTower() : TowerDataManage::kFallbackTower);
+    if (!placed) return false;
+    if (!currencies->ReduceData(CurrencyType::Coin, price)) {
+        platform::LogError("BuyTowerWithGold: the price " + std::to_string(price) +
+                           " could not be taken; the tower is taken back");
+        placed->Clear();
+        placed->Save(false);
+        return false;
+    }
+    // The cell and the gold are written before the one durable commit: a killed process
+    // keeps both or neither.
+    world().store().Save();
     Signals(world()).towerBought.Emit();
     return true;
 }

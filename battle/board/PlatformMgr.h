@@ -69,8 +69,8 @@ class PlatformMgr final : public Singleton<PlatformMgr> {
     // effect and sound) when the bench is full.
     bool BuyTower();
     bool BuyTower(TOWER_TYPE type);
-    // The buy button: checks the price against the gold, buys, then charges. False when the
-    // gold is short or the bench is full; nothing is charged then.
+    // The buy button: checks the price against the gold, places the tower and charges it in
+    // one store commit. False when the gold is short or the bench is full; nothing is charged then.
     bool BuyTowerWithGold();
 
     void CanMerge(TOWER_TYPE type, int level);
@@ -133,6 +133,9 @@ class PlatformMgr final : public Singleton<PlatformMgr> {
     [[nodiscard]] RunningMerge* FindMerge(int id);
     [[nodiscard]] float AutoMergeSecondsLeft() const;
     int UnlockFirstLocked(const std::vector<Platform*>& list);
+    // A new tower on the first empty bench cell, its cell written but not yet committed;
+    // nullptr (full effect and sound) when the bench is full.
+    Platform* PlaceOnBench(TOWER_TYPE type);
 
     std::vector<RunningMerge> merges_;
     int nextMergeId_ = 1;

@@ -334,7 +334,7 @@ void EnemyBase::OnHit(const HugeFloat& damage, TowerDamageType damageType, TOWER
     lastDamageType = damageType;
     hp.Minus(damage);
     if (tType != TOWER_TYPE::None)
-        combat_hooks::ShowDamage(world(), transform().position(), damage.ToString(), tType, critical);
+        combat_hooks::ShowDamage(world(), transform().position(), damage, tType, critical, gameObject().id());
     SetHp(maxhp.GreaterThan0() ? (hp / maxhp).GetFloat() : 0.0f);
     if (hp.theDecimal <= 0) OnDead();
 }

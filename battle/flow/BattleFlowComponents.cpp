@@ -1,5 +1,8 @@
 #include "battle/flow/BattleScene.h"
 
+#include "battle/CombatComponents.h"
+#include "battle/board/PlatformMgr.h"
+#include "battle/effects/EffectsManager.h"
 #include "battle/effects/GameAudioManager.h"
 #include "battle/effects/ImageManager.h"
 #include "battle/effects/UISoundPlay.h"

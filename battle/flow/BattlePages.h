@@ -3,11 +3,13 @@
 // and the app hands it to the world. Without one the battle runs with no pages: nothing is
 // shown, a level pop-up starts its level at once and a tower on the trash can is sold.
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "foundation/HugeFloat.h"
 #include "foundation/WorldInterface.h"
 #include "foundation/config/Enums.h"
 
@@ -43,8 +45,8 @@ class IBattlePages : public WorldInterface<IBattlePages> {
     virtual void ShowLevelPop(bool, std::function<void()> start) {
         if (start) start();
     }
-    // A damage number over an enemy.
-    virtual void ShowDamage(engine::Vec3, std::string_view, TOWER_TYPE, bool) {}
+    // A hit's damage over the enemy `source`: quick hits on one enemy add up in one number.
+    virtual void ShowDamage(engine::Vec3, const HugeFloat&, TOWER_TYPE, bool, std::uint64_t) {}
     // A new level label for a tower; nullptr when there is none.
     virtual ITowerLabel* CreateTowerLabel() { return nullptr; }
     // Asks whether a tower worth more than a bought one is to be sold; false when the question

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "battle/board/PlatformMgr.h"
+#include "battle/effects/GameAudioManager.h"
 #include "battle/flow/BattlePages.h"
 #include "battle/flow/FightingManager.h"
 #include "battle/waves/Path.h"
 #include "battle/waves/PathPoint.h"
 #include "battle/waves/ScenePaths.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
@@ -44,7 +46,9 @@ IEnemyGenerator* BattleScene::GetEnemyGenerator(engine::World& world) {
 
 ScenePaths* BattleScene::scenePaths() const {
     engine::GameObject* object = scenePathsObject_ ? world().Find(scenePathsObject_) : nullptr;
-    return object && !object->IsDestroyed() ? object->GetComponent<ScenePaths>() : nullptr;
+    if (object && !object->IsDestroyed()) return object->GetComponent<ScenePaths>();
+    // Paths loaded without InitScene (a scene shown on its own) are still found.
+    return world().FindObjectOfType<ScenePaths>();
 }
 
 engine::Transform* BattleScene::skillPoint() const {
@@ -82,6 +86,7 @@ void BattleScene::LevelStart(LEVEL_TYPE levelType, int level) {
     if (IEnemyGenerator* generator = GetEnemyGenerator(world())) generator->GenerateEnemy(levelType, level);
     ResetTowerAimPoint();
     inLevelBattle = true;
+    PlayMusicFor(true);
     if (IBattlePages* pages = IBattlePages::Of(world())) pages->CheckBossChallengeBtn(true);
 }
 
@@ -95,6 +100,7 @@ bool BattleScene::TakeResult() {
 
 void BattleScene::LevelComplete() {
     if (!TakeResult()) return;
+    PlayMusicFor(false);
     if (IBattlePages* pages = IBattlePages::Of(world())) {
         pages->CheckBossChallengeBtn(false);
         pages->SetGameOver(true);
@@ -103,6 +109,7 @@ void BattleScene::LevelComplete() {
 
 void BattleScene::LevelFail() {
     if (!TakeResult()) return;
+    PlayMusicFor(false);
     if (IBattlePages* pages = IBattlePages::Of(world())) {
         pages->CheckBossChallengeBtn(false);
         pages->SetGameOver(false);
@@ -120,6 +127,15 @@ void BattleScene::LevelExit() {
 void BattleScene::LevelPass() {
     LevelExit();
     LevelComplete();
+}
+
+void BattleScene::PlayMusicFor(bool fighting) {
+    GameAudioManager* audio = GameAudioManager::Instance(world());
+    if (!audio) return;
+    const std::string& clip = fighting ? audio->GameBgm : audio->UIBgm;
+    // A new level of the same fight keeps the music going rather than starting it over.
+    if (audio->MusicSource && audio->MusicSource->clip == clip && audio->MusicSource->isPlaying()) return;
+    audio->PlayMusic(clip);
 }
 
 void BattleScene::ClearScene() {

@@ -94,6 +94,8 @@ class BattleScene final : public Singleton<BattleScene> {
     void UnlockIdlePlatform();
 
   private:
+    // The battle music while a level's waves run, the interface music between levels.
+    void PlayMusicFor(bool fighting);
     // Consumes one result of the level: false while locked or when one was already taken.
     [[nodiscard]] bool TakeResult();
     void RemoveEnemies();

@@ -1,8 +1,10 @@
 #include "battle/towers/ActionController.h"
+#include "battle/effects/GameAudioManager.h"
 
 #include <cmath>
 
 #include "battle/CombatComponents.h"
+#include "battle/board/PlatformMgr.h"
 #include "battle/towers/ShootController.h"
 #include "battle/towers/Tower.h"
 #include "engine/animation/Animation.h"
@@ -112,9 +114,9 @@ void ActionController::DoIdle() {
 }
 
 void ActionController::DoBorn() {
-    combat_hooks::PlaySound(world(), "Sounds/born.wav");
+    PlayBoardSound("born");
     Play(BORN, 1, false, 0);
-    StartTimer(bornLength);
+    StartTimer(BornLength());
 }
 
 void ActionController::DoShoot(float attackInterval) {
@@ -125,14 +127,14 @@ void ActionController::DoShoot(float attackInterval) {
 }
 
 void ActionController::DoMerge() {
-    combat_hooks::PlaySound(world(), "Sounds/merge.wav");
+    PlayBoardSound("merge");
     Play(MERGE, 1, false, 0);
-    StartTimer(mergeLength);
+    StartTimer(MergeLength());
 }
 
 void ActionController::MergeStart() {
-    Play(MERGE, -1, false, mergeLength);
-    StartTimer(mergeLength);
+    Play(MERGE, -1, false, MergeLength());
+    StartTimer(MergeLength());
 }
 
 void ActionController::OnActionCallback() {
@@ -145,6 +147,16 @@ void ActionController::OnActionCallback() {
 
 void ActionController::SetActionCallback(std::function<void()> action) {
     onActionOver = std::move(action);
+}
+
+void ActionController::CancelAction() {
+    CancelInvoke(timer_);
+    timer_ = 0;
+    onActionOver = nullptr;
+}
+
+void ActionController::PlayBoardSound(std::string_view clip) {
+    game::PlayBoardSound(world(), clip);
 }
 
 bool ActionController::IsPlayAni(std::string_view clipName) const {

@@ -26,6 +26,9 @@ class ActionController final : public engine::Component {
     static constexpr std::string_view BORN = "born";
     static constexpr std::string_view SHOOT = "shoot";
     static constexpr std::string_view MERGE = "merge";
+    // Used when a template lacks the clip, so the board's waits still take a visible time.
+    static constexpr float kDefaultBornLength = 0.4f;
+    static constexpr float kDefaultMergeLength = 0.35f;
 
     bool rotateH = false;
     engine::Transform* rotateTrans = nullptr;
@@ -49,7 +52,8 @@ class ActionController final : public engine::Component {
     bool lockedH = false;
 
     [[nodiscard]] bool CanShoot() const { return !rotateH || canShoot; }
-    [[nodiscard]] float MergeLength() const { return mergeLength; }
+    [[nodiscard]] float MergeLength() const { return mergeLength > 0 ? mergeLength : kDefaultMergeLength; }
+    [[nodiscard]] float BornLength() const { return bornLength > 0 ? bornLength : kDefaultBornLength; }
 
     // Aims at a node (an enemy's aim point) or, with nullptr, at nothing.
     void SetTarget(engine::Transform* aimPoint);
@@ -65,6 +69,8 @@ class ActionController final : public engine::Component {
     // The clip plays; a template without that clip counts its current action instead.
     [[nodiscard]] bool IsPlayAni(std::string_view clipName) const;
     void SetActionCallback(std::function<void()> action);
+    // Drops the pending action and its callback (the tower goes back to its pool).
+    void CancelAction();
     // Turn and tilt back to 0.
     void Reset();
 
@@ -75,6 +81,8 @@ class ActionController final : public engine::Component {
   private:
     void Play(std::string_view clip, float speed, bool loop, float startTime);
     void StartTimer(float length);
+    // Birth and merge sounds go where the board's other sounds go.
+    void PlayBoardSound(std::string_view clip);
     [[nodiscard]] bool AimPosition(engine::Vec3& out) const;
     void ApplyRotations();
 

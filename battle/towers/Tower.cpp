@@ -76,8 +76,6 @@ void Tower::Load(engine::ComponentReader& reader) {
 void Tower::Awake() {
     collider_ = gameObject().GetComponent<engine::SphereCollider>();
     if (!look_) look_ = transform().Find("Look");
-    animation_ = look_ ? look_->gameObject().GetComponent<engine::Animation>()
-                       : gameObject().GetComponentInChildren<engine::Animation>(true);
     if (!badge_)
         if (engine::Transform* b = transform().Find("Badge"))
             badge_ = b->gameObject().GetComponent<engine::ShapeRenderer>();
@@ -131,13 +129,11 @@ const TowerData* Tower::Config() const {
 }
 
 float Tower::BornLength() const {
-    const float l = animation_ ? animation_->GetClipLength(kBornClip) : 0;
-    return l > 0 ? l : kDefaultBornLength;
+    return actionController ? actionController->BornLength() : ActionController::kDefaultBornLength;
 }
 
 float Tower::MergeLength() const {
-    const float l = animation_ ? animation_->GetClipLength(kMergeClip) : 0;
-    return l > 0 ? l : kDefaultMergeLength;
+    return actionController ? actionController->MergeLength() : ActionController::kDefaultMergeLength;
 }
 
 ITowerLabel* Tower::Label() const {
@@ -168,54 +164,43 @@ void Tower::SetPointerEnabled(bool on) {
 
 // ----- actions -----
 
-void Tower::PlayAction(std::string_view clip, float speed, float length) {
-    CancelInvoke(actionTask_);
-    actionTask_ = 0;
-    if (animation_) {
-        if (engine::AnimationState* state = animation_->GetState(clip)) {
-            state->speed = speed;
-            state->time = speed < 0 ? state->length() : 0;
-            animation_->Play(clip);
-        }
-    }
-    currentClip_ = std::string(clip);
-    currentSpeed_ = speed;
-    actionTask_ = Invoke(length, [this] { EndAction(); });
-}
-
-void Tower::EndAction() {
-    actionTask_ = 0;
-    if (currentClip_ != kIdleClip && currentSpeed_ != -1) DoIdle();
-    if (onActionOver_) {
-        std::function<void()> callback = std::move(onActionOver_);
-        onActionOver_ = nullptr;
-        callback();
-    }
-}
-
+// Birth and merge animations and their end callbacks run on the action controller's one
+// timer, so an action started by the board and one started by the turret never overlap.
 void Tower::DoIdle() {
-    currentClip_ = std::string(kIdleClip);
-    currentSpeed_ = 1;
-    if (animation_ && animation_->GetState(kIdleClip)) animation_->Play(kIdleClip);
+    if (actionController) actionController->DoIdle();
 }
 
 void Tower::DoBorn() {
-    PlayBoardSound(world(), "born");
-    PlayAction(kBornClip, 1, BornLength());
+    if (actionController)
+        actionController->DoBorn();
+    else
+        RunActionCallbackNow();
 }
 
 void Tower::DoMerge() {
-    PlayBoardSound(world(), "merge");
-    PlayAction(kMergeClip, 1, MergeLength());
+    if (actionController)
+        actionController->DoMerge();
+    else
+        RunActionCallbackNow();
 }
 
 void Tower::MergeStart() {
     ShowLevelLabel(false);
-    PlayAction(kMergeClip, -1, MergeLength());
+    if (actionController) actionController->MergeStart();
 }
 
 void Tower::OnActionCallback(std::function<void()> callback) {
-    onActionOver_ = std::move(callback);
+    if (actionController)
+        actionController->SetActionCallback(std::move(callback));
+    else
+        onActionOver_ = std::move(callback);
+}
+
+void Tower::RunActionCallbackNow() {
+    if (!onActionOver_) return;
+    std::function<void()> callback = std::move(onActionOver_);
+    onActionOver_ = nullptr;
+    callback();
 }
 
 // ----- placing -----
@@ -289,8 +274,7 @@ void Tower::ResetLevelAndStar() {
 }
 
 void Tower::ReturnToPool() {
-    CancelInvoke(actionTask_);
-    actionTask_ = 0;
+    if (actionController) actionController->CancelAction();
     onActionOver_ = nullptr;
     RemoveLabel();
     SetCanShoot(false);

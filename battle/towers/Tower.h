@@ -42,8 +42,6 @@ class Tower : public PoolObject {
     static constexpr std::string_view kMergeClip = "merge";
     static constexpr std::string_view kIdleClip = "idle";
     // Lengths used when the template has no such clip.
-    static constexpr float kDefaultBornLength = 0.4f;
-    static constexpr float kDefaultMergeLength = 0.35f;
     static constexpr float kRayLength = 10000;
     static constexpr float kCastRadius = 0.1f;
     static constexpr engine::Vec3 kLabelLift{0, 1.0f, 0};
@@ -155,8 +153,8 @@ class Tower : public PoolObject {
 
   private:
     // board
-    void PlayAction(std::string_view clip, float speed, float length);
-    void EndAction();
+    // Without an action controller nothing animates: the callback runs at once.
+    void RunActionCallbackNow();
     void RefreshBadge();
     void RemoveLabel();
     // The label while it lives (labels belong to the interface and may go first).
@@ -170,11 +168,7 @@ class Tower : public PoolObject {
     int level_ = 1;
     engine::SphereCollider* collider_ = nullptr;
     engine::Transform* look_ = nullptr;
-    engine::Animation* animation_ = nullptr;
     engine::ShapeRenderer* badge_ = nullptr;
-    engine::TaskId actionTask_ = 0;
-    std::string currentClip_;
-    float currentSpeed_ = 1;
     std::uint64_t labelId_ = 0;
     std::function<void()> onActionOver_;
     bool listening_ = false;

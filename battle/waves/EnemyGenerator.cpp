@@ -51,7 +51,8 @@ void EnemyGenerator::GenerateEnemy(LEVEL_TYPE levelType, int level) {
         checkpoints ? checkpoints->GetEnemyLevelData(levelType, level) : std::nullopt;
     if (!data) {
         platform::LogError("EnemyGenerator: level " + std::to_string(level) + " (" +
-                           std::string(EnumName(levelType)) + ") has no waves; nothing spawns");
+                           std::string(EnumName(levelType)) + ") has no waves; counted as passed");
+        passEmptyLevel_ = true;
         return;
     }
     GenerateEnemy(*data);
@@ -96,6 +97,7 @@ bool EnemyGenerator::CheckLine(const GameLevelData& data, size_t i, const EnemyD
 }
 
 void EnemyGenerator::GenerateEnemy(const GameLevelData& data) {
+    passEmptyLevel_ = false;
     levelData = data;
     levelID = data.levelID;
     size_t added = 0;
@@ -112,9 +114,11 @@ void EnemyGenerator::GenerateEnemy(const GameLevelData& data) {
         ++added;
     }
     isLevelGeneratorOver = curTimelines.empty();
-    if (added == 0)
+    if (added == 0) {
         platform::LogError("EnemyGenerator: level " + std::to_string(data.levelID) +
-                           " has no usable spawn line");
+                           " has no usable spawn line; counted as passed");
+        passEmptyLevel_ = true;
+    }
 }
 
 EnemyBase* EnemyGenerator::CreateEnemy(const EnemyData& record, int pathId) {
@@ -127,6 +131,12 @@ EnemyBase* EnemyGenerator::CreateEnemy(const EnemyData& record, int pathId) {
 
 void EnemyGenerator::Update() {
     finished_.clear();
+    if (passEmptyLevel_) {
+        // Passed rather than failed: a failed level is replayed, and a broken one would hold
+        // the player on it for ever.
+        passEmptyLevel_ = false;
+        if (curTimelines.empty() && levelEnemies.empty()) combat_hooks::LevelComplete(world());
+    }
     if (curTimelines.empty()) return;
     const float dt = world().time().deltaTime;
     // A line that ends during the walk leaves the list; the others still take their step.
@@ -234,6 +244,7 @@ void EnemyGenerator::DestroyEnemies() {
 }
 
 void EnemyGenerator::RemoveAll() {
+    passEmptyLevel_ = false;
     DestroyGeneratorTimelines();
     DestroyEnemies();
 }

@@ -83,6 +83,8 @@ class EnemyGenerator final : public Singleton<EnemyGenerator> {
 
     std::vector<GeneratorTimeline*> stepScratch_;
     std::vector<std::unique_ptr<GeneratorTimeline>> finished_;
+    // A level with nothing to spawn ends as passed on the next frame, once its start is done.
+    bool passEmptyLevel_ = false;
 };
 
 }  // namespace game

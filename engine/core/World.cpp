@@ -174,6 +174,9 @@ void World::PushEvent(PlatformEvent event) {
 void World::Step(float realDt, bool present) {
     if (!std::isfinite(realDt) || realDt < 0) realDt = 0;
     Impl& im = *impl_;
+    // From here a Save() waits for the frame's own commit, which it makes synced: pointer
+    // handlers run during the events below and their writes belong to this frame too.
+    config_.store->BeginFrame();
 
     // 1. Platform events, then one queued main-thread action.
     std::vector<PlatformEvent> events;

@@ -75,11 +75,10 @@ void TimeItemAttr::GetReward(int _count) {
         saveData.stayTime = _count;
     } else {
         saveData.stayTime += _count;
-        // The cap holds on the time left, so a small grant never tops a boost up to the cap.
-        const int left = GetCoolTime();
-        if (left > kMaxStayTime || saveData.stayTime > kMaxStayTime) {
+        // Past the cap the boost restarts with the full five hours, whatever was left.
+        if (saveData.stayTime > kMaxStayTime - 1) {
+            saveData.stayTime = kMaxStayTime;
             saveData.startTime = Now().ToString();
-            saveData.stayTime = std::clamp(left, 0, kMaxStayTime);
         }
     }
     coolTime = GetCoolTime();

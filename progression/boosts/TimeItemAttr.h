@@ -31,8 +31,8 @@ class TimeItemAttr final : public IReward {
     [[nodiscard]] TimeItemType type() const { return static_cast<TimeItemType>(id); }
     [[nodiscard]] bool IsRunning() const { return coolTime > 0; }
 
-    // Adds time; a count of exactly 1 is one ordinary grant (addOnceTime). The time left
-    // afterwards is the smaller of the time left plus the grant and the cap.
+    // Adds time; a count of exactly 1 is one ordinary grant (addOnceTime). Once the granted
+    // total passes the cap the boost restarts with the cap as its time left.
     void GetReward(int _count) override;
     // Remaining seconds now (1000 while the start lies in the future).
     [[nodiscard]] int GetCoolTime() const;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <regex>
 #include <string>
 
 #include "platform/Json.h"
@@ -97,6 +98,29 @@ TEST_F(AutoplayE2E, PlaysUntilThreeLevelsAreWonAndTheStoreHoldsTheProgress) {
         if (key.starts_with("Platform") && std::stoi(value) != 0) ++towers;
     EXPECT_GT(towers, 0);
     EXPECT_EQ(IntOf(store, "Version"), 0);
+    // Stopping after the last level is a quit: the time of leaving is kept for offline gold.
+    ASSERT_TRUE(store.contains("OfflineTime_Key"));
+    EXPECT_FALSE(store.at("OfflineTime_Key").starts_with("0001")) << store.at("OfflineTime_Key");
+}
+
+TEST_F(AutoplayE2E, FourStepsAFrameGiveTheSameGameAsOne) {
+    // The same seed played at x1 and at x4: every fixed step still runs, so the levels, the
+    // board and the gold come out the same. Only wall-clock stamps may differ.
+    std::map<std::string, std::string> stores[2];
+    for (int i = 0; i < 2; ++i) {
+        const platform::test::TempDir save;
+        const RunResult run = Launch(
+            "--headless --data-dir '" + std::string(MD_DATA_DIR) + "' --save-dir '" + save.path().string() +
+            "' --autoplay --levels 2 --seed 7 --frames 200000" + (i == 0 ? " --speed 1" : " --speed 4"));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        stores[i] = ReadStore(save.File("save.db"));
+    }
+    const std::regex stamp(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
+    for (auto* store : {&stores[0], &stores[1]})
+        for (auto& [key, value] : *store) value = std::regex_replace(value, stamp, "<now>");
+    ASSERT_FALSE(stores[0].empty());
+    EXPECT_EQ(IntOf(stores[0], "CHECKPOINT_PASS_KEY"), 3);
+    EXPECT_EQ(stores[0], stores[1]);
 }
 
 TEST_F(AutoplayE2E, AFirstStartWritesItsGrantsAndASecondKeepsTheVersion) {
@@ -129,6 +153,7 @@ TEST_F(AutoplayE2E, BadAutoplayFlagsAreRefused) {
         {"--autoplay=yes", "--autoplay takes no value"},
         {"--autoplay --levels two", "--levels wants a whole number"},
         {"--autoplay --levels 2147483648", "--levels wants at most 10000000 levels"},
+        {"--speed 3", "--speed wants 1, 2 or 4"},
     };
     for (const auto& c : cases) {
         const RunResult run = Launch(Common() + " " + c.args);

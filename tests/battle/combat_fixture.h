@@ -57,7 +57,8 @@ struct CombatPages final : game::BattlePagesUi {
         if (!countResults) return BattlePagesUi::SetGameOver(won);
         (won ? wins : losses) += 1;
     }
-    void ShowDamage(engine::Vec3, std::string_view, game::TOWER_TYPE type, bool critical) override {
+    void ShowDamage(engine::Vec3, const game::HugeFloat&, game::TOWER_TYPE type, bool critical,
+                    std::uint64_t) override {
         ++damageNumbers;
         if (critical) ++criticalNumbers;
         if (onDamage) onDamage(type);

@@ -130,6 +130,30 @@ TEST(LevelWaves, BadLinesAreLoggedAndSkipped) {
     EXPECT_EQ(w.generator().Enemies().front()->eType, EnemyType::Normal2);
 }
 
+TEST(LevelWaves, ALevelWithNothingToSpawnIsLoggedAndPassedOnce) {
+    // A failed level is replayed: a broken one must pass, or the player never leaves it.
+    for (const bool noTable : {false, true}) {
+        SCOPED_TRACE(noTable ? "no waves at all" : "every line unusable");
+        CombatWorld w;
+        w.LoadScene();
+        w.CountResults();
+        platform::LogCapture log;
+        if (noTable)
+            w.generator().GenerateEnemy(LEVEL_TYPE::Normal, -5);
+        else
+            w.generator().GenerateEnemy(
+                Waves(78, {0.1f, 0.1f}, {1, 0}, {1, 1}, {9, 0}, {"Normal1", "Normal1"}));
+        EXPECT_EQ(w.pages->wins, 0) << "not while the level is still starting";
+        w.Step();
+        EXPECT_EQ(w.pages->wins, 1);
+        EXPECT_TRUE(log.Contains(noTable ? "level -5" : "level 78"));
+        EXPECT_TRUE(log.Contains("counted as passed"));
+        w.Seconds(1);
+        EXPECT_EQ(w.pages->wins, 1);
+        EXPECT_EQ(w.pages->losses, 0);
+    }
+}
+
 TEST(LevelWaves, SkillHurtKillsOrdinaryEnemiesAndTakesAShareOfBosses) {
     CombatWorld w;
     w.LoadScene();

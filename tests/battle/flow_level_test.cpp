@@ -7,8 +7,10 @@
 #include <optional>
 
 #include "app/Wiring.h"
+#include "battle/effects/GameAudioManager.h"
 #include "battle/waves/Path.h"
 #include "battle/waves/ScenePaths.h"
+#include "engine/audio/AudioSource.h"
 #include "flow_fixture.h"
 #include "platform/Log.h"
 #include "progression/levels/CheckPointDataManager.h"
@@ -114,6 +116,26 @@ TEST(FlowResults, OneResultPerLevelAndNoneWhileLocked) {
     ASSERT_EQ(f.results.size(), 2u);
     EXPECT_TRUE(f.results[1]);
     EXPECT_EQ(f.generator.removeAll, 1) << "a win leaves the enemies to the generator";
+}
+
+TEST(FlowResults, TheBattleMusicPlaysWhileALevelRunsUnderTheMusicSwitch) {
+    FlowWorld f;
+    game::BattleScene& battle = f.battle();
+    game::GameAudioManager& audio = *game::GameAudioManager::Instance(*f.world);
+    ASSERT_NE(audio.MusicSource, nullptr);
+    battle.LevelStart(LEVEL_TYPE::Normal, 2);
+    EXPECT_EQ(audio.MusicSource->clip, audio.GameBgm);
+    EXPECT_EQ(audio.GameBgm, "Sounds/BGM2.wav");
+    battle.LevelComplete();
+    EXPECT_EQ(audio.MusicSource->clip, audio.UIBgm);
+
+    // With the music switched off nothing starts.
+    audio.SetGameMusic(false);
+    f.data().canJump = true;
+    battle.LevelStart(LEVEL_TYPE::Normal, 3);
+    EXPECT_EQ(audio.MusicSource->clip, audio.UIBgm);
+    battle.LevelFail();
+    EXPECT_EQ(audio.MusicSource->clip, audio.UIBgm);
 }
 
 TEST(FlowResults, LeavingClearingAndTheBossFightOnRequest) {

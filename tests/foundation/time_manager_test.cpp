@@ -100,12 +100,14 @@ TEST(TimeManager, DayRollOverComparesWholeDates) {
     } cases[] = {
         {nullptr, {2024, 3, 1, 12, 0, 0}, true},
         {"2024-03-01 08:00:00", {2024, 3, 1, 23, 59, 59}, false},
-        {"2024-03-01 23:59:59", {2024, 3, 2, 0, 0, 0}, true},     // across midnight
-        {"2024-01-31 10:00:00", {2024, 2, 1, 9, 0, 0}, true},     // month change
-        {"2023-12-31 22:00:00", {2024, 1, 1, 1, 0, 0}, true},     // year change
-        {"2023-06-15 10:00:00", {2024, 3, 1, 10, 0, 0}, true},    // later year, smaller day and month
-        {"2024-03-05 10:00:00", {2024, 2, 10, 10, 0, 0}, false},  // clock set back: no new day
-        {"2024-03-05 10:00:00", {2024, 3, 1, 10, 0, 0}, false},
+        {"2024-03-01 23:59:59", {2024, 3, 2, 0, 0, 0}, true},    // across midnight
+        {"2024-01-31 10:00:00", {2024, 2, 1, 9, 0, 0}, true},    // month change
+        {"2023-12-31 22:00:00", {2024, 1, 1, 1, 0, 0}, true},    // year change
+        {"2023-06-15 10:00:00", {2024, 3, 1, 10, 0, 0}, true},   // later year, smaller day and month
+        {"2024-03-02 23:00:00", {2024, 3, 1, 10, 0, 0}, false},  // a day ahead (time zones): wait
+        // More than a day ahead: a clock error, logged; today is taken so resets resume.
+        {"2024-03-05 10:00:00", {2024, 2, 10, 10, 0, 0}, true},
+        {"2024-03-03 00:00:00", {2024, 3, 1, 23, 0, 0}, true},
         {"garbage", {2024, 3, 1, 10, 0, 0}, true},  // unreadable: as if absent
     };
     for (const auto& c : cases) {
@@ -116,6 +118,8 @@ TEST(TimeManager, DayRollOverComparesWholeDates) {
         const std::string expected = c.newDay ? c.today.ToString() : std::string(c.stored);
         EXPECT_EQ(t.storage->GetString("TIME_MANAGE_KEYDAY_TIME"), expected);
         EXPECT_EQ(log.Contains("no date-time"), c.stored && std::string(c.stored) == "garbage");
+        EXPECT_EQ(log.Contains("clock error"), c.stored && c.newDay && std::string(c.stored) > "2024-03-02" &&
+                                                   std::string(c.stored) != "garbage");
     }
 }
 

@@ -203,6 +203,28 @@ TEST(SqliteStore, WritesReachTheFileOnlyWhenTheFrameCommits) {
     EXPECT_EQ(other.Text("SELECT value FROM kv WHERE key = 'CHECKPOINT_CUR_KEY'"), "5");
 }
 
+TEST(SqliteStore, SaveInsideAFrameWaitsForTheFramesOwnCommit) {
+    TempDir dir;
+    const std::string path = dir.File("save.db");
+    auto store = OpenSqliteStore(path);
+    ASSERT_NE(store, nullptr);
+    RawDb other(path);
+
+    // A purchase: the cell is written and saved, then the gold; both land in one commit.
+    store->BeginFrame();
+    store->SetInt("Platform0", 1);
+    store->Save();
+    EXPECT_EQ(other.Text("SELECT count(*) FROM kv"), "0") << "Save() committed part of a frame";
+    store->SetString("CURRENCY_DATA_KEY8192", "{\"count\":98}");
+    store->CommitFrame();
+    EXPECT_EQ(other.Text("SELECT count(*) FROM kv"), "2");
+
+    // After the frame, Save() is at once again.
+    store->SetInt("Platform0", 2);
+    store->Save();
+    EXPECT_EQ(other.Text("SELECT value FROM kv WHERE key = 'Platform0'"), "2");
+}
+
 TEST(SqliteStore, ClosingCommitsTheOpenFrame) {
     TempDir dir;
     const std::string path = dir.File("save.db");

@@ -39,9 +39,13 @@ TEST(BoostTime, GrantsAddUpAndTheCapHoldsOnTheTimeLeft) {
         int grant;
         int expected;
     };
-    // 17500 s granted in all, 3 hours run, 6700 s left: the grant adds to the time left.
-    // Only time left beyond 5 hours is cut.
-    const Case cases[] = {{17500, 10800, 600, 7300}, {18000, 100, 600, 18000}, {18000, 0, 600, 18000}};
+    // 17500 s granted in all, 3 hours run, 6700 s left: the total passes the cap, so the
+    // boost restarts with 5 hours left. Below the cap a grant adds to the time left.
+    const Case cases[] = {{17500, 10800, 600, 18000},
+                          {18000, 100, 600, 18000},
+                          {18000, 0, 600, 18000},
+                          {17399, 10800, 600, 7199},
+                          {17400, 10800, 600, 18000}};
     for (const Case& c : cases) {
         TimeItemAttr& reward = Boost(TimeItemType::Reward);
         reward.saveData.startTime = game.clock().Now().AddSeconds(-c.elapsed).ToString();

@@ -5,7 +5,9 @@
 
 #include <vector>
 
+#include "battle/effects/EffectsManager.h"
 #include "battle/flow/BattleScene.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "progression/cards/SkillDataManage.h"
@@ -48,6 +50,27 @@ TEST(MainPageSkill, ShowsFromItsLevelAndReleasesAFullCharge) {
     EXPECT_FLOAT_EQ(hurts[0], skills.SkillHurtValue());
     EXPECT_EQ(skills.CurSkillAttr->PowerPoint, 0);
     EXPECT_FALSE(g.main->skillEffect->activeSelf());
+}
+
+TEST(MainPageSkill, FireAndLightingPlayTheirEffectsOverTheBattle) {
+    struct Case {
+        int level;
+        game::SkillType type;
+    };
+    for (const Case c : {Case{60, game::SkillType::Lighting}, Case{60, game::SkillType::Fire}}) {
+        GameWorld g(c.level);
+        game::SkillDataManage& skills = *game::SkillDataManage::Instance();
+        skills.SetSkill(c.type);
+        ASSERT_NE(skills.CurSkillAttr, nullptr);
+        game::EffectsManager& effects = *game::EffectsManager::Instance();
+        engine::ParticleSystem* effect =
+            c.type == game::SkillType::Fire ? effects.fireSkillEffect : effects.thunderSkillEffect;
+        ASSERT_NE(effect, nullptr);
+        EXPECT_FALSE(effect->isPlaying());
+        skills.AddPower(skills.CurSkillAttr->TargetPower());
+        g.Tap(*g.main->skillBtn);
+        EXPECT_TRUE(effect->isPlaying()) << static_cast<int>(c.type);
+    }
 }
 
 }  // namespace

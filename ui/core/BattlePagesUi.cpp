@@ -38,8 +38,10 @@ void BattlePagesUi::ShowLevelPop(bool boss, std::function<void()> start) {
     if (page == nullptr && start) start();
 }
 
-void BattlePagesUi::ShowDamage(engine::Vec3 position, std::string_view text, TOWER_TYPE type, bool critical) {
-    if (UIManager* ui = UIManager::Instance(world_)) ui->SetEnemyHurt(position, text, type, critical);
+void BattlePagesUi::ShowDamage(engine::Vec3 position, const HugeFloat& damage, TOWER_TYPE type, bool critical,
+                               std::uint64_t source) {
+    if (UIManager* ui = UIManager::Instance(world_))
+        ui->SetEnemyHurt(position, damage, type, critical, source);
 }
 
 ITowerLabel* BattlePagesUi::CreateTowerLabel() {

@@ -14,7 +14,8 @@ class BattlePagesUi : public IBattlePages {
     void SetGameOver(bool isSuccess) override;
     void RefreshMainPage() override;
     void ShowLevelPop(bool boss, std::function<void()> start) override;
-    void ShowDamage(engine::Vec3 position, std::string_view text, TOWER_TYPE type, bool critical) override;
+    void ShowDamage(engine::Vec3 position, const HugeFloat& damage, TOWER_TYPE type, bool critical,
+                    std::uint64_t source) override;
     ITowerLabel* CreateTowerLabel() override;
     bool AskSellTower(std::function<void()> confirm, std::function<void()> cancel) override;
 

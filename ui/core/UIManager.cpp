@@ -228,6 +228,17 @@ void UIManager::SetEnemyHurt(engine::Vec3 position, std::string_view hurtString,
         effect->Init(position, std::string(hurtString), type, isCrit);
 }
 
+void UIManager::SetEnemyHurt(engine::Vec3 position, const HugeFloat& damage, TOWER_TYPE type, bool isCrit,
+                             std::uint64_t source) {
+    if (uiPool == nullptr) return;
+    if (HurtUIEffect* open = HurtUIEffect::FindMergeable(world(), source)) {
+        open->MergeHit(damage, isCrit);
+        return;
+    }
+    if (HurtUIEffect* effect = uiPool->SetUIPool<HurtUIEffect>(EffectParent(), false, {}))
+        effect->InitMerging(position, damage, type, isCrit, source);
+}
+
 void UIManager::SetEnemyDieMoney(engine::Vec3 position, int num, const engine::Transform* target) {
     if (uiPool == nullptr) return;
     const engine::Vec2 screen = engine::WorldToScreenPoint(world(), position, world().mainCamera());
@@ -334,9 +345,13 @@ void UIManager::ApplyOtherUI() {
     for (engine::GameObject* root : pagesRoot) {
         if (root == nullptr) continue;
         auto& rt = engine::EnsureRectTransform(*root);
-        rt.SetAnchors({0, 0}, {1, top});
+        // The whole layout shrinks into the strip, standing on the bottom edge: the pages keep
+        // their reference size, so a shorter root alone would cut off their top and bottom rows.
+        rt.SetAnchors({0, 0}, {1, 1});
+        rt.SetPivot({0.5f, 0});
         rt.SetOffsetMin({0, 0});
         rt.SetOffsetMax({0, 0});
+        root->transform().SetLocalScale({top, top, 1});
     }
 }
 

@@ -6,6 +6,7 @@
 // numbers, tower level labels, the waiting spinner, fonts, the reserved-strip mode and the
 // end-of-level reporting.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/Signal.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "foundation/HugeFloat.h"
 #include "foundation/Singleton.h"
 #include "foundation/config/Enums.h"
 #include "ui/core/BaseUIForm.h"
@@ -118,6 +120,9 @@ class UIManager : public Singleton<UIManager> {
     void CheckBossChallengeBtn(bool canShow);
     // A damage number over the enemy at `position` (world space).
     void SetEnemyHurt(engine::Vec3 position, std::string_view hurtString, TOWER_TYPE type, bool isCrit);
+    // The same for a hit on enemy `source` (an object id): quick hits on one enemy sum up in one number.
+    void SetEnemyHurt(engine::Vec3 position, const HugeFloat& damage, TOWER_TYPE type, bool isCrit,
+                      std::uint64_t source);
     // `num` coins from the enemy at `position` (world space) to `target` (an interface object).
     void SetEnemyDieMoney(engine::Vec3 position, int num, const engine::Transform* target);
     // `num` coins of `sprite` under `parent`, from and to interface points (screen space).

@@ -207,7 +207,8 @@ void LevelBarControl::BossRefresh() {
         if (item == nullptr) return;
         bossItem = item;
         bossBtn->transform().SetParent(&item->transform(), false);
-        SetAnchored(bossBtn->transform(), {0, 10});
+        // Hung below its badge, under the top bar: on the badge it hid the level numbers.
+        SetAnchored(bossBtn->transform(), kBossButtonOffset);
         bossBtn->transform().SetLocalScale({0.8f, 0.8f, 0.8f});
         return;
     }

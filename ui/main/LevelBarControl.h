@@ -40,6 +40,8 @@ class LevelBarItem : public engine::Component {
 
 class LevelBarControl : public engine::Component {
   public:
+    // Where the boss button hangs from its boss badge (interface units).
+    static constexpr engine::Vec2 kBossButtonOffset{0, -107};
     static constexpr std::string_view kTypeName = "LevelBarControl";
     static constexpr int ShowNum = 4;
     static constexpr float kMoveSeconds = 0.5f;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/board/PlatformMgr.h"
+#include "battle/effects/EffectsManager.h"
 #include "battle/effects/ImageManager.h"
 #include "battle/flow/BattleScene.h"
 #include "battle/flow/FightingManager.h"
@@ -301,9 +302,12 @@ void MainPage::SkillDoRealese() {
     const SkillType type = skills->CurSkillType;
     switch (type) {
         case SkillType::Fire:
+            if (EffectsManager* effects = EffectsManager::Instance(world())) effects->ShowFireSkillEffect();
             PlaySound("Skill_Fire");
             break;
         case SkillType::Lighting:
+            if (EffectsManager* effects = EffectsManager::Instance(world()))
+                effects->ShowThunderSkillEffect();
             PlaySound("Skill_Lighting");
             break;
         case SkillType::Freeze:

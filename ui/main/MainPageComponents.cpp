@@ -1,4 +1,5 @@
 #include "engine/core/ComponentRegistry.h"
+#include "ui/main/BattleSpeedControl.h"
 #include "ui/main/LevelBarControl.h"
 #include "ui/main/MainPage.h"
 #include "ui/prompts/BossComingPop.h"
@@ -13,6 +14,7 @@ namespace game {
 void RegisterMainPageComponents(engine::ComponentRegistry& registry) {
     registry.Register<MainPage>("MainPage");
     registry.Register<LevelBarControl>("LevelBarControl");
+    registry.Register<BattleSpeedControl>("BattleSpeedControl");
     registry.Register<LevelBarItem>("LevelBarItem");
     registry.Register<BossChallengeSignal>("BossChallengeSignal");
     registry.Register<StartGamePop>("StartGamePop");
