@@ -40,7 +40,7 @@ class IAdMediation {
 };
 
 // Editor behaviour: ads complete (or fail, as set) at once, everything is ready and allowed.
-class EditorAdMediation final : public IAdMediation {
+class EditorAdMediation : public IAdMediation {
   public:
     bool adResult = true;
     void ShowAd(int, std::function<void(bool)> done) override {
@@ -58,20 +58,11 @@ class EditorAdMediation final : public IAdMediation {
 };
 
 // Adapts a plain show function (tests, a module that only plays ads); the rest as the editor.
-class FunctionAdMediation final : public IAdMediation {
+class FunctionAdMediation final : public EditorAdMediation {
   public:
     using Show = std::function<void(int, std::function<void(bool)>)>;
     explicit FunctionAdMediation(Show show) : show_(std::move(show)) {}
     void ShowAd(int position, std::function<void(bool)> done) override { show_(position, std::move(done)); }
-    bool HasReadyAd(int, PushType) override { return true; }
-    bool CanPlayToday(int, PushType) override { return true; }
-    void ShowBanner(int, const std::string&, bool, std::function<void(bool)> done) override {
-        if (done) done(true);
-    }
-    void HideBanner() override {}
-    bool HasBannerShow() override { return false; }
-    int GetBannerHeight() override { return 0; }
-    void SetVIP(bool) override {}
 
   private:
     Show show_;
