@@ -387,7 +387,7 @@ def tower_template(t):
         {"type": "Animation", "clip": "idle", "clips": look_clips},
     ])
     # The level's shape beside its colour ring, for players who cannot tell the colours apart.
-    mark = node("Mark", (0.5, 0.01, -0.5), [{"type": "ShapeRenderer", "shape": "Rect", "size": [0.36, 0.36],
+    mark = node("Mark", (0.52, 0.01, -0.46), [{"type": "ShapeRenderer", "shape": "Rect", "size": [0.5, 0.5],
                                              "sprite": "Art/Board/level_mark_1.svg", "color": "#9ea8b3",
                                              "sortingOrder": 6}])
     badge = node("Badge", (0, 0.02, 0), [{"type": "ShapeRenderer", "shape": "Ring", "radius": 0.56,

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "battle/board/BoardTaps.h"
+#include "battle/board/Platform.h"
 #include "battle/effects/EffectsManager.h"
 #include "battle/enemies/EnemyBase.h"
 #include "battle/enemies/EnemyPick.h"
@@ -14,6 +15,8 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
+#include "foundation/Language.h"
+#include "foundation/config/ConfigRecords.h"
 #include "foundation/config/Enums.h"
 
 namespace game {
@@ -82,10 +85,14 @@ void BoardInfoPanel::ShowTower(Tower& tower) {
     shows_ = Shows::Tower;
     shownId_ = tower.gameObject().id();
     const TowerInfo info = TowerInfo::Of(tower);
-    SetTexts(std::string(EnumName(info.type)) + "  Lv." + std::to_string(info.level) + "  star " +
-                 std::to_string(info.star),
+    const TowerData* card = tower.Config();
+    const std::string name = card && !card->name.empty() ? LanguageManager::Translate(world(), card->name)
+                                                         : std::string(EnumName(info.type));
+    SetTexts(name + "  Lv." + std::to_string(info.level) + "  star " + std::to_string(info.star),
              TowerLines(info));
-    if (EffectsManager* effects = EffectsManager::Instance())
+    // Bench towers do not shoot: their range would mislead.
+    const bool shoots = tower.relactivePlatform && tower.relactivePlatform->inBattle;
+    if (EffectsManager* effects = EffectsManager::Instance(); effects && shoots)
         if (engine::GameObject* circle = effects->GetTowerRange(info.now.range)) {
             circle->transform().SetPosition(tower.transform().position());
             ownsRange_ = true;
