@@ -41,12 +41,13 @@ void TapAt(engine::World& world, engine::Vec3 at) {
     }
 }
 
-bool Take(render::SdlBackend& backend, const std::string& path, bool enemy) {
+bool Take(render::SdlBackend& backend, const std::string& path, bool enemy, bool strip = false) {
     auto store = platform::MakeMemoryStore();
     store->SetInt("CHECKPOINT_CUR_KEY", 5);
     store->SetInt("CHECKPOINT_PASS_KEY", 5);
     store->SetInt("Teach_Step_Key", 9);
     store->SetInt("Teachnology_Teach", 1);
+    store->SetInt("isOtherUI", strip ? 1 : 0);
     platform::FixedClock clock({2024, 5, 1, 12, 0, 0});
     engine::WorldConfig cfg;
     cfg.dataDir = MD_DATA_DIR;
@@ -92,5 +93,6 @@ int main(int argc, char** argv) {
     if (!backend) return 2;
     bool ok = Take(*backend, outDir + "/info_tower.png", false);
     ok = Take(*backend, outDir + "/info_enemy.png", true) && ok;
+    ok = Take(*backend, outDir + "/info_strip.png", false, true) && ok;
     return ok ? 0 : 1;
 }
