@@ -386,12 +386,17 @@ def tower_template(t):
         billboard(sprite or "", (1.55, 1.7), "#ffffff" if sprite else "#e0e0e0", pivot=(0.5, 7.0 / 44.0), order=5),
         {"type": "Animation", "clip": "idle", "clips": look_clips},
     ])
+    # The level's shape beside its colour ring, for players who cannot tell the colours apart.
+    mark = node("Mark", (0.52, 0.01, -0.46), [{"type": "ShapeRenderer", "shape": "Rect", "size": [0.5, 0.5],
+                                             "sprite": "Art/Board/level_mark_1.svg", "color": "#9ea8b3",
+                                             "sortingOrder": 6}])
     badge = node("Badge", (0, 0.02, 0), [{"type": "ShapeRenderer", "shape": "Ring", "radius": 0.56,
-                                          "thickness": 0.09, "color": "#9ea8b3e6", "sortingOrder": 4}])
+                                          "thickness": 0.09, "color": "#9ea8b3e6", "sortingOrder": 4}],
+                 [mark])
     shadow = node("Shadow", (0, 0.015, 0), [{"type": "ShapeRenderer", "shape": "Circle", "radius": 0.5,
                                              "color": "#00000038", "sortingOrder": 3}])
     return node("Tower_" + t, (0, 0, 0), [
-        {"type": "Tower", "tType": t, "look": "Look", "badge": "Badge"},
+        {"type": "Tower", "tType": t, "look": "Look", "badge": "Badge", "mark": "Badge/Mark"},
         {"type": "SphereCollider", "radius": 0.55, "center": [0, 0.6, 0]},
     ], [shadow, badge, look], layer=LAYER_TOWER)
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/board/BoardGuide.h"
+#include "battle/board/BoardTaps.h"
 #include "battle/board/Platform.h"
 #include "battle/board/PlatformMgr.h"
 #include "battle/board/Trash.h"
@@ -70,6 +71,7 @@ void Tower::Load(engine::ComponentReader& reader) {
     }
     reader.TransformRef("look", look_);
     reader.ComponentRef("badge", badge_);
+    reader.ComponentRef("mark", mark_);
     LoadCombat(reader);
 }
 
@@ -155,7 +157,11 @@ void Tower::RemoveLabel() {
 
 void Tower::RefreshBadge() {
     if (!badge_) return;
-    badge_->color = kLevelColors[static_cast<size_t>((level_ - 1) % static_cast<int>(kLevelColors.size()))];
+    const auto step = static_cast<size_t>((level_ - 1) % static_cast<int>(kLevelColors.size()));
+    badge_->color = kLevelColors[step];
+    if (!mark_) return;
+    mark_->color = {kLevelColors[step].r, kLevelColors[step].g, kLevelColors[step].b, 1};
+    mark_->sprite = "Art/Board/level_mark_" + std::to_string(step + 1) + ".svg";
 }
 
 void Tower::SetPointerEnabled(bool on) {
@@ -357,7 +363,10 @@ void Tower::OnPointerDrag(const engine::PointerEvent& ev) {
 
 void Tower::OnPointerUp(const engine::PointerEvent& ev) {
     if (!hit) return;
+    // The drop is the same for a tap; a tap also asks for the tower's info.
+    const bool tap = BoardTaps::IsTap(ev.pressPosition, ev.position);
     Drop(ev.position);
+    if (tap && relactivePlatform) BoardTaps::Of(world()).towerTapped.Emit(*this);
 }
 
 void Tower::SendBack() {

@@ -169,6 +169,7 @@ class Tower : public PoolObject {
     engine::SphereCollider* collider_ = nullptr;
     engine::Transform* look_ = nullptr;
     engine::ShapeRenderer* badge_ = nullptr;
+    engine::ShapeRenderer* mark_ = nullptr;  // the level's shape beside the ring's colour
     std::uint64_t labelId_ = 0;
     std::function<void()> onActionOver_;
     bool listening_ = false;

@@ -277,6 +277,38 @@ std::optional<GameLevelData> CheckPointDataManager::GetEnemyLevelData(LEVEL_TYPE
     return *found;
 }
 
+std::optional<GameLevelData> CheckPointDataManager::PeekEnemyLevelData(LEVEL_TYPE type, int levelID) const {
+    const ConfigMgr* cfg = ConfigMgr::Instance();
+    if (cfg == nullptr) return std::nullopt;
+    const GameLevelData* found = nullptr;
+    switch (type) {
+        case LEVEL_TYPE::Coin:
+            found = cfg->FindSpecialLevel(std::min(levelID, 5));
+            break;
+        case LEVEL_TYPE::CHALLENGE:
+            found = cfg->FindCardLevel(std::min(levelID, 1));
+            break;
+        case LEVEL_TYPE::Normal:
+        case LEVEL_TYPE::PVP:
+            if (type == LEVEL_TYPE::Normal && levelID <= Constant::MAX_LEVEL) {
+                found = cfg->FindGameLevel(levelID);
+                break;
+            }
+            const int k = levelID - Constant::MAX_LEVEL;
+            if (k <= 0) return std::nullopt;
+            if (IsBossLevel(k)) return EndlessBossLevel(levelID, k);
+            // Only a batch already drawn (the rule of ChooseBatch) is known before the start.
+            const bool blockStart = (levelID - (Constant::MAX_LEVEL + 1)) % kBatchBlock == 0;
+            if (recordeBatchLevel_ == -1 || (blockStart && recordeBatchLevel_ < levelID)) return std::nullopt;
+            for (const GameLevelBatchData* row :
+                 batchData_[static_cast<std::size_t>((k % 100) / kBatchBlock)])
+                if (row->levelID == recordeBatchIndex_) return GameLevelData(*row);
+            return std::nullopt;
+    }
+    if (found == nullptr) return std::nullopt;
+    return *found;
+}
+
 std::optional<GameLevelData> CheckPointDataManager::EndlessLevelData(int levelID) {
     const int k = levelID - Constant::MAX_LEVEL;
     if (k <= 0) {

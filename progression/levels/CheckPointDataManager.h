@@ -77,6 +77,9 @@ class CheckPointDataManager : public DataManagerBase<CheckPointDataManager> {
 
     // The waves of a level; nullopt (logged) when the tables hold none for it.
     [[nodiscard]] std::optional<GameLevelData> GetEnemyLevelData(LEVEL_TYPE type, int levelID);
+    // The same waves read without writing anything (for a preview); nullopt also for an
+    // endless level whose batch is drawn only when it starts.
+    [[nodiscard]] std::optional<GameLevelData> PeekEnemyLevelData(LEVEL_TYPE type, int levelID) const;
     [[nodiscard]] int recordeBatchIndex() const { return recordeBatchIndex_; }
     [[nodiscard]] int recordeBatchLevel() const { return recordeBatchLevel_; }
 

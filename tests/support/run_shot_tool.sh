@@ -13,6 +13,6 @@ mkdir -p "$OUT"
 cd "$BUILD"
 ninja md_wiring md_render_null md_render_sdl
 c++ -std=c++20 -O1 -g -I"$SRC" -DMD_DATA_DIR="\"$SRC/data\"" "$TOOL" \
-  -Wl,--start-group app/libmd_wiring.a libmd_*.a -Wl,--end-group $(pkg-config --libs sdl2 SDL2_image SDL2_ttf SDL2_mixer) \
+  -Wl,--start-group app/libmd_wiring.a libmd_*.a -Wl,--end-group $(pkg-config --libs sdl2 SDL2_image SDL2_ttf SDL2_mixer fontconfig) \
   -lsqlite3 -lcrypto -lpthread -o "$NAME"
 xvfb-run -a "./$NAME" "$OUT" "$@"

@@ -1,4 +1,6 @@
 #include "engine/core/ComponentRegistry.h"
+#include "ui/info/BoardInfoPanel.h"
+#include "ui/info/WavePreviewText.h"
 #include "ui/main/BattleSpeedControl.h"
 #include "ui/main/LevelBarControl.h"
 #include "ui/main/MainPage.h"
@@ -15,6 +17,8 @@ void RegisterMainPageComponents(engine::ComponentRegistry& registry) {
     registry.Register<MainPage>("MainPage");
     registry.Register<LevelBarControl>("LevelBarControl");
     registry.Register<BattleSpeedControl>("BattleSpeedControl");
+    registry.Register<BoardInfoPanel>("BoardInfoPanel");
+    registry.Register<WavePreviewText>("WavePreviewText");
     registry.Register<LevelBarItem>("LevelBarItem");
     registry.Register<BossChallengeSignal>("BossChallengeSignal");
     registry.Register<StartGamePop>("StartGamePop");
