@@ -17,6 +17,27 @@ namespace game {
 
 namespace {
 
+// The pay data of every known charge id among `chargeIds`, and a receiver name unique to
+// this ask (the ids' digest and the moment).
+struct ChargeListAsk {
+    platform::Json list;
+    std::string receiverName;
+};
+
+ChargeListAsk PrepareChargeList(std::string_view prefix, const std::vector<int>& chargeIds) {
+    engine::World* world = CurrentWorld();
+    QavPayConfig* config = world ? QavPayConfig::getInstance(*world) : nullptr;
+    ChargeListAsk ask{platform::Json::array(), {}};
+    std::string idsText;
+    for (int id : chargeIds) {
+        idsText += std::to_string(id) + ",";
+        if (std::optional<GP_ChargeItem> item = config ? config->GetPayItem(id) : std::nullopt)
+            ask.list.push_back(IPayment::getPayData(*item));
+    }
+    ask.receiverName = std::string(prefix) + platform::Md5Hex(idsText) + std::to_string(NowTicks());
+    return ask;
+}
+
 std::string TotalPayKey() {
     return platform::Md5Hex("TotalPay_");
 }
@@ -190,17 +211,8 @@ void Payment_GP::GetChargesDetail(const std::vector<int>& chargeIds,
         if (*answer) (*answer)(std::nullopt);
         return;
     }
-    engine::World* world = CurrentWorld();
-    QavPayConfig* config = world ? QavPayConfig::getInstance(*world) : nullptr;
-    platform::Json list = platform::Json::array();
-    std::string idsText;
-    for (int id : chargeIds) {
-        idsText += std::to_string(id) + ",";
-        if (std::optional<GP_ChargeItem> item = config ? config->GetPayItem(id) : std::nullopt)
-            list.push_back(getPayData(*item));
-    }
-    const std::string name = "GetChargesDetail_" + platform::Md5Hex(idsText) + std::to_string(NowTicks());
-    QavPayCallback* receiver = CreateReceiver<QavPayCallback>(name);
+    const ChargeListAsk ask = PrepareChargeList("GetChargesDetail_", chargeIds);
+    QavPayCallback* receiver = CreateReceiver<QavPayCallback>(ask.receiverName);
     if (receiver == nullptr) return;
     receiver->onSuccess = [answer](const std::string& text) {
         if (!*answer) return;
@@ -225,7 +237,7 @@ void Payment_GP::GetChargesDetail(const std::vector<int>& chargeIds,
     receiver->onFail = [answer](const std::string&, const std::string&) {
         if (*answer) (*answer)(std::nullopt);
     };
-    mJava->Call("GetChargesDetail", {platform::DumpJson(list), name});
+    mJava->Call("GetChargesDetail", {platform::DumpJson(ask.list), ask.receiverName});
 }
 
 void Payment_GP::CheckMulMonthValidate(const std::vector<int>& chargeIds,
@@ -235,18 +247,8 @@ void Payment_GP::CheckMulMonthValidate(const std::vector<int>& chargeIds,
         if (*answer) (*answer)(std::nullopt);
         return;
     }
-    engine::World* world = CurrentWorld();
-    QavPayConfig* config = world ? QavPayConfig::getInstance(*world) : nullptr;
-    platform::Json list = platform::Json::array();
-    std::string idsText;
-    for (int id : chargeIds) {
-        idsText += std::to_string(id) + ",";
-        if (std::optional<GP_ChargeItem> item = config ? config->GetPayItem(id) : std::nullopt)
-            list.push_back(getPayData(*item));
-    }
-    const std::string name =
-        "CheckMulMonthValidate_" + platform::Md5Hex(idsText) + std::to_string(NowTicks());
-    QavPayCallback* receiver = CreateReceiver<QavPayCallback>(name);
+    const ChargeListAsk ask = PrepareChargeList("CheckMulMonthValidate_", chargeIds);
+    QavPayCallback* receiver = CreateReceiver<QavPayCallback>(ask.receiverName);
     if (receiver == nullptr) return;
     receiver->onSuccess = [answer](const std::string& text) {
         if (!*answer) return;
@@ -275,7 +277,7 @@ void Payment_GP::CheckMulMonthValidate(const std::vector<int>& chargeIds,
     receiver->onFail = [answer](const std::string&, const std::string&) {
         if (*answer) (*answer)(std::nullopt);
     };
-    mJava->Call("CheckMulMonthValidate", {platform::DumpJson(list), name});
+    mJava->Call("CheckMulMonthValidate", {platform::DumpJson(ask.list), ask.receiverName});
 }
 
 void Payment_GP::upgardeChargeTo(int chargeIdNew, int chargeIdOld, int itemIdFor, int consumePath,
