@@ -371,38 +371,27 @@ void MainPage::OnClickActivity() {
 }
 
 void MainPage::DoubleDamageClick() {
-    // The boost pop-up explains the boost and counts the day's videos; without it, one video.
-    if (MainPageHooks& h = MainPageHooks::Of(world()); h.showTimeItemPop) {
-        h.showTimeItemPop(TimeItemType::Damage);
-        return;
-    }
-    if (TimeItemManage* boosts = TimeItemManage::Instance(world()))
-        boosts->WatchForButton(TimeItemType::Damage,
-                               [this, self = gameObject().id(), w = &world()](bool watched) {
-                                   if (!watched) {
-                                       if (UIManager* manager = UIManager::Instance(*w))
-                                           manager->ShowMessage("WATCH_FAILED");
-                                       return;
-                                   }
-                                   if (w->Find(self)) RefreshBoostButtons();
-                               });
+    OfferBoost(TimeItemType::Damage);
 }
 
 void MainPage::DoubleRewardClick() {
+    OfferBoost(TimeItemType::Reward);
+}
+
+void MainPage::OfferBoost(TimeItemType type) {
+    // The boost pop-up explains the boost and counts the day's videos; without it, one video.
     if (MainPageHooks& h = MainPageHooks::Of(world()); h.showTimeItemPop) {
-        h.showTimeItemPop(TimeItemType::Reward);
+        h.showTimeItemPop(type);
         return;
     }
     if (TimeItemManage* boosts = TimeItemManage::Instance(world()))
-        boosts->WatchForButton(TimeItemType::Reward,
-                               [this, self = gameObject().id(), w = &world()](bool watched) {
-                                   if (!watched) {
-                                       if (UIManager* manager = UIManager::Instance(*w))
-                                           manager->ShowMessage("WATCH_FAILED");
-                                       return;
-                                   }
-                                   if (w->Find(self)) RefreshBoostButtons();
-                               });
+        boosts->WatchForButton(type, [this, self = gameObject().id(), w = &world()](bool watched) {
+            if (!watched) {
+                if (UIManager* manager = UIManager::Instance(*w)) manager->ShowMessage("WATCH_FAILED");
+                return;
+            }
+            if (w->Find(self)) RefreshBoostButtons();
+        });
 }
 
 void MainPage::RefreshBoostButtons() {
