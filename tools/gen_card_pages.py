@@ -13,7 +13,7 @@ import os
 import sys
 
 from common import write_or_check
-from ui_templates import node, rect_transform, template_text
+from ui_templates import image, node, rect_transform, template_text
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 DATA = os.path.join(ROOT, "data")
@@ -33,17 +33,6 @@ BROWN, CREAM, WHITE, GOLDEN, GREEN = "#4e342e", "#fff3e0", "#ffffff", "#ffd54f",
 # ----- building blocks ------------------------------------------------------------------------
 
 rt = rect_transform
-
-
-def image(sprite="", color=None, raycast=False):
-    c = {"type": "Image"}
-    if sprite:
-        c["sprite"] = sprite
-    if color:
-        c["color"] = color
-    if not raycast:
-        c["raycastTarget"] = False
-    return c
 
 
 def filled_image(sprite, color=None):

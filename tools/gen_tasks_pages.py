@@ -15,6 +15,7 @@ import sys
 from pathlib import Path
 
 from common import write_or_check
+import ui_templates
 from ui_templates import node, rect_transform, template_text
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -26,15 +27,7 @@ def rt(size=None, pos=None, stretch=False, pivot=None, anchor=None):
 
 
 def image(sprite="", color=None, raycast=True, **extra):
-    c = {"type": "Image"}
-    if sprite:
-        c["sprite"] = sprite
-    if color:
-        c["color"] = color
-    if not raycast:
-        c["raycastTarget"] = False
-    c.update(extra)
-    return c
+    return ui_templates.image(sprite, color, raycast, **extra)
 
 
 def text(size=28, color="#ffffff", align="MiddleCenter", bold=False, value="", overflow=True, **extra):

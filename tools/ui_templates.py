@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The building blocks the page generators share: a template node and its rect transform, in
+"""The building blocks the page generators share: a template node, its rect transform and image, in
 the 720 x 1280 reference canvas (centre origin, y up), and the JSON text of a template."""
 
 import json
@@ -31,6 +31,18 @@ def node(name, components, children=None, active=True):
     if children:
         n["children"] = children
     return n
+
+
+def image(sprite="", color=None, raycast=False, **extra):
+    c = {"type": "Image"}
+    if sprite:
+        c["sprite"] = sprite
+    if color:
+        c["color"] = color
+    if not raycast:
+        c["raycastTarget"] = False
+    c.update(extra)
+    return c
 
 
 def template_text(tree):
