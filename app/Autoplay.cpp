@@ -83,7 +83,7 @@ Autoplay& Autoplay::Attach(engine::World& world, int levelsToWin) {
 void Autoplay::OnResult(int level, bool won) {
     const double now = world().time().time;
     if (levelStart_ < 0) levelStart_ = now;
-    const game::CurrencyDataManage* currencies = game::CurrencyDataManage::Instance();
+    const game::CurrencyDataManage* currencies = game::CurrencyDataManage::Instance(world());
     const float gold = currencies ? currencies->GetCount(game::CurrencyType::Coin) : 0;
     std::printf("level %d %s %.1f s gold %s\n", level, won ? "won" : "lost", now - levelStart_,
                 game::Conversion::StringUnit(gold).c_str());
@@ -183,8 +183,8 @@ bool Autoplay::TrySkill() {
 bool Autoplay::TryBuy() {
     game::MainPage* main = VisibleMainPage();
     const PlatformMgr* board = PlatformMgr::Existing();
-    const game::DataManager* data = game::DataManager::Instance();
-    const game::CurrencyDataManage* currencies = game::CurrencyDataManage::Instance();
+    const game::DataManager* data = game::DataManager::Instance(world());
+    const game::CurrencyDataManage* currencies = game::CurrencyDataManage::Instance(world());
     if (!main || !main->buyBtn || !board || !data || !currencies) return false;
     if (!main->buyBtn->gameObject().activeInHierarchy()) return false;
     if (currencies->GetCount(game::CurrencyType::Coin) < static_cast<float>(data->GetBuyTowerGold()))
@@ -233,7 +233,7 @@ bool Autoplay::TrySell() {
 }
 
 bool Autoplay::TryDismiss() {
-    game::UIManager* manager = game::UIManager::Instance();
+    game::UIManager* manager = game::UIManager::Instance(world());
     if (manager == nullptr) return false;
     // The pop-ups that wait for a press: the first defeat, the message box, boxes and rewards.
     static constexpr std::string_view kButtons[][2] = {{"GameFailedPop", "Content/CloseBtn"},

@@ -24,7 +24,7 @@ void LaunchSettings::AttachNoMusic(engine::World& world) {
 
 void LaunchSettings::Update() {
     // The manager reads the stored switch when it wakes; after that, before the first music.
-    game::GameAudioManager* audio = game::GameAudioManager::Instance();
+    game::GameAudioManager* audio = game::GameAudioManager::Instance(world());
     if (audio == nullptr) return;
     audio->music = false;
     audio->PauseMusic();

@@ -30,7 +30,7 @@ PageViewer& PageViewer::Attach(engine::World& world, const std::string& pageName
 
 void PageViewer::Update() {
     if (done_) return;
-    game::UIManager* manager = game::UIManager::Instance();
+    game::UIManager* manager = game::UIManager::Instance(world());
     if (manager == nullptr) return;
     const game::BaseUIForm* main = manager->mainPage();
     // Wait for the start-up to hand over to the main page, then open the page over it.

@@ -9,9 +9,11 @@ unless anchored. Object references are child paths relative to the component's o
 The technology page's body is written twice: as a page of its own and as the hero page's tab.
 """
 
-import json
 import os
 import sys
+
+from common import write_or_check
+from ui_templates import image, node, rect_transform, template_text
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 DATA = os.path.join(ROOT, "data")
@@ -30,44 +32,7 @@ BROWN, CREAM, WHITE, GOLDEN, GREEN = "#4e342e", "#fff3e0", "#ffffff", "#ffd54f",
 
 # ----- building blocks ------------------------------------------------------------------------
 
-def rt(size=None, pos=None, stretch=False, amin=None, amax=None, pivot=None, omin=None, omax=None):
-    c = {"type": "RectTransform"}
-    if stretch:
-        c["stretch"] = True
-    if amin is not None:
-        c["anchorMin"], c["anchorMax"] = list(amin), list(amax if amax is not None else amin)
-    if pivot is not None:
-        c["pivot"] = list(pivot)
-    if size is not None:
-        c["sizeDelta"] = list(size)
-    if pos is not None:
-        c["anchoredPosition"] = list(pos)
-    if omin is not None:
-        c["offsetMin"] = list(omin)
-    if omax is not None:
-        c["offsetMax"] = list(omax)
-    return c
-
-
-def node(name, components, children=None, active=True):
-    n = {"name": name}
-    if not active:
-        n["active"] = False
-    n["components"] = components
-    if children:
-        n["children"] = children
-    return n
-
-
-def image(sprite="", color=None, raycast=False):
-    c = {"type": "Image"}
-    if sprite:
-        c["sprite"] = sprite
-    if color:
-        c["color"] = color
-    if not raycast:
-        c["raycastTarget"] = False
-    return c
+rt = rect_transform
 
 
 def filled_image(sprite, color=None):
@@ -692,29 +657,11 @@ def outputs():
         "UI/UIPoolChild/TechCoreItem.json": slot_item(),
         "UI/UIPoolChild/TechnologyPoolItem.json": pool_item(),
     }
-    return {path: json.dumps(tree, indent=1, ensure_ascii=False) + "\n" for path, tree in files.items()}
+    return {path: template_text(tree) for path, tree in files.items()}
 
 
 def main(argv):
-    check = "--check" in argv
-    bad = []
-    for rel, content in outputs().items():
-        path = os.path.join(DATA, rel)
-        if check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    same = f.read() == content
-            except OSError:
-                same = False
-            if not same:
-                bad.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(content)
-    for rel in bad:
-        print("differs:", rel)
-    return 1 if bad else 0
+    return write_or_check("gen_card_pages", outputs(), "--check" in argv)
 
 
 if __name__ == "__main__":

@@ -4,10 +4,13 @@
 Run from the repository root: python3 tools/gen_store_pages.py
 Layouts are in the 720 x 1280 reference canvas, origin at the centre, y up.
 """
-import json
 import os
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "UI")
+from common import write_or_check
+from ui_templates import node, rect_transform, template_text
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "UI"))
 
 GEM = "Art/icons/gem-stone.svg"
 GOLD = "Art/icons/coin.svg"
@@ -28,11 +31,11 @@ WHITE = "#ffffff"
 
 
 def rect(w, h, x=0, y=0):
-    return {"type": "RectTransform", "sizeDelta": [w, h], "anchoredPosition": [x, y]}
+    return rect_transform([w, h], [x, y])
 
 
 def stretch():
-    return {"type": "RectTransform", "stretch": True}
+    return rect_transform(stretch=True)
 
 
 def image(sprite=None, color=None, raycast=False, **extra):
@@ -43,15 +46,6 @@ def image(sprite=None, color=None, raycast=False, **extra):
         c["color"] = color
     c.update(extra)
     return c
-
-
-def node(name, comps, children=None, active=True):
-    n = {"name": name, "components": comps}
-    if not active:
-        n["active"] = False
-    if children:
-        n["children"] = children
-    return n
 
 
 def label(name, w, h, x, y, size, color=WHITE, key=None, text="", align="MiddleCenter", bold=False,
@@ -412,11 +406,11 @@ def card_item():
         node("Up", [rect(36, 36, 60, -60), image("Art/UI/red_dot.svg")], active=False)]}
 
 
+OUTPUTS = {}
+
+
 def write(sub, name, tree):
-    path = os.path.join(ROOT, sub, name + ".json")
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(tree, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    OUTPUTS[os.path.join(ROOT, sub, name + ".json")] = template_text(tree)
 
 
 def main():
@@ -435,7 +429,8 @@ def main():
     write("UIPoolChild", "RewardRow", reward_row())
     write("UIPoolChild", "AwardCardItem", card_pool())
     write("UIPoolChild", "CardItem", card_item())
+    return write_or_check("gen_store_pages", OUTPUTS, "--check" in sys.argv[1:])
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -11,48 +11,23 @@ sign-in, event and map pages:
 Positions are in the 720 x 1280 reference canvas, centre origin, y up.
 """
 
-import json
+import sys
 from pathlib import Path
+
+from common import write_or_check
+import ui_templates
+from ui_templates import node, rect_transform, template_text
 
 ROOT = Path(__file__).resolve().parent.parent
 DATA = ROOT / "data"
 
 
 def rt(size=None, pos=None, stretch=False, pivot=None, anchor=None):
-    c = {"type": "RectTransform"}
-    if stretch:
-        c["stretch"] = True
-    if size is not None:
-        c["sizeDelta"] = list(size)
-    if pos is not None:
-        c["anchoredPosition"] = list(pos)
-    if pivot is not None:
-        c["pivot"] = list(pivot)
-    if anchor is not None:
-        c["anchorMin"] = list(anchor)
-        c["anchorMax"] = list(anchor)
-    return c
-
-
-def node(name, comps, children=None, active=True):
-    n = {"name": name, "components": comps}
-    if children:
-        n["children"] = children
-    if not active:
-        n["active"] = False
-    return n
+    return rect_transform(size, pos, stretch, amin=anchor, pivot=pivot)
 
 
 def image(sprite="", color=None, raycast=True, **extra):
-    c = {"type": "Image"}
-    if sprite:
-        c["sprite"] = sprite
-    if color:
-        c["color"] = color
-    if not raycast:
-        c["raycastTarget"] = False
-    c.update(extra)
-    return c
+    return ui_templates.image(sprite, color, raycast, **extra)
 
 
 def text(size=28, color="#ffffff", align="MiddleCenter", bold=False, value="", overflow=True, **extra):
@@ -87,10 +62,11 @@ def button(name, size, pos, sprite, caption_key=None, caption_font=30, children=
     return node(name, [rt(size, pos), image(sprite), {"type": "Button", "scalePunch": True}], kids, active)
 
 
+OUTPUTS = {}
+
+
 def write(rel, obj):
-    path = DATA / rel
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(json.dumps(obj, ensure_ascii=False, indent=1) + "\n")
+    OUTPUTS[DATA / rel] = template_text(obj)
 
 
 def popup_shell(name, component, size, title_key, children, close=True):
@@ -438,7 +414,8 @@ def main():
     write("UI/UIPoolChild/ActivityPageChild.json", activity_child())
     write("UI/UIPage/MapPage.json", map_page())
     write("UI/UIPoolChild/MapPageItem.json", map_item())
+    return write_or_check("gen_tasks_pages", OUTPUTS, "--check" in sys.argv[1:])
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -85,7 +85,7 @@ void Platform::Init() {
         level = kMaxTowerLevel;
         world().store().SetInt(SaveKey(), Pack(type, level));
     }
-    PlatformMgr* board = PlatformMgr::Instance();
+    PlatformMgr* board = PlatformMgr::Instance(world());
     Tower* tower = board ? board->GenerateTower(type, level, CardStar(type)) : nullptr;
     if (!tower) {
         platform::LogError(SaveKey() + ": no tower template for " + std::string(EnumName(type)) +
@@ -97,7 +97,7 @@ void Platform::Init() {
 }
 
 bool Platform::CreateTower(TOWER_TYPE type) {
-    PlatformMgr* board = PlatformMgr::Instance();
+    PlatformMgr* board = PlatformMgr::Instance(world());
     Tower* tower = board ? board->GenerateTower(type, BuyLevel(), CardStar(type)) : nullptr;
     if (!tower) return false;
     PlaceNewTower(*tower, false);
@@ -125,7 +125,7 @@ bool Platform::ChangeTower(TOWER_TYPE type) {
     Tower* old = relativeTower_;
     if (!old) return false;
     const int level = old->Level();
-    PlatformMgr* board = PlatformMgr::Instance();
+    PlatformMgr* board = PlatformMgr::Instance(world());
     Tower* fresh = board ? board->GenerateTower(type, level, CardStar(type)) : nullptr;
     if (!fresh) return false;
     old->SetCanShoot(false);
@@ -139,7 +139,7 @@ bool Platform::ChangeTower(TOWER_TYPE type) {
 void Platform::MergeTo(Platform& target) {
     Tower* tower = relativeTower_;
     if (!tower || !target.relativeTower_) return;
-    PlatformMgr* board = PlatformMgr::Instance();
+    PlatformMgr* board = PlatformMgr::Instance(world());
     if (!board) return;
     target.OnSelected(true);
     target.SetIncomingMerge(true);
@@ -199,7 +199,7 @@ void Platform::ShowEmptyMarker(bool on) {
 template <class Take>
 void Platform::Show(PoolObject*& effect, std::uint64_t& id, Take take) {
     if (effect) return;
-    EffectsManager* effects = EffectsManager::Instance();
+    EffectsManager* effects = EffectsManager::Instance(world());
     effect = effects ? (effects->*take)(MarkerPoint(), engine::Quat::Identity()) : nullptr;
     id = effect ? effect->gameObject().id() : 0;
 }

@@ -87,7 +87,7 @@ void PlatformMgr::ClearPlatforms() {
     allPlatforms.clear();
     platformsIlde.clear();
     platformsBattle.clear();
-    if (EffectsManager* effects = EffectsManager::Instance()) effects->HideTowerRange();
+    if (EffectsManager* effects = EffectsManager::Instance(world())) effects->HideTowerRange();
 }
 
 void PlatformMgr::Forget(Platform& platform) {
@@ -120,7 +120,7 @@ Platform* PlatformMgr::FindPlatform(int index) const {
 // ----- buying -----
 
 bool PlatformMgr::BuyTower() {
-    const TowerDataManage* cards = TowerDataManage::Instance();
+    const TowerDataManage* cards = TowerDataManage::Instance(world());
     return BuyTower(cards ? cards->GetRandomTower() : TowerDataManage::kFallbackTower);
 }
 
@@ -144,12 +144,12 @@ Platform* PlatformMgr::PlaceOnBench(TOWER_TYPE type) {
 }
 
 bool PlatformMgr::BuyTowerWithGold() {
-    DataManager* data = DataManager::Instance();
-    CurrencyDataManage* currencies = CurrencyDataManage::Instance();
+    DataManager* data = DataManager::Instance(world());
+    CurrencyDataManage* currencies = CurrencyDataManage::Instance(world());
     if (!data || !currencies) return false;
     const int price = data->GetBuyTowerGold();
     if (currencies->GetCount(CurrencyType::Coin) < static_cast<float>(price)) return false;
-    const TowerDataManage* cards = TowerDataManage::Instance();
+    const TowerDataManage* cards = TowerDataManage::Instance(world());
     Platform* placed = PlaceOnBench(cards ? cards->GetRandomTower() : TowerDataManage::kFallbackTower);
     if (!placed) return false;
     if (!currencies->ReduceData(CurrencyType::Coin, price)) {

@@ -140,7 +140,7 @@ EnemyBase& EnemyBase::Init(const EnemyData& record, int pathId) {
     lastDamageType = TowerDamageType::Normal;
 
     float reduction = 0;
-    if (const TechnologyDataManage* tech = TechnologyDataManage::Instance())
+    if (const TechnologyDataManage* tech = TechnologyDataManage::Instance(world()))
         reduction = tech->GetTechnology(isBoss ? Technology::BossHpReduce : Technology::MonsterHpReduce);
     hp = CalculateHp(record.hp, StrengthLevel(), reduction);
     maxhp = hp;
@@ -366,7 +366,7 @@ void EnemyBase::OnDead() {
         ReturnToPool();
     } else if (lastDamageType == TowerDamageType::Thunder) {
         ReturnToPool();
-        if (EffectsManager* effects = EffectsManager::Instance())
+        if (EffectsManager* effects = EffectsManager::Instance(world()))
             effects->GetThunderParticle(position, rotation);
     } else {
         if (animation && animation->GetState(DEAD_ANI)) animation->Play(DEAD_ANI);
@@ -379,7 +379,7 @@ void EnemyBase::OnDead() {
     ReturnSlowMarker();
     // Copy: the callback may replace it.
     if (auto callback = onDieCallback) callback(this);
-    if (DataManager* data = DataManager::Instance()) data->EnemyDie(eType, isBoss, position);
+    if (DataManager* data = DataManager::Instance(world())) data->EnemyDie(eType, isBoss, position);
     AnnounceGone(this);
 }
 
@@ -461,7 +461,7 @@ void EnemyBase::OnSlow(TowerDot& dot) {
     dot.OnDuration([this](TowerDot& d) { OnSlowDuration(d); });
     if (!GetRunningDot(DotType::Freeze)) SetRunSpeed(dot.UserDataFloat());
     if (slowEffect) return;
-    EffectsManager* effects = EffectsManager::Instance();
+    EffectsManager* effects = EffectsManager::Instance(world());
     slowEffect = effects ? effects->GetSlowEffect() : nullptr;
     if (!slowEffect) return;
     slowEffect->transform().SetParent(aimPoint ? aimPoint : &transform(), false);
@@ -478,7 +478,7 @@ void EnemyBase::OnFreeze(TowerDot& dot) {
     dot.OnDuration([this](TowerDot& d) { OnFreezeDuration(d); });
     if (hp.theDecimal <= 0) return;
     if (!freezeEffectN)
-        if (EffectsManager* effects = EffectsManager::Instance()) {
+        if (EffectsManager* effects = EffectsManager::Instance(world())) {
             freezeEffectN = effects->GetFreezeNParticle(transform().position() + engine::Vec3::Up(),
                                                         engine::Quat::Euler(90, 0, 0));
             if (freezeEffectN) freezeEffectN->transform().SetParent(&transform(), true);
@@ -494,7 +494,7 @@ void EnemyBase::OnFreezeDuration(TowerDot&) {
 void EnemyBase::OnParalysis(TowerDot& dot) {
     dot.OnDuration([this](TowerDot& d) { OnParalysisDuration(d); });
     if (hp.theDecimal > 0 && !paralysisEffect)
-        if (EffectsManager* effects = EffectsManager::Instance()) {
+        if (EffectsManager* effects = EffectsManager::Instance(world())) {
             paralysisEffect = effects->GetParalysisParticle(transform().position(), transform().rotation());
             if (paralysisEffect) paralysisEffect->transform().SetParent(&transform(), true);
         }
@@ -509,7 +509,7 @@ void EnemyBase::OnParalysisDuration(TowerDot&) {
 void EnemyBase::OnPoison(TowerDot& dot) {
     dot.OnInterval([this](TowerDot& d) { OnPoisonInterval(d); });
     if (poisonEffect) return;
-    if (EffectsManager* effects = EffectsManager::Instance()) {
+    if (EffectsManager* effects = EffectsManager::Instance(world())) {
         poisonEffect = effects->GetPoisonParticle(transform().position() + engine::Vec3{0, 0.5f, 0},
                                                   transform().rotation());
         if (poisonEffect) poisonEffect->transform().SetParent(&transform(), true);
@@ -519,7 +519,7 @@ void EnemyBase::OnPoison(TowerDot& dot) {
 void EnemyBase::OnFire(TowerDot& dot) {
     dot.OnInterval([this](TowerDot& d) { OnPoisonInterval(d); });
     if (fireEffect) return;
-    if (EffectsManager* effects = EffectsManager::Instance()) {
+    if (EffectsManager* effects = EffectsManager::Instance(world())) {
         fireEffect = effects->GetFireParticle(transform().position() + engine::Vec3{0, 0.5f, 0},
                                               transform().rotation());
         if (fireEffect) fireEffect->transform().SetParent(&transform(), true);

@@ -95,7 +95,7 @@ void BezierPoint::Arrive() {
         FlyingBodies::Of(world()).Give(gameObject(), bodyTemplate);
     }
     if (!hitEffectName.empty())
-        if (EffectsManager* effects = EffectsManager::Instance())
+        if (EffectsManager* effects = EffectsManager::Instance(world()))
             if (PoolObject* effect = effects->GetEffectFromPool(hitEffectName))
                 effect->transform().SetPosition(at);
     if (action) action(target);

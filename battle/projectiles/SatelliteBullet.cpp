@@ -47,7 +47,7 @@ engine::Routine SatelliteRocket::Flight() {
     transform().SetPosition(target);
     co_await engine::Seconds(dropDuration);
     if (!bombEffect.empty())
-        if (EffectsManager* effects = EffectsManager::Instance())
+        if (EffectsManager* effects = EffectsManager::Instance(world()))
             if (PoolObject* effect = effects->GetEffectFromPool(bombEffect))
                 effect->transform().SetPosition(target);
     if (auto hit = std::move(action)) hit(target);

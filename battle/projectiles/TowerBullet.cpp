@@ -37,7 +37,7 @@ void TowerBullet::Load(engine::ComponentReader& reader) {
 TowerBullet& TowerBullet::Init(Tower& owner) {
     tower = &owner;
     if (hitEffectPoolObject)
-        if (EffectsManager* effects = EffectsManager::Instance()) {
+        if (EffectsManager* effects = EffectsManager::Instance(world())) {
             // Templates stay switched off inside the projectile; only pooled copies play.
             hitEffectPoolObject->gameObject().SetActive(false);
             hitEffectName = effects->RegistEffectToPool(*hitEffectPoolObject, autoReturn, autoDelay);
@@ -63,7 +63,7 @@ bool TowerBullet::TargetAim(engine::Vec3& out) const {
 
 PoolObject* TowerBullet::GetHitEffect() {
     if (hitEffectName.empty()) return nullptr;
-    EffectsManager* effects = EffectsManager::Instance();
+    EffectsManager* effects = EffectsManager::Instance(world());
     return effects ? effects->GetEffectFromPool(hitEffectName) : nullptr;
 }
 

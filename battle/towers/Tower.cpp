@@ -126,7 +126,7 @@ Tower& Tower::Init(TowerAttr* card, int level, int starValue) {
 
 const TowerData* Tower::Config() const {
     if (baseAttr && baseAttr->cfg) return baseAttr->cfg;
-    const ConfigMgr* config = ConfigMgr::Instance();
+    const ConfigMgr* config = ConfigMgr::Instance(world());
     return config ? config->FindTower(tType) : nullptr;
 }
 
@@ -245,8 +245,9 @@ void Tower::LevelUp() {
     CaculateAttr();
     RefreshBadge();
     ShowLevelLabel(true);
-    if (DataManager* data = DataManager::Instance()) data->MergeTowerCall(level_);
-    if (EffectsManager* effects = EffectsManager::Instance()) effects->GetMergeEffect(transform().position());
+    if (DataManager* data = DataManager::Instance(world())) data->MergeTowerCall(level_);
+    if (EffectsManager* effects = EffectsManager::Instance(world()))
+        effects->GetMergeEffect(transform().position());
     Platform* platform = relactivePlatform;
     if (!platform) return;
     if (platform->inBattle) {
@@ -262,7 +263,7 @@ void Tower::LevelUp() {
 }
 
 void Tower::ResetLevelAndStar() {
-    const TowerDataManage* cards = TowerDataManage::Instance();
+    const TowerDataManage* cards = TowerDataManage::Instance(world());
     if (!cards) return;
     const int cardLevel = cards->GetTowerLevel();
     const int cardStar = cards->GetTowerStar(tType);
@@ -271,7 +272,7 @@ void Tower::ResetLevelAndStar() {
         level_ = cardLevel;
         RefreshBadge();
         ShowLevelLabel(true);
-        if (EffectsManager* effects = EffectsManager::Instance())
+        if (EffectsManager* effects = EffectsManager::Instance(world()))
             effects->GetMergeEffect(transform().position());
         if (relactivePlatform) relactivePlatform->Save();
     }
@@ -333,7 +334,7 @@ void Tower::OnPointerDrag(const engine::PointerEvent& ev) {
     }
 
     PlatformMgr* board = PlatformMgr::Existing();
-    EffectsManager* effects = EffectsManager::Instance();
+    EffectsManager* effects = EffectsManager::Instance(world());
     Trash* trash = Trash::Instance();
     engine::RaycastHit h;
     const int mask = engine::LayerMask(PhysicsLayer::PLATFORM) | engine::LayerMask(PhysicsLayer::TRASH);
@@ -381,7 +382,7 @@ void Tower::Drop(engine::Vec2 screen) {
     own->OnSelected(false);
     PlayBoardSound(world(), "takeDown");
     PlatformMgr* board = PlatformMgr::Existing();
-    if (EffectsManager* effects = EffectsManager::Instance()) effects->HideTowerRange();
+    if (EffectsManager* effects = EffectsManager::Instance(world())) effects->HideTowerRange();
     if (board) {
         board->RaycastPlatform(nullptr);
         board->HideMerge();
@@ -484,7 +485,7 @@ void Tower::Sell() {
     if (own) own->SetRelativeTower(nullptr);
     ReturnToPool();
     if (Trash* trash = Trash::Instance()) trash->Close();
-    if (DataManager* data = DataManager::Instance()) data->SellTower();
+    if (DataManager* data = DataManager::Instance(world())) data->SellTower();
     if (PlatformMgr* board = PlatformMgr::Existing()) board->Save();
 }
 

@@ -46,7 +46,7 @@ void EnemyGenerator::OnDestroy() {
 }
 
 void EnemyGenerator::GenerateEnemy(LEVEL_TYPE levelType, int level) {
-    CheckPointDataManager* checkpoints = CheckPointDataManager::Instance();
+    CheckPointDataManager* checkpoints = CheckPointDataManager::Instance(world());
     std::optional<GameLevelData> data =
         checkpoints ? checkpoints->GetEnemyLevelData(levelType, level) : std::nullopt;
     if (!data) {
@@ -74,14 +74,14 @@ bool EnemyGenerator::CheckLine(const GameLevelData& data, size_t i, const EnemyD
     const std::optional<EnemyType> type = i < data.eTypeValue.size() && data.eTypeValue[i]
                                               ? data.eTypeValue[i]
                                               : EnumFromName<EnemyType>(data.eType[i]);
-    const ConfigMgr* config = ConfigMgr::Instance();
+    const ConfigMgr* config = ConfigMgr::Instance(world());
     record = type && config ? config->FindEnemy(*type) : nullptr;
     if (!record) {
         platform::LogError("EnemyGenerator: " + where + " names enemy \"" + data.eType[i] +
                            "\", which has no record; skipped");
         return false;
     }
-    const EnemyFactory* factory = EnemyFactory::Instance();
+    const EnemyFactory* factory = EnemyFactory::Instance(world());
     if (!factory || !factory->HasTemplate(*type)) {
         platform::LogError("EnemyGenerator: " + where + " names enemy \"" + data.eType[i] +
                            "\", which has no template; skipped");
@@ -161,8 +161,9 @@ void EnemyGenerator::OnTimelineOver(GeneratorTimeline& line) {
 
 void EnemyGenerator::OnEnemyDie(EnemyBase* enemy) {
     RemoveFromList(enemy);
-    switch (CheckPointDataManager::Instance() ? CheckPointDataManager::Instance()->GetNowLevelTpye()
-                                              : LEVEL_TYPE::Normal) {
+    switch (CheckPointDataManager::Instance(world())
+                ? CheckPointDataManager::Instance(world())->GetNowLevelTpye()
+                : LEVEL_TYPE::Normal) {
         case LEVEL_TYPE::Normal:
         case LEVEL_TYPE::Coin:
             if (isLevelGeneratorOver && levelEnemies.empty()) combat_hooks::LevelComplete(world());

@@ -105,7 +105,7 @@ void DataManager::RegisterDayRefreshStep(DayRefreshStep step, Callback callback)
 }
 
 void DataManager::Awake() {
-    TimeManager* clock = TimeManager::Instance();
+    TimeManager* clock = TimeManager::Instance(world());
     if (clock && clock->CheckAndSetNextDay()) DayRefresh();
     LoadTeachFlags();
 }
@@ -129,19 +129,19 @@ IReward* DataManager::GetItemData(int _awardID) const {
     if (type < 0 || type > static_cast<int>(ItemType::ToolCard)) return nullptr;
     switch (static_cast<ItemType>(type)) {
         case ItemType::TechDebris: {
-            TechnologyDataManage* tech = TechnologyDataManage::Instance();
+            TechnologyDataManage* tech = TechnologyDataManage::Instance(world());
             return tech ? tech->GetStaticData(_awardID) : nullptr;
         }
         case ItemType::Tower: {
-            TowerDataManage* towers = TowerDataManage::Instance();
+            TowerDataManage* towers = TowerDataManage::Instance(world());
             return towers ? towers->GetData(_awardID) : nullptr;
         }
         case ItemType::Currency: {
-            CurrencyDataManage* currencies = CurrencyDataManage::Instance();
+            CurrencyDataManage* currencies = CurrencyDataManage::Instance(world());
             return currencies ? currencies->GetData(_awardID) : nullptr;
         }
         case ItemType::Skill: {
-            SkillDataManage* skills = SkillDataManage::Instance();
+            SkillDataManage* skills = SkillDataManage::Instance(world());
             return skills ? skills->GetData(_awardID) : nullptr;
         }
         case ItemType::Store: {
@@ -153,7 +153,7 @@ IReward* DataManager::GetItemData(int _awardID) const {
             return hooks->storeEntry(_awardID == ItemId::kStoreVip ? ItemId::kVipStoreEntry : _awardID);
         }
         case ItemType::ToolCard: {
-            ToolCardDataManage* tools = ToolCardDataManage::Instance();
+            ToolCardDataManage* tools = ToolCardDataManage::Instance(world());
             return tools ? tools->GetData(_awardID) : nullptr;
         }
         default:
@@ -163,7 +163,7 @@ IReward* DataManager::GetItemData(int _awardID) const {
 
 const ItemData* DataManager::GetCfgItemData(int id) const {
     if (id < 0 || id > ItemId::kLastConfigured) return nullptr;
-    ConfigMgr* cfg = ConfigMgr::Instance();
+    ConfigMgr* cfg = ConfigMgr::Instance(world());
     if (cfg == nullptr) return nullptr;
     switch (ItemUtil::GetItemType(id)) {
         case ItemType::TechDebris:
@@ -226,7 +226,7 @@ void DataManager::CollectTimeItem(int id, int count) {
 }
 
 void DataManager::CollectPack(int id, int count) {
-    const NumberOfItemDataManger* packs = NumberOfItemDataManger::Instance();
+    const NumberOfItemDataManger* packs = NumberOfItemDataManger::Instance(world());
     const NumberOfItemData* pack = packs ? packs->GetItemById(id) : nullptr;
     if (pack == nullptr) {
         platform::LogError("CollectData: card pack " + IdText(id) + " is not in the table; nothing is paid");
@@ -253,7 +253,7 @@ bool DataManager::IsVip() const {
 }
 
 int DataManager::GetKillGold(bool isBoss) const {
-    const CheckPointDataManager* checkpoints = CheckPointDataManager::Instance();
+    const CheckPointDataManager* checkpoints = CheckPointDataManager::Instance(world());
     if (checkpoints == nullptr) return 0;
     const auto [bossMul, normalMul] = KillMultipliers(checkpoints->GetNowLevelTpye());
     const float level = static_cast<float>(checkpoints->CurLevel);
@@ -265,7 +265,7 @@ int DataManager::GetKillGold(bool isBoss) const {
         const float share = level * 0.2f * static_cast<float>(normalMul);
         gold = static_cast<int>(std::ceil(share));
     }
-    const PlayerDataManage* player = PlayerDataManage::Instance();
+    const PlayerDataManage* player = PlayerDataManage::Instance(world());
     if (player && player->IsDoubleReward()) gold <<= 1;
     if (IsVip()) gold <<= 1;
     return gold;
@@ -277,25 +277,25 @@ void DataManager::EnemyDie(EnemyType _enemyType, bool isBoss, engine::Vec3 posit
     death.isBoss = isBoss;
     death.position = position;
     death.gold = GetKillGold(isBoss);
-    const CheckPointDataManager* checkpoints = CheckPointDataManager::Instance();
+    const CheckPointDataManager* checkpoints = CheckPointDataManager::Instance(world());
     const auto [bossMul, normalMul] =
         KillMultipliers(checkpoints ? checkpoints->GetNowLevelTpye() : LEVEL_TYPE::Normal);
     death.coinIcons = isBoss ? bossMul : normalMul;
 
-    if (SkillDataManage* skills = SkillDataManage::Instance()) skills->AddPower(kSkillPowerPerKill);
-    if (CurrencyDataManage* currencies = CurrencyDataManage::Instance())
+    if (SkillDataManage* skills = SkillDataManage::Instance(world())) skills->AddPower(kSkillPowerPerKill);
+    if (CurrencyDataManage* currencies = CurrencyDataManage::Instance(world()))
         if (CurrencyAttr* gold = currencies->GetData(CurrencyType::Coin)) gold->GetReward(death.gold);
     if (engine::World* world = CurrentWorld()) Signals(*world).enemyDie.Emit(death);
 }
 
 int DataManager::GetBuyTowerGold() const {
-    const CheckPointDataManager* checkpoints = CheckPointDataManager::Instance();
+    const CheckPointDataManager* checkpoints = CheckPointDataManager::Instance(world());
     const float passLevel = checkpoints ? static_cast<float>(checkpoints->PassLevel) : 1.0f;
     return static_cast<int>(std::floor(passLevel / 5.0f)) * 2 + 2;
 }
 
 void DataManager::SellTower() {
-    if (CurrencyDataManage* currencies = CurrencyDataManage::Instance())
+    if (CurrencyDataManage* currencies = CurrencyDataManage::Instance(world()))
         if (CurrencyAttr* gold = currencies->GetData(CurrencyType::Coin))
             gold->GetReward(GetBuyTowerGold() / 2);
 }

@@ -17,6 +17,55 @@ namespace game {
 
 namespace {
 
+// The pay data of every known charge id among `chargeIds`, and a receiver name unique to
+// this ask (the ids' digest and the moment).
+struct ChargeListAsk {
+    platform::Json list;
+    std::string receiverName;
+};
+
+ChargeListAsk PrepareChargeList(std::string_view prefix, const std::vector<int>& chargeIds) {
+    engine::World* world = CurrentWorld();
+    QavPayConfig* config = world ? QavPayConfig::getInstance(*world) : nullptr;
+    ChargeListAsk ask{platform::Json::array(), {}};
+    std::string idsText;
+    for (int id : chargeIds) {
+        idsText += std::to_string(id) + ",";
+        if (std::optional<GP_ChargeItem> item = config ? config->GetPayItem(id) : std::nullopt)
+            ask.list.push_back(IPayment::getPayData(*item));
+    }
+    ask.receiverName = std::string(prefix) + platform::Md5Hex(idsText) + std::to_string(NowTicks());
+    return ask;
+}
+
+// Asks the Java side's `method` about `chargeIds`. An empty answer or a failure answers
+// nothing found; `read` turns any other answer into the result, or nullopt to ignore it.
+template <class T>
+void AskAboutCharges(const JavaClass* java, const std::string& method, const std::vector<int>& chargeIds,
+                     std::function<void(std::optional<T>)> callback,
+                     std::function<std::optional<T>(const std::string&)> read) {
+    auto answer = std::make_shared<decltype(callback)>(std::move(callback));
+    if (!java) {
+        if (*answer) (*answer)(std::nullopt);
+        return;
+    }
+    const ChargeListAsk ask = PrepareChargeList(method + "_", chargeIds);
+    QavPayCallback* receiver = CreateReceiver<QavPayCallback>(ask.receiverName);
+    if (receiver == nullptr) return;
+    receiver->onSuccess = [answer, read = std::move(read)](const std::string& text) {
+        if (!*answer) return;
+        if (text.empty()) {
+            (*answer)(std::nullopt);
+            return;
+        }
+        if (std::optional<T> result = read(text)) (*answer)(std::move(result));
+    };
+    receiver->onFail = [answer](const std::string&, const std::string&) {
+        if (*answer) (*answer)(std::nullopt);
+    };
+    java->Call(method, {platform::DumpJson(ask.list), ask.receiverName});
+}
+
 std::string TotalPayKey() {
     return platform::Md5Hex("TotalPay_");
 }
@@ -185,97 +234,48 @@ std::string Payment_GP::GetChargeDetailImmediate(const std::string& cid) {
 
 void Payment_GP::GetChargesDetail(const std::vector<int>& chargeIds,
                                   std::function<void(std::optional<std::map<int, SkuDetails>>)> callback) {
-    auto answer = std::make_shared<decltype(callback)>(std::move(callback));
-    if (!mJava) {
-        if (*answer) (*answer)(std::nullopt);
-        return;
-    }
-    engine::World* world = CurrentWorld();
-    QavPayConfig* config = world ? QavPayConfig::getInstance(*world) : nullptr;
-    platform::Json list = platform::Json::array();
-    std::string idsText;
-    for (int id : chargeIds) {
-        idsText += std::to_string(id) + ",";
-        if (std::optional<GP_ChargeItem> item = config ? config->GetPayItem(id) : std::nullopt)
-            list.push_back(getPayData(*item));
-    }
-    const std::string name = "GetChargesDetail_" + platform::Md5Hex(idsText) + std::to_string(NowTicks());
-    QavPayCallback* receiver = CreateReceiver<QavPayCallback>(name);
-    if (receiver == nullptr) return;
-    receiver->onSuccess = [answer](const std::string& text) {
-        if (!*answer) return;
-        if (text.empty()) {
-            (*answer)(std::nullopt);
-            return;
-        }
-        const std::optional<platform::Json> json = platform::ParseJson(text);
-        if (!json || !json->is_object()) {
-            platform::LogTrace(platform::LogLevel::Error,
-                               "GetChargesDetail: the answer is no JSON object; ignored");
-            return;
-        }
-        std::map<int, SkuDetails> details;
-        for (auto it = json->begin(); it != json->end(); ++it) {
-            if (!it.value().is_object()) continue;
-            if (std::optional<SkuDetails> d = SkuDetails::FromJson(platform::DumpJson(it.value())))
-                details[d->mChargeIndex] = *d;
-        }
-        (*answer)(std::move(details));
-    };
-    receiver->onFail = [answer](const std::string&, const std::string&) {
-        if (*answer) (*answer)(std::nullopt);
-    };
-    mJava->Call("GetChargesDetail", {platform::DumpJson(list), name});
+    AskAboutCharges<std::map<int, SkuDetails>>(
+        mJava ? &*mJava : nullptr, "GetChargesDetail", chargeIds, std::move(callback),
+        [](const std::string& text) -> std::optional<std::map<int, SkuDetails>> {
+            const std::optional<platform::Json> json = platform::ParseJson(text);
+            if (!json || !json->is_object()) {
+                platform::LogTrace(platform::LogLevel::Error,
+                                   "GetChargesDetail: the answer is no JSON object; ignored");
+                return std::nullopt;
+            }
+            std::map<int, SkuDetails> details;
+            for (auto it = json->begin(); it != json->end(); ++it) {
+                if (!it.value().is_object()) continue;
+                if (std::optional<SkuDetails> d = SkuDetails::FromJson(platform::DumpJson(it.value())))
+                    details[d->mChargeIndex] = *d;
+            }
+            return details;
+        });
 }
 
 void Payment_GP::CheckMulMonthValidate(const std::vector<int>& chargeIds,
                                        std::function<void(std::optional<std::vector<int>>)> callback) {
-    auto answer = std::make_shared<decltype(callback)>(std::move(callback));
-    if (!mJava) {
-        if (*answer) (*answer)(std::nullopt);
-        return;
-    }
-    engine::World* world = CurrentWorld();
-    QavPayConfig* config = world ? QavPayConfig::getInstance(*world) : nullptr;
-    platform::Json list = platform::Json::array();
-    std::string idsText;
-    for (int id : chargeIds) {
-        idsText += std::to_string(id) + ",";
-        if (std::optional<GP_ChargeItem> item = config ? config->GetPayItem(id) : std::nullopt)
-            list.push_back(getPayData(*item));
-    }
-    const std::string name =
-        "CheckMulMonthValidate_" + platform::Md5Hex(idsText) + std::to_string(NowTicks());
-    QavPayCallback* receiver = CreateReceiver<QavPayCallback>(name);
-    if (receiver == nullptr) return;
-    receiver->onSuccess = [answer](const std::string& text) {
-        if (!*answer) return;
-        if (text.empty()) {
-            (*answer)(std::nullopt);
-            return;
-        }
-        std::vector<int> valid;
-        std::size_t start = 0;
-        while (start <= text.size()) {
-            std::size_t cut = text.find('|', start);
-            if (cut == std::string::npos) cut = text.size();
-            int id = 0;
-            const char* first = text.data() + start;
-            const char* last = text.data() + cut;
-            if (const auto [end, ec] = std::from_chars(first, last, id); ec == std::errc{} && end == last)
-                valid.push_back(id);
-            else
-                platform::LogTrace(
-                    platform::LogLevel::Error,
-                    "CheckMulMonthValidate: \"" + std::string(first, last) + "\" is no charge id");
-            start = cut + 1;
-        }
-        (*answer)(std::move(valid));
-    };
-    receiver->onFail = [answer](const std::string&, const std::string&) {
-        if (*answer) (*answer)(std::nullopt);
-    };
-    mJava->Call("CheckMulMonthValidate", {platform::DumpJson(list), name});
+    AskAboutCharges<std::vector<int>>(
+        mJava ? &*mJava : nullptr, "CheckMulMonthValidate", chargeIds, std::move(callback),
+        [](const std::string& text) -> std::optional<std::vector<int>> {
+            std::vector<int> valid;
+            std::size_t start = 0;
+            while (start <= text.size()) {
+                std::size_t cut = text.find('|', start);
+                if (cut == std::string::npos) cut = text.size();
+                int id = 0;
+                const char* first = text.data() + start;
+                const char* last = text.data() + cut;
+                if (const auto [end, ec] = std::from_chars(first, last, id); ec == std::errc{} && end == last)
+                    valid.push_back(id);
+                else
+                    platform::LogTrace(
+                        platform::LogLevel::Error,
+                        "CheckMulMonthValidate: \"" + std::string(first, last) + "\" is no charge id");
+                start = cut + 1;
+            }
+            return valid;
+        });
 }
 
 void Payment_GP::upgardeChargeTo(int chargeIdNew, int chargeIdOld, int itemIdFor, int consumePath,

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -15,6 +14,7 @@
 
 #include "platform/Json.h"
 #include "tests/platform/TempDir.h"
+#include "tests/support/StoreRows.h"
 
 namespace {
 
@@ -34,27 +34,6 @@ RunResult Launch(const std::string& args) {
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
-}
-
-// Every stored value as text, read straight from the file.
-std::map<std::string, std::string> ReadStore(const std::string& file) {
-    std::map<std::string, std::string> out;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return out;
-    }
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &stmt, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-            if (key) out[key] = value ? value : "";
-        }
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return out;
 }
 
 std::optional<int> IntOf(const std::map<std::string, std::string>& store, const std::string& key) {
@@ -84,7 +63,7 @@ TEST_F(AutoplayE2E, PlaysUntilThreeLevelsAreWonAndTheStoreHoldsTheProgress) {
         EXPECT_NE(run.output.find("level " + std::to_string(level) + " won"), std::string::npos)
             << run.output;
 
-    const auto store = ReadStore(Db());
+    const auto store = test_support::ReadStoreRows(Db());
     ASSERT_FALSE(store.empty());
     EXPECT_EQ(IntOf(store, "CHECKPOINT_CUR_KEY"), 4);
     EXPECT_EQ(IntOf(store, "CHECKPOINT_PASS_KEY"), 4);
@@ -113,7 +92,7 @@ TEST_F(AutoplayE2E, FourStepsAFrameGiveTheSameGameAsOne) {
             "--headless --data-dir '" + std::string(MD_DATA_DIR) + "' --save-dir '" + save.path().string() +
             "' --autoplay --levels 2 --seed 7 --frames 200000" + (i == 0 ? " --speed 1" : " --speed 4"));
         ASSERT_EQ(run.exitCode, 0) << run.output;
-        stores[i] = ReadStore(save.File("save.db"));
+        stores[i] = test_support::ReadStoreRows(save.File("save.db"));
     }
     const std::regex stamp(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
     for (auto* store : {&stores[0], &stores[1]})
@@ -126,7 +105,7 @@ TEST_F(AutoplayE2E, FourStepsAFrameGiveTheSameGameAsOne) {
 TEST_F(AutoplayE2E, AFirstStartWritesItsGrantsAndASecondKeepsTheVersion) {
     const RunResult first = Launch(Common() + " --frames 240 --seed 1");
     ASSERT_EQ(first.exitCode, 0) << first.output;
-    auto store = ReadStore(Db());
+    auto store = test_support::ReadStoreRows(Db());
     EXPECT_EQ(IntOf(store, "Version"), 0);
     ASSERT_TRUE(store.contains("CURRENCY_DATA_KEY8192"));
     const platform::Json gold = platform::Json::parse(store.at("CURRENCY_DATA_KEY8192"), nullptr, false);
@@ -139,7 +118,7 @@ TEST_F(AutoplayE2E, AFirstStartWritesItsGrantsAndASecondKeepsTheVersion) {
 
     const RunResult second = Launch(Common() + " --frames 240 --seed 1");
     ASSERT_EQ(second.exitCode, 0) << second.output;
-    store = ReadStore(Db());
+    store = test_support::ReadStoreRows(Db());
     EXPECT_EQ(IntOf(store, "Version"), 0);
     EXPECT_EQ(IntOf(store, "CURRENCY_DATA_KEYFirst"), 1);
 }

@@ -112,25 +112,25 @@ TEST_F(BoardDrag, PausedOrBusyTowersCannotBePicked) {
 }
 
 TEST_F(BoardDrag, DraggingShowsCandidatesRangeAndOpensTheTrash) {
-    w.Push(engine::PlatformEventKind::PointerDown, w.TowerPoint(0));
+    w.PushPointer(engine::PlatformEventKind::PointerDown, w.TowerPoint(0));
     EXPECT_TRUE(w.P(0).Selected());
     EXPECT_NE(w.P(1).canMergeEffect, nullptr);  // equal tower
     EXPECT_EQ(w.P(2).canMergeEffect, nullptr);  // other type
-    w.Push(engine::PlatformEventKind::PointerMove, w.CellPoint(16));
+    w.PushPointer(engine::PlatformEventKind::PointerMove, w.CellPoint(16));
     w.Step();
     game::EffectsManager* effects = game::EffectsManager::Instance();
     ASSERT_NE(effects->towerRange, nullptr);
     EXPECT_TRUE(effects->towerRange->activeSelf());
     EXPECT_NEAR(effects->towerRange->transform().localScale().x, w.P(0).RelativeTower()->range, 1e-4f);
     EXPECT_EQ(w.board().platformRaycast, &w.P(16));
-    w.Push(engine::PlatformEventKind::PointerMove, w.TrashPoint());
+    w.PushPointer(engine::PlatformEventKind::PointerMove, w.TrashPoint());
     w.Step();
     EXPECT_TRUE(game::Trash::Instance()->InTrash());
     EXPECT_FALSE(effects->towerRange->activeSelf());
-    w.Push(engine::PlatformEventKind::PointerMove, w.CellPoint(1));
+    w.PushPointer(engine::PlatformEventKind::PointerMove, w.CellPoint(1));
     w.Step();
     EXPECT_FALSE(game::Trash::Instance()->InTrash());
-    w.Push(engine::PlatformEventKind::PointerUp, w.CellPoint(1));
+    w.PushPointer(engine::PlatformEventKind::PointerUp, w.CellPoint(1));
     EXPECT_EQ(w.P(1).canMergeEffect, nullptr);
     EXPECT_EQ(w.board().platformRaycast, nullptr);
 }

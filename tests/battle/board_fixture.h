@@ -51,9 +51,6 @@ struct BoardWorld : test_support::GameTestWorld {
         Seconds(0.6f);
     }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world->Step(kFrame);
-    }
     void Seconds(float s) { Step(static_cast<int>(s / kFrame + 0.999f)); }
 
     game::PlatformMgr& board() { return *game::PlatformMgr::Instance(); }
@@ -79,19 +76,12 @@ struct BoardWorld : test_support::GameTestWorld {
         return Screen(game::Trash::Instance()->transform().position() + engine::Vec3{0, 0.8f, 0});
     }
 
-    void Push(engine::PlatformEventKind kind, engine::Vec2 at) {
-        engine::PlatformEvent e;
-        e.kind = kind;
-        e.position = at;
-        world->PushEvent(e);
-        Step();
-    }
     // Press on the tower of `from`, move over `to` for a few frames, release there.
     void Drag(int from, engine::Vec2 to) {
-        Push(engine::PlatformEventKind::PointerDown, TowerPoint(from));
-        Push(engine::PlatformEventKind::PointerMove, to);
+        PushPointer(engine::PlatformEventKind::PointerDown, TowerPoint(from));
+        PushPointer(engine::PlatformEventKind::PointerMove, to);
         Step(2);
-        Push(engine::PlatformEventKind::PointerUp, to);
+        PushPointer(engine::PlatformEventKind::PointerUp, to);
     }
     void DragTo(int from, int to) { Drag(from, CellPoint(to)); }
 };

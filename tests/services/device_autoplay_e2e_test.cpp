@@ -3,17 +3,16 @@
 // the device run's level-end logs can be read in its save folder.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <string>
 
 #include "platform/Json.h"
 #include "tests/platform/TempDir.h"
+#include "tests/support/StoreRows.h"
 
 namespace {
 
@@ -22,28 +21,6 @@ const std::string kExe = std::string(MD_BINARY_DIR) + "/app/merge-defense";
 int Launch(const std::string& args) {
     const int status = std::system(("'" + kExe + "' " + args + " >/dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Every stored value as text; wall-clock moments masked, as two runs start seconds apart.
-std::map<std::string, std::string> ReadStore(const std::string& file) {
-    static const std::regex kMoment(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})");
-    std::map<std::string, std::string> out;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return out;
-    }
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &stmt, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-            if (key) out[key] = std::regex_replace(value ? value : "", kMoment, "<moment>");
-        }
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return out;
 }
 
 TEST(DeviceAutoplay, TheSameRunWithAndWithoutTheDeviceEndsInTheSameStore) {
@@ -55,8 +32,8 @@ TEST(DeviceAutoplay, TheSameRunWithAndWithoutTheDeviceEndsInTheSameStore) {
     ASSERT_EQ(Launch(common + "'" + editor.path().string() + "'"), 0);
     ASSERT_EQ(Launch(common + "'" + device.path().string() + "' --device"), 0);
 
-    const auto a = ReadStore(editor.File("save.db"));
-    auto b = ReadStore(device.File("save.db"));
+    const auto a = test_support::ReadStoreRows(editor.File("save.db"), true);
+    auto b = test_support::ReadStoreRows(device.File("save.db"), true);
     // The ad module runs only on the device: its own counters and flags are transport state.
     std::erase_if(b, [](const auto& row) {
         const std::string& key = row.first;

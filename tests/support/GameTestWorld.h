@@ -5,6 +5,9 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/Singleton.h"
 #include "tests/support/TestWorld.h"
 
@@ -42,6 +45,23 @@ struct GameTestWorld : TestWorld {
         if (world) world->Step(kFrame);
         scope.reset();
         world.reset();
+    }
+
+    // One pointer event at `at` (canvas pixels), then a frame.
+    void PushPointer(engine::PlatformEventKind kind, engine::Vec2 at) {
+        engine::PlatformEvent ev;
+        ev.kind = kind;
+        ev.position = at;
+        world->PushEvent(ev);
+        Step();
+    }
+    // A press and a release at the centre of the control, a frame each.
+    void Tap(const engine::Component& control) {
+        const auto* rt = control.gameObject().GetComponent<engine::RectTransform>();
+        const engine::Rect r = rt ? rt->GetWorldRect() : engine::Rect{};
+        const engine::Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+        PushPointer(engine::PlatformEventKind::PointerDown, centre);
+        PushPointer(engine::PlatformEventKind::PointerUp, centre);
     }
 
     std::unique_ptr<game::WorldScope> scope;

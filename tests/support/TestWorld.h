@@ -57,6 +57,8 @@ struct TestWorld {
     void Step(int frames, float dt) {
         for (int i = 0; i < frames; ++i) world->Step(dt);
     }
+    // About `seconds` of the options' frame time, rounded to whole frames.
+    void StepSeconds(float seconds) { Step(static_cast<int>(seconds / options_.frame + 0.5f)); }
     [[nodiscard]] const WorldOptions& options() const { return options_; }
 
     std::unique_ptr<platform::KeyValueStore> store;  // null when the store is borrowed

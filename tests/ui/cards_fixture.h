@@ -74,20 +74,9 @@ struct CardsWorld : test_support::GameTestWorld {
     platform::KeyValueStore& kv() { return *storage; }
     float Balance(game::CurrencyType type) { return game::CurrencyDataManage::Instance()->GetCount(type); }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world->Step(kFrame);
-    }
     // A press and a release at the centre of the control, a frame each, then the pages settle.
     void Tap(const engine::Component& control) {
-        const auto* rt = control.gameObject().GetComponent<engine::RectTransform>();
-        const engine::Rect r = rt ? rt->GetWorldRect() : engine::Rect{};
-        for (auto kind : {engine::PlatformEventKind::PointerDown, engine::PlatformEventKind::PointerUp}) {
-            engine::PlatformEvent ev;
-            ev.kind = kind;
-            ev.position = {r.x + r.w / 2, r.y + r.h / 2};
-            world->PushEvent(ev);
-            Step();
-        }
+        GameTestWorld::Tap(control);
         Step(30);
     }
     [[nodiscard]] game::Tower* TowerOn(int index) {

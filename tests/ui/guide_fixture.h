@@ -47,19 +47,9 @@ struct TutorialWorld : test_support::GameTestWorld {
     [[nodiscard]] int StoredGuideStep() { return storage->GetInt("teachStep", -1); }
     [[nodiscard]] int StoredMainStep() { return storage->GetInt("Teach_Step_Key", -1); }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world->Step(kFrame);
-    }
-    void Push(engine::PlatformEventKind kind, engine::Vec2 at) {
-        engine::PlatformEvent ev;
-        ev.kind = kind;
-        ev.position = at;
-        world->PushEvent(ev);
-        Step();
-    }
     void TapAt(engine::Vec2 at) {
-        Push(engine::PlatformEventKind::PointerDown, at);
-        Push(engine::PlatformEventKind::PointerUp, at);
+        PushPointer(engine::PlatformEventKind::PointerDown, at);
+        PushPointer(engine::PlatformEventKind::PointerUp, at);
         Step();
     }
     static engine::Vec2 Centre(const engine::Component& c) {
@@ -67,11 +57,11 @@ struct TutorialWorld : test_support::GameTestWorld {
         return rt ? rt->GetWorldRect().Center() : engine::Vec2{};
     }
     void Drag(engine::Vec2 from, engine::Vec2 to) {
-        Push(engine::PlatformEventKind::PointerDown, from);
-        Push(engine::PlatformEventKind::PointerMove, (from + to) * 0.5f);
-        Push(engine::PlatformEventKind::PointerMove, to);
-        Push(engine::PlatformEventKind::PointerMove, to);
-        Push(engine::PlatformEventKind::PointerUp, to);
+        PushPointer(engine::PlatformEventKind::PointerDown, from);
+        PushPointer(engine::PlatformEventKind::PointerMove, (from + to) * 0.5f);
+        PushPointer(engine::PlatformEventKind::PointerMove, to);
+        PushPointer(engine::PlatformEventKind::PointerMove, to);
+        PushPointer(engine::PlatformEventKind::PointerUp, to);
         Step(40);  // the merge carry
     }
     // What a press at `p` reaches first: the object of the top-most interface graphic.

@@ -71,21 +71,6 @@ struct GameWorld : test_support::GameTestWorld {
         attr->Refresh();
     }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world->Step(kFrame);
-    }
-    void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
-    void Tap(const engine::Component& control) {
-        const auto* rt = control.gameObject().GetComponent<engine::RectTransform>();
-        const engine::Rect r = rt ? rt->GetWorldRect() : engine::Rect{};
-        for (auto kind : {engine::PlatformEventKind::PointerDown, engine::PlatformEventKind::PointerUp}) {
-            engine::PlatformEvent ev;
-            ev.kind = kind;
-            ev.position = {r.x + r.w / 2, r.y + r.h / 2};
-            world->PushEvent(ev);
-            Step();
-        }
-    }
     [[nodiscard]] int FilledBench() {
         int n = 0;
         for (const game::Platform* p : board().platformsIlde) n += p->State() == game::PlatformState::Filled;

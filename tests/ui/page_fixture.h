@@ -47,11 +47,6 @@ struct PageWorld : test_support::GameTestWorld {
     game::UIManager& ui() { return *game::UIManager::Instance(*world); }
     game::UiHooks& hooks() { return game::UiHooks::Of(*world); }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world->Step(kFrame);
-    }
-    void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
-
     void Push(engine::PlatformEventKind kind, engine::Vec2 at) {
         engine::PlatformEvent ev;
         ev.kind = kind;
@@ -59,15 +54,7 @@ struct PageWorld : test_support::GameTestWorld {
         world->PushEvent(ev);
     }
     // A press and release at the centre of the control's screen rectangle, a frame each.
-    void Click(const engine::Component& control) {
-        const auto* rt = control.gameObject().GetComponent<engine::RectTransform>();
-        const engine::Rect r = rt ? rt->GetWorldRect() : engine::Rect{};
-        const engine::Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
-        Push(engine::PlatformEventKind::PointerDown, at);
-        Step();
-        Push(engine::PlatformEventKind::PointerUp, at);
-        Step();
-    }
+    void Click(const engine::Component& control) { Tap(control); }
 
     // A page of our own, registered with the manager as a scene's page would be.
     CountingPage& AddCountingPage(const std::string& name, game::PageType layer, bool isMain) {

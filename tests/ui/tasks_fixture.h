@@ -51,21 +51,6 @@ struct TasksWorld : test_support::GameTestWorld {
     game::CheckPointDataManager& checkpoints() { return *game::CheckPointDataManager::Instance(); }
     float Count(game::CurrencyType type) { return game::CurrencyDataManage::Instance()->GetCount(type); }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world->Step(kFrame);
-    }
-    void Tap(const engine::Component& control) {
-        const auto* rt = control.gameObject().GetComponent<engine::RectTransform>();
-        const engine::Rect r = rt ? rt->GetWorldRect() : engine::Rect{};
-        for (auto kind : {engine::PlatformEventKind::PointerDown, engine::PlatformEventKind::PointerUp}) {
-            engine::PlatformEvent ev;
-            ev.kind = kind;
-            ev.position = {r.x + r.w / 2, r.y + r.h / 2};
-            world->PushEvent(ev);
-            Step();
-        }
-    }
-
     game::MainPage* main = nullptr;
     int starts = 0;
 };

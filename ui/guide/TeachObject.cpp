@@ -84,7 +84,7 @@ bool TeachObject::Reachable() const {
 
 const RelativeTeachStep* TeachObject::DueEntry(RecieveTeach kind, bool anyKind) const {
     const GuideManager* guide = GuideManager::Existing();
-    const DataManager* data = DataManager::Instance();
+    const DataManager* data = DataManager::Instance(world());
     if (guide == nullptr || data == nullptr) return nullptr;
     // A lesson of the sequence shows while the main tutorial is at its step.
     if (guide->curStep != data->CurStep) return nullptr;

@@ -215,14 +215,14 @@ void LevelBarControl::BossRefresh() {
 }
 
 void LevelBarControl::ShowBossChallengeBtn(bool canShow) {
-    const CheckPointDataManager* cp = CheckPointDataManager::Instance();
+    const CheckPointDataManager* cp = CheckPointDataManager::Instance(world());
     if (cp == nullptr || cp->nowLevelTpye != LEVEL_TYPE::Normal || bossBtn == nullptr) return;
     if (boosBtnTxt) boosBtnTxt->SetTransText("DoBoss");
     bossBtn->gameObject().SetActive(false);
     const int passed = cp->PassLevel;
     const int level = cp->CurLevel;
     if (passed % 5 != 0 || level <= 0 || level >= passed) return;
-    const DataManager* data = DataManager::Instance();
+    const DataManager* data = DataManager::Instance(world());
     if (data && data->IsBossTeach) SetActive(bossTeachObj, true);
     bossBtn->gameObject().SetActive(canShow);
 }
@@ -246,7 +246,7 @@ void LevelBarControl::ClickBoss() {
 }
 
 void LevelBarControl::CheckOverPercent() {
-    CheckPointDataManager* cp = CheckPointDataManager::Instance();
+    CheckPointDataManager* cp = CheckPointDataManager::Instance(world());
     if (cp == nullptr) return;
     const int percent = cp->RefreshOverWorldPeoplePercent();
     if (percent == shownPercent_ || mapOverText == nullptr) return;

@@ -89,7 +89,7 @@ void MainPage::DOInit() {
     SetLabel(optionBtnTxt, "Option");
     BindButtons();
     if (levelBarControl) levelBarControl->Init();
-    if (const TimeItemManage* boosts = TimeItemManage::Instance()) {
+    if (const TimeItemManage* boosts = TimeItemManage::Instance(world())) {
         const float left = boosts->AutoMergeSecondsLeft();
         if (left > 0)
             if (PlatformMgr* board = PlatformMgr::Existing())
@@ -125,18 +125,18 @@ void MainPage::BindButtons() {
 }
 
 void MainPage::OnEnable() {
-    if (CurrencyDataManage* currencies = CurrencyDataManage::Instance())
+    if (CurrencyDataManage* currencies = CurrencyDataManage::Instance(world()))
         if (CurrencyAttr* gold = currencies->GetData(CurrencyType::Coin))
             gold->RegisterRefresh(Callback::Of(this, &MainPage::RefreshGold));
-    if (SkillDataManage* skills = SkillDataManage::Instance())
+    if (SkillDataManage* skills = SkillDataManage::Instance(world()))
         skills->RegsiterRefresh(Callback::Of(this, &MainPage::SkillRefresh));
 }
 
 void MainPage::OnDisable() {
-    if (CurrencyDataManage* currencies = CurrencyDataManage::Instance())
+    if (CurrencyDataManage* currencies = CurrencyDataManage::Instance(world()))
         if (CurrencyAttr* gold = currencies->GetData(CurrencyType::Coin))
             gold->RemoveRefresh(Callback::Of(this, &MainPage::RefreshGold));
-    if (SkillDataManage* skills = SkillDataManage::Instance())
+    if (SkillDataManage* skills = SkillDataManage::Instance(world()))
         skills->RemoveRefresh(Callback::Of(this, &MainPage::SkillRefresh));
 }
 
@@ -157,12 +157,12 @@ void MainPage::Refresh() {
     if (levelTxt) levelTxt->SetText(std::to_string(CurLevel()));
     ContinueBattle(world());
     if (lvTxt) {
-        const TowerDataManage* towers = TowerDataManage::Instance();
+        const TowerDataManage* towers = TowerDataManage::Instance(world());
         lvTxt->SetText("LV." + std::to_string(towers ? towers->GetTowerLevel() : 1));
     }
     if (skillImg) {
-        const SkillDataManage* skills = SkillDataManage::Instance();
-        const ImageManager* images = ImageManager::Instance();
+        const SkillDataManage* skills = SkillDataManage::Instance(world());
+        const ImageManager* images = ImageManager::Instance(world());
         if (skills && skills->CurSkillAttr && images) {
             const std::string& sprite = images->GetSprite(skills->CurSkillAttr->GetIcon());
             if (!sprite.empty()) skillImg->sprite = sprite;
@@ -183,12 +183,12 @@ void MainPage::TimeRefresh() {
 }
 
 int MainPage::TowerPrice() const {
-    const DataManager* data = DataManager::Instance();
+    const DataManager* data = DataManager::Instance(world());
     return data ? data->GetBuyTowerGold() : 0;
 }
 
 void MainPage::RefreshGold() {
-    const CurrencyDataManage* currencies = CurrencyDataManage::Instance();
+    const CurrencyDataManage* currencies = CurrencyDataManage::Instance(world());
     const float gold = currencies ? currencies->GetCount(CurrencyType::Coin) : 0;
     const int price = TowerPrice();
     if (goldTxt) {
@@ -200,7 +200,7 @@ void MainPage::RefreshGold() {
 }
 
 void MainPage::SkillRefresh() {
-    const SkillDataManage* skills = SkillDataManage::Instance();
+    const SkillDataManage* skills = SkillDataManage::Instance(world());
     const SkillAttr* skill = skills ? skills->CurSkillAttr : nullptr;
     const bool unlocked = skill && skill->cfg && CurLevel() >= skill->cfg->limitedLevel;
     if (skillBtn) skillBtn->gameObject().SetActive(unlocked);
@@ -216,18 +216,18 @@ void MainPage::ShowOfflineReward() {
     const FightingManager* flow = FightingManager::FindInstance(world());
     const int gold = flow ? flow->offlineGlodNum : 0;
     if (gold == 0 || !PageTemplateExists(world(), "OfflineRewardPop")) return;
-    if (UIManager* manager = UIManager::Instance()) manager->ShowPageByName("OfflineRewardPop");
+    if (UIManager* manager = UIManager::Instance(world())) manager->ShowPageByName("OfflineRewardPop");
 }
 
 void MainPage::BuyTowerClick() {
     engine::World& w = world();
-    const CurrencyDataManage* currencies = CurrencyDataManage::Instance();
+    const CurrencyDataManage* currencies = CurrencyDataManage::Instance(world());
     const float gold = currencies ? currencies->GetCount(CurrencyType::Coin) : 0;
     const int price = TowerPrice();
     if (gold >= static_cast<float>(price)) {
         PlatformMgr* board = PlatformMgr::Existing();
         if (board && board->BuyTowerWithGold()) {
-            DataManager* data = DataManager::Instance();
+            DataManager* data = DataManager::Instance(world());
             if (data && CurLevel() == 1) {
                 if (data->CurStep == TeachStep::FirstBuy) {
                     data->SetTeach(TeachStep::SceondBuy);
@@ -239,12 +239,12 @@ void MainPage::BuyTowerClick() {
                 }
             }
         }
-    } else if (const PlayerDataManage* player = PlayerDataManage::Instance();
+    } else if (const PlayerDataManage* player = PlayerDataManage::Instance(world());
                !player || !player->IsDoubleReward()) {
         if (MainPageHooks& h = MainPageHooks::Of(w); h.showTimeItemPop)
             h.showTimeItemPop(TimeItemType::Reward);
         else if (PageTemplateExists(w, "TimeItemPop"))
-            if (UIManager* manager = UIManager::Instance()) manager->ShowPageByName("TimeItemPop");
+            if (UIManager* manager = UIManager::Instance(world())) manager->ShowPageByName("TimeItemPop");
     } else {
         platform::LogInfo("处于双倍收益状态，不可购买！");
     }
@@ -252,13 +252,13 @@ void MainPage::BuyTowerClick() {
 }
 
 void MainPage::AutoMergeClick() {
-    DataManager* data = DataManager::Instance();
+    DataManager* data = DataManager::Instance(world());
     if (data && data->gameFailedTeach == GameFailedTeach::Merge) {
         SetActive(autoMergeTeachBtn, false);
         data->SetGameFailedTeach(GameFailedTeach::Finish);
     }
     platform::LogInfo("ClickAuto");
-    TimeItemManage* boosts = TimeItemManage::Instance();
+    TimeItemManage* boosts = TimeItemManage::Instance(world());
     if (boosts == nullptr) return;
     const engine::ObjectId self = gameObject().id();
     engine::World* w = &world();
@@ -287,16 +287,16 @@ void MainPage::RefreshAutoMerger(float second) {
 }
 
 void MainPage::SkillClick() {
-    SkillDataManage* skills = SkillDataManage::Instance();
+    SkillDataManage* skills = SkillDataManage::Instance(world());
     if (skills == nullptr || skills->CurSkillAttr == nullptr || !skills->CurSkillAttr->IsCanRelese()) return;
-    if (const DataManager* data = DataManager::Instance(); data && data->CurStep == TeachStep::Skill)
+    if (const DataManager* data = DataManager::Instance(world()); data && data->CurStep == TeachStep::Skill)
         SetActive(skillTeachBtn, false);
     SkillDoRealese();
     SkillRefresh();
 }
 
 void MainPage::SkillDoRealese() {
-    SkillDataManage* skills = SkillDataManage::Instance();
+    SkillDataManage* skills = SkillDataManage::Instance(world());
     if (skills == nullptr || !skills->ReleaseSkill()) return;
     if (BattleScene* battle = BattleScene::Instance(world())) battle->DoSkillHurt(skills->SkillHurtValue());
     const SkillType type = skills->CurSkillType;
@@ -326,7 +326,7 @@ void MainPage::PlaySound(std::string_view clip) {
 
 void MainPage::OpenFullPage(std::string_view name) {
     if (!PageTemplateExists(world(), name)) return;
-    UIManager* manager = UIManager::Instance();
+    UIManager* manager = UIManager::Instance(world());
     if (manager == nullptr) return;
     if (manager->ShowPageByName(name)) Hide();
 }
@@ -353,13 +353,13 @@ void MainPage::TowerClick() {
 
 void MainPage::DailyAwardClick() {
     if (!PageTemplateExists(world(), "DailyAwardPop")) return;
-    if (UIManager* manager = UIManager::Instance()) manager->ShowPageByName("DailyAwardPop");
+    if (UIManager* manager = UIManager::Instance(world())) manager->ShowPageByName("DailyAwardPop");
 }
 
 void MainPage::OptionClick() {
     PlaySound("Click_2");
     if (!PageTemplateExists(world(), "OptionPop")) return;
-    if (UIManager* manager = UIManager::Instance()) manager->ShowPageByName("OptionPop");
+    if (UIManager* manager = UIManager::Instance(world())) manager->ShowPageByName("OptionPop");
 }
 
 void MainPage::OnClickActivity() {
@@ -367,46 +367,35 @@ void MainPage::OnClickActivity() {
         OpenFullPage("ActivityPage");
         return;
     }
-    if (UIManager* manager = UIManager::Instance()) manager->ShowMessage("ActivityNotOpen");
+    if (UIManager* manager = UIManager::Instance(world())) manager->ShowMessage("ActivityNotOpen");
 }
 
 void MainPage::DoubleDamageClick() {
-    // The boost pop-up explains the boost and counts the day's videos; without it, one video.
-    if (MainPageHooks& h = MainPageHooks::Of(world()); h.showTimeItemPop) {
-        h.showTimeItemPop(TimeItemType::Damage);
-        return;
-    }
-    if (TimeItemManage* boosts = TimeItemManage::Instance())
-        boosts->WatchForButton(TimeItemType::Damage,
-                               [this, self = gameObject().id(), w = &world()](bool watched) {
-                                   if (!watched) {
-                                       if (UIManager* manager = UIManager::Instance(*w))
-                                           manager->ShowMessage("WATCH_FAILED");
-                                       return;
-                                   }
-                                   if (w->Find(self)) RefreshBoostButtons();
-                               });
+    OfferBoost(TimeItemType::Damage);
 }
 
 void MainPage::DoubleRewardClick() {
+    OfferBoost(TimeItemType::Reward);
+}
+
+void MainPage::OfferBoost(TimeItemType type) {
+    // The boost pop-up explains the boost and counts the day's videos; without it, one video.
     if (MainPageHooks& h = MainPageHooks::Of(world()); h.showTimeItemPop) {
-        h.showTimeItemPop(TimeItemType::Reward);
+        h.showTimeItemPop(type);
         return;
     }
-    if (TimeItemManage* boosts = TimeItemManage::Instance())
-        boosts->WatchForButton(TimeItemType::Reward,
-                               [this, self = gameObject().id(), w = &world()](bool watched) {
-                                   if (!watched) {
-                                       if (UIManager* manager = UIManager::Instance(*w))
-                                           manager->ShowMessage("WATCH_FAILED");
-                                       return;
-                                   }
-                                   if (w->Find(self)) RefreshBoostButtons();
-                               });
+    if (TimeItemManage* boosts = TimeItemManage::Instance(world()))
+        boosts->WatchForButton(type, [this, self = gameObject().id(), w = &world()](bool watched) {
+            if (!watched) {
+                if (UIManager* manager = UIManager::Instance(*w)) manager->ShowMessage("WATCH_FAILED");
+                return;
+            }
+            if (w->Find(self)) RefreshBoostButtons();
+        });
 }
 
 void MainPage::RefreshBoostButtons() {
-    const TimeItemManage* boosts = TimeItemManage::Instance();
+    const TimeItemManage* boosts = TimeItemManage::Instance(world());
     // The countdown of a running boost; the icon alone says what an idle one offers.
     const auto show = [boosts](engine::Text* label, TimeItemType type) {
         if (label == nullptr) return;
@@ -442,13 +431,14 @@ void MainPage::RefreshNavigation() {
 void MainPage::RefreshRedPoint() {
     if (towerBtnRedPoint == nullptr) return;
     bool due = false;
-    if (const TechnologyDataManage* tech = TechnologyDataManage::Instance())
+    if (const TechnologyDataManage* tech = TechnologyDataManage::Instance(world()))
         due = due || tech->GetUnlockNewTechnology();
-    if (const SkillDataManage* skills = SkillDataManage::Instance()) due = due || skills->GetUnLockNewSkill();
+    if (const SkillDataManage* skills = SkillDataManage::Instance(world()))
+        due = due || skills->GetUnLockNewSkill();
     // Task and achievement rewards wait behind the same button once the early game is over.
     if (!due && CurLevel() > kTaskRedPointLevel) {
-        const DailyTaskManage* tasks = DailyTaskManage::Instance();
-        const AchievementDataManage* achievements = AchievementDataManage::Instance();
+        const DailyTaskManage* tasks = DailyTaskManage::Instance(world());
+        const AchievementDataManage* achievements = AchievementDataManage::Instance(world());
         due = (tasks && tasks->CheckReward()) || (achievements && achievements->CheckReward());
     }
     towerBtnRedPoint->SetActive(due);
@@ -459,7 +449,7 @@ void MainPage::TeachInfo() {
          {teachBuyBtn, towerBtn, boxBtn, levelUpBtn, doubleAttackTeachBtn, skillTeachBtn, autoMergeTeachBtn,
           mergeTeachObj, battleTeachObj, tecnologyTeachObj})
         SetActive(hint, false);
-    DataManager* data = DataManager::Instance();
+    DataManager* data = DataManager::Instance(world());
     if (data == nullptr) return;
     if (data->CurStep == TeachStep::Teach_End && data->technolgyTeach == TeachnolgyTeach::Finish) return;
     if (static_cast<int>(data->CurStep) <= static_cast<int>(TeachStep::DoMove)) {
@@ -487,7 +477,7 @@ void MainPage::TeachInfo() {
         return;
     }
     if (data->CurStep == TeachStep::TowerUp) {
-        const TowerDataManage* towers = TowerDataManage::Instance();
+        const TowerDataManage* towers = TowerDataManage::Instance(world());
         if (towers && towers->HasUpgrade()) {
             data->SetTeach(TeachStep::OpenBox);
         } else if (towers && towers->CheckCanTeachTower()) {
@@ -505,7 +495,7 @@ void MainPage::TeachInfo() {
         }
     }
     if (data->CurStep == TeachStep::LevelCard) {
-        const ToolCardDataManage* tools = ToolCardDataManage::Instance();
+        const ToolCardDataManage* tools = ToolCardDataManage::Instance(world());
         const int check = tools ? tools->CheckTeach() : 1;
         if (check == 0) {
             SetActive(levelUpBtn, true);
@@ -514,7 +504,7 @@ void MainPage::TeachInfo() {
         if (check == 1) data->SetTeach(TeachStep::Skill);
     }
     if (data->CurStep == TeachStep::Skill) {
-        SkillDataManage* skills = SkillDataManage::Instance();
+        SkillDataManage* skills = SkillDataManage::Instance(world());
         if (skills && skills->CurSkillAttr && skills->CurSkillAttr->CurReleaseNum() == 0 &&
             skills->CheckSkillFirstUnlock()) {
             skills->SetTeachSkill();
@@ -535,7 +525,7 @@ void MainPage::TeachInfo() {
         if (data->technolgyTeach == TeachnolgyTeach::Finish ||
             PassLevel() < UIDefine::Technology_Unlock_Level)
             return;
-        const TechnologyDataManage* tech = TechnologyDataManage::Instance();
+        const TechnologyDataManage* tech = TechnologyDataManage::Instance(world());
         if (tech && tech->CheckTeach())
             SetActive(tecnologyTeachObj, true);
         else
@@ -550,7 +540,7 @@ void MainPage::Update() {
     if (world().time().timeScale == 0) return;
     if (!world().input().GetKeyDown(engine::Key::Back)) return;
     if (!PageTemplateExists(world(), "ExitPage")) return;
-    if (UIManager* manager = UIManager::Instance()) manager->ShowPageByName("ExitPage");
+    if (UIManager* manager = UIManager::Instance(world())) manager->ShowPageByName("ExitPage");
 }
 
 void MainPage::Load(engine::ComponentReader& reader) {

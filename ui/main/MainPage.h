@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/config/Enums.h"
 #include "ui/core/BaseUIForm.h"
 
 namespace engine {
@@ -104,6 +105,8 @@ class MainPage : public BaseUIForm {
     void OnClickActivity();
     void DoubleDamageClick();
     void DoubleRewardClick();
+    // Shows the boost pop-up, or without one plays the boost video straight away.
+    void OfferBoost(TimeItemType type);
     void TeachInfo();
 
     void OnEnable() override;

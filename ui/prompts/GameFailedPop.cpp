@@ -70,13 +70,13 @@ void GameFailedPop::Close() {
 
 void GameFailedPop::DoubleDamageClick() {
     Close();
-    if (DataManager* data = DataManager::Instance();
+    if (DataManager* data = DataManager::Instance(world());
         data && data->gameFailedTeach == GameFailedTeach::DoubleAttack)
         data->SetGameFailedTeach(GameFailedTeach::MergeIdle);
     if (MainPageHooks& h = MainPageHooks::Of(world()); h.showTimeItemPop) {
         h.showTimeItemPop(TimeItemType::Damage);
     } else if (world().resources().Exists(std::string(UIPageURL) + "TimeItemPop")) {
-        if (UIManager* manager = UIManager::Instance()) manager->ShowPageByName("TimeItemPop");
+        if (UIManager* manager = UIManager::Instance(world())) manager->ShowPageByName("TimeItemPop");
     }
 }
 
@@ -91,7 +91,7 @@ void GameFailedPop::UpgradeTechnologyClick() {
 }
 
 void GameFailedPop::OpenTurretPage(int tab) {
-    UIManager* manager = UIManager::Instance();
+    UIManager* manager = UIManager::Instance(world());
     if (manager == nullptr) return;
     if (!world().resources().Exists(std::string(UIPageURL) + "TurretPage")) return;
     manager->jumpToPageIndex = tab;

@@ -36,7 +36,7 @@ void AwardCardItem::Init(int id, int _count, int quailty) {
     count = _count;
     quality = quailty;
     engine::World& w = world();
-    const DataManager* items = DataManager::Instance();
+    const DataManager* items = DataManager::Instance(world());
     const ItemData* record = items ? items->GetCfgItemData(id) : nullptr;
     store_ui::SetText(nameTxt, record ? store_ui::Tr(w, record->name) : std::string());
     store_ui::SetText(countTxt, "X" + std::to_string(_count));
@@ -70,7 +70,7 @@ void AwardCardItem::Init(int id, int _count, int quailty) {
 
 void AwardCardItem::ShowTechnology(int id) {
     engine::World& w = world();
-    const ConfigMgr* cfg = ConfigMgr::Instance();
+    const ConfigMgr* cfg = ConfigMgr::Instance(world());
     const TechnologyStaticData* core = cfg ? cfg->FindTechnology(id) : nullptr;
     if (core == nullptr) return;
     if (technologyNameTxt) {

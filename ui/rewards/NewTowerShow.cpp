@@ -17,7 +17,7 @@ void NewTowerShow::Awake() {
 void NewTowerShow::Init(int id, std::function<void()> confirmed) {
     towerId = id;
     confirmed_ = std::move(confirmed);
-    const DataManager* items = DataManager::Instance();
+    const DataManager* items = DataManager::Instance(world());
     const ItemData* record = items ? items->GetCfgItemData(id) : nullptr;
     store_ui::SetText(nameTxt, record ? store_ui::Tr(world(), record->name) : std::string());
     store_ui::SetText(titleTxt, store_ui::Tr(world(), "New_Tower_Title"));

@@ -39,7 +39,7 @@ void OfflineRewardPop::SetGoldNum(int num) {
 
 void OfflineRewardPop::ADSClick() {
     if (isClick) return;
-    SDKManager* services = SDKManager::Instance();
+    SDKManager* services = SDKManager::Instance(world());
     if (services == nullptr) return;
     isClick = true;
     services->ShowADS(kPlacement, [this, id = gameObject().id(), w = &world()](bool watched) {

@@ -47,7 +47,7 @@ void OpenBoxPage::DOInit() {
 void OpenBoxPage::SetBox(BoxType type) {
     boxtype = type;
     curCardIndex = 0;
-    BoxDataManager* boxes = BoxDataManager::Instance();
+    BoxDataManager* boxes = BoxDataManager::Instance(world());
     boxPageDatas = boxes ? boxes->OpenBox(type) : std::vector<BoxPageData>{};
     if (boxPageDatas.empty())
         platform::LogError("OpenBoxPage: box " + std::to_string(static_cast<int>(type)) + " opened empty");
@@ -163,14 +163,14 @@ void OpenBoxPage::DoShowAllCard() {
         item->Init(boxPageDatas[i].itemid, boxPageDatas[i].itemCount, boxPageDatas[i].quailty);
     }
     used_ = boxPageDatas.size();
-    const SDKManager* services = SDKManager::Instance();
+    const SDKManager* services = SDKManager::Instance(world());
     if (adsBtn)
         store_ui::SetActive(&adsBtn->gameObject(), services && services->GetADSNum(kExtraCardPlacement) > 0);
 }
 
 void OpenBoxPage::ADSClick() {
     if (isAdsing) return;
-    SDKManager* services = SDKManager::Instance();
+    SDKManager* services = SDKManager::Instance(world());
     if (services == nullptr) return;
     isAdsing = true;
     services->ShowADS(kExtraCardPlacement, [this, id = gameObject().id(), w = &world()](bool watched) {
@@ -186,7 +186,7 @@ void OpenBoxPage::ADSClick() {
 }
 
 void OpenBoxPage::CreatADSItem() {
-    BoxDataManager* boxes = BoxDataManager::Instance();
+    BoxDataManager* boxes = BoxDataManager::Instance(world());
     if (boxes == nullptr) return;
     for (const BoxPageData& line : boxes->OpenExtraOne(boxtype)) {
         boxPageDatas.push_back(line);
@@ -216,9 +216,9 @@ void OpenBoxPage::Close() {
     std::function<void()> back = std::move(closeBack_);
     closeBack_ = {};
     if (back) back();
-    const CheckPointDataManager* cp = CheckPointDataManager::Instance();
+    const CheckPointDataManager* cp = CheckPointDataManager::Instance(world());
     if (cp && cp->nowLevelTpye == LEVEL_TYPE::Normal && world().store().GetInt(kTeachScoreKey, 0) == 1)
-        if (UIManager* manager = UIManager::Instance())
+        if (UIManager* manager = UIManager::Instance(world()))
             if (world().resources().Exists(std::string(UIPageURL) + "ScorePop"))
                 manager->ShowPageByName("ScorePop");
 }

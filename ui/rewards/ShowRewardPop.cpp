@@ -49,7 +49,7 @@ void ShowRewardPop::DOInit() {
 }
 
 bool ShowRewardPop::IsCoinLevel() const {
-    const CheckPointDataManager* cp = CheckPointDataManager::Instance();
+    const CheckPointDataManager* cp = CheckPointDataManager::Instance(world());
     return cp && cp->nowLevelTpye == LEVEL_TYPE::Coin;
 }
 
@@ -58,7 +58,7 @@ void ShowRewardPop::Show() {
     paid_ = false;
     adsing_ = false;
     for (engine::GameObject* row : rows) row->SetActive(false);
-    const StoreDataManage* store = StoreDataManage::Instance();
+    const StoreDataManage* store = StoreDataManage::Instance(world());
     std::size_t i = 0;
     if (store && scrollRect) {
         // As many columns as rewards, up to four, so a short list sits in the middle.
@@ -84,7 +84,7 @@ void ShowRewardPop::Show() {
         }
     }
     // Only the coin level's own reward doubles: a purchase shown during a coin level does not.
-    const CheckPointDataManager* cp = CheckPointDataManager::Instance();
+    const CheckPointDataManager* cp = CheckPointDataManager::Instance(world());
     const bool special = isSpecial && cp && cp->nowLevelTpye != LEVEL_TYPE::Normal;
     if (adBtn) store_ui::SetActive(&adBtn->gameObject(), special);
 }
@@ -106,8 +106,8 @@ void ShowRewardPop::GetAward(int _times) {
     if (paid_) return;
     paid_ = true;
     if (isSpecial && IsCoinLevel()) {
-        StoreDataManage* store = StoreDataManage::Instance();
-        DataManager* items = DataManager::Instance();
+        StoreDataManage* store = StoreDataManage::Instance(world());
+        DataManager* items = DataManager::Instance(world());
         if (store && items)
             if (auto it = store->showRewardDictionary.find("icon_dim");
                 it != store->showRewardDictionary.end())
@@ -117,12 +117,12 @@ void ShowRewardPop::GetAward(int _times) {
 }
 
 void ShowRewardPop::BackToNormal() {
-    if (UIManager* manager = UIManager::Instance()) manager->GoToLevel(LEVEL_TYPE::Normal);
+    if (UIManager* manager = UIManager::Instance(world())) manager->GoToLevel(LEVEL_TYPE::Normal);
 }
 
 void ShowRewardPop::ADBClick() {
     if (adsing_ || paid_) return;
-    SDKManager* services = SDKManager::Instance();
+    SDKManager* services = SDKManager::Instance(world());
     if (services == nullptr) return;
     adsing_ = true;
     services->ShowADS(kCoinLevelPlacement, [this, id = gameObject().id(), w = &world()](bool watched) {
@@ -146,7 +146,7 @@ void ShowRewardPop::Close() {
     if (special) GetAward(1);
     BaseUIForm::Close();
     isSpecial = false;
-    if (StoreDataManage* store = StoreDataManage::Instance()) store->showRewardDictionary.clear();
+    if (StoreDataManage* store = StoreDataManage::Instance(world())) store->showRewardDictionary.clear();
     if (special) BackToNormal();
 }
 

@@ -36,14 +36,14 @@ void TimeItemPop::DOInit() {
 
 void TimeItemPop::SetType(TimeItemType _type) {
     type = _type;
-    const TimeItemManage* boosts = TimeItemManage::Instance();
+    const TimeItemManage* boosts = TimeItemManage::Instance(world());
     const TimeItemAttr* boost = boosts ? boosts->GetData(type) : nullptr;
     if (InDoubleAttackLesson(type) && boost && boost->saveData.activeNum > 0) EndDoubleAttackLesson();
 }
 
 void TimeItemPop::Refresh() {
     engine::World& w = world();
-    const TimeItemManage* boosts = TimeItemManage::Instance();
+    const TimeItemManage* boosts = TimeItemManage::Instance(world());
     const TimeItemAttr* boost = boosts ? boosts->GetData(type) : nullptr;
     if (boost == nullptr || boost->cfg == nullptr) return;
     store_ui::SetText(nameTxt, store_ui::Tr(w, boost->cfg->name));
@@ -60,14 +60,14 @@ void TimeItemPop::Refresh() {
 }
 
 void TimeItemPop::TimeRefresh() {
-    const TimeItemManage* boosts = TimeItemManage::Instance();
+    const TimeItemManage* boosts = TimeItemManage::Instance(world());
     const TimeItemAttr* boost = boosts ? boosts->GetData(type) : nullptr;
     store_ui::SetText(timeTxt, boost ? boost->GetCoolTimeStr() : std::string("00:00"));
 }
 
 void TimeItemPop::WatchClick() {
     if (watching_) return;
-    TimeItemManage* boosts = TimeItemManage::Instance();
+    TimeItemManage* boosts = TimeItemManage::Instance(world());
     if (boosts == nullptr) return;
     if (InDoubleAttackLesson(type)) {
         EndDoubleAttackLesson();
@@ -89,7 +89,7 @@ void TimeItemPop::WatchClick() {
 }
 
 void TimeItemPop::FlyDiamonds() {
-    UIManager* manager = UIManager::Instance();
+    UIManager* manager = UIManager::Instance(world());
     auto* main = manager ? dynamic_cast<MainPage*>(manager->mainPage()) : nullptr;
     if (main == nullptr || main->storeBtn == nullptr || watchBtn == nullptr) return;
     manager->SetMoneyEffect(&transform(), watchBtn->transform().position(),

@@ -60,7 +60,7 @@ void StoreItem::Awake() {
 
 StoreAttr* StoreItem::Attr() {
     if (storeAttr == nullptr && storeId != 0)
-        if (StoreDataManage* store = StoreDataManage::Instance())
+        if (StoreDataManage* store = StoreDataManage::Instance(world()))
             storeAttr = store->GetDataByStoreId(storeId);
     return storeAttr;
 }
@@ -69,7 +69,7 @@ void StoreItem::SetData(StoreAttr& attr) {
     storeAttr = &attr;
     storeId = attr.id;
     if (curIcon && ItemUtil::GetItemType(attr.FirstAwardId()) == ItemType::TechDebris)
-        if (const DataManager* items = DataManager::Instance())
+        if (const DataManager* items = DataManager::Instance(world()))
             store_ui::SetSprite(curIcon, items->GetItemSpName(attr.FirstAwardId()));
     Refresh();
 }
@@ -77,7 +77,7 @@ void StoreItem::SetData(StoreAttr& attr) {
 void StoreItem::OnEnable() {
     const StoreAttr* attr = Attr();
     if (attr && attr->IsAds() && !attr->IgnoresCoolDown() && !ticking_)
-        if (TimeManager* clock = TimeManager::Instance()) {
+        if (TimeManager* clock = TimeManager::Instance(world())) {
             clock->RegisterAction(Callback::Of(this, &StoreItem::Refresh));
             ticking_ = true;
         }
@@ -101,7 +101,7 @@ bool StoreItem::CanClick() const {
 }
 
 bool StoreItem::IsPurchased(const StoreAttr& attr) const {
-    const StoreDataManage* store = StoreDataManage::Instance();
+    const StoreDataManage* store = StoreDataManage::Instance(world());
     if (store == nullptr) return false;
     switch (attr.id) {
         case StoreDataManage::kVipId:
@@ -151,7 +151,7 @@ void StoreItem::Refresh() {
     if (buyBtn && attr->available()) {
         if (engine::Transform* count = buyBtn->transform().Find("count")) {
             auto* label = count->gameObject().GetComponent<engine::Text>();
-            const StoreDataManage* store = StoreDataManage::Instance();
+            const StoreDataManage* store = StoreDataManage::Instance(world());
             const bool boughtToday =
                 store && (attr->id >= 42 && attr->id <= 44) && store->GetDayGiftBag(attr->id);
             SetText(label,
@@ -251,7 +251,7 @@ void StoreDebrisItem::Awake() {
 
 StoreAttr* StoreDebrisItem::Attr() {
     if (storeAttr == nullptr && storeId != 0)
-        if (StoreDataManage* store = StoreDataManage::Instance())
+        if (StoreDataManage* store = StoreDataManage::Instance(world()))
             storeAttr = store->GetDataByStoreId(storeId);
     return storeAttr;
 }
@@ -293,7 +293,7 @@ void StoreDebrisItem::BuyClick() {
 }
 
 void StoreDebrisItem::Paid(StoreAttr& attr, bool ok, bool firstPurchase) {
-    StoreDataManage* store = StoreDataManage::Instance();
+    StoreDataManage* store = StoreDataManage::Instance(world());
     if (store == nullptr) return;
     if (!ok) {
         store->BuyFail(attr);
@@ -339,7 +339,7 @@ void StoreTechItem::Refresh() {
     engine::World& w = world();
     const StoreAttr& attr = *storeAttr;
     // The offers share one entry name; the core's own name says which one this is.
-    const ConfigMgr* cfg = ConfigMgr::Instance();
+    const ConfigMgr* cfg = ConfigMgr::Instance(world());
     const TechnologyStaticData* core = cfg ? cfg->FindTechnology(attr.FirstAwardId()) : nullptr;
     SetText(nameTxt, Tr(w, core ? core->name : attr.cfg->name));
     if (curIcon) store_ui::SetSprite(curIcon, core ? core->icon : attr.cfg->icon);

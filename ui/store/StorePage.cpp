@@ -34,7 +34,7 @@ void OpenBox(BoxType type) {
 }  // namespace
 
 void StorePage::DOInit() {
-    StoreDataManage* store = StoreDataManage::Instance();
+    StoreDataManage* store = StoreDataManage::Instance(world());
     if (storeItems[0])
         storeItems[0]->successAction = [this](StoreAttr& attr) {
             StoreDataManage* s = StoreDataManage::Instance();
@@ -108,10 +108,10 @@ void StorePage::Refresh() {
     for (StoreDebrisItem* item : debrisItems)
         if (item) item->Refresh();
     for (StoreTechItem* item : storeTechItems) item->Refresh();
-    const CheckPointDataManager* cp = CheckPointDataManager::Instance();
+    const CheckPointDataManager* cp = CheckPointDataManager::Instance(world());
     store_ui::SetActive(techItemMask, !cp || cp->PassLevel <= kTechnologyUnlockLevel);
-    const DataManager* data = DataManager::Instance();
-    const StoreDataManage* store = StoreDataManage::Instance();
+    const DataManager* data = DataManager::Instance(world());
+    const StoreDataManage* store = StoreDataManage::Instance(world());
     store_ui::SetActive(boxTeach,
                         data && store && data->CurStep == TeachStep::OpenBox && store->CheckTeach());
     const bool score =
@@ -126,14 +126,14 @@ void StorePage::TimeRefresh() {
 }
 
 void StorePage::RefreshBalance() {
-    const CurrencyDataManage* currencies = CurrencyDataManage::Instance();
+    const CurrencyDataManage* currencies = CurrencyDataManage::Instance(world());
     if (currencies == nullptr) return;
     store_ui::SetText(diamondTxt, Conversion::StringUnit(currencies->GetCount(CurrencyType::Diamond)));
     store_ui::SetText(goldTxt, Conversion::StringUnit(currencies->GetCount(CurrencyType::Coin)));
 }
 
 void StorePage::ADSBoxTeachClick() {
-    DataManager* data = DataManager::Instance();
+    DataManager* data = DataManager::Instance(world());
     if (data == nullptr || data->CurStep != TeachStep::OpenBox) return;
     store_ui::SetActive(boxTeach, false);
     data->SetTeach(TeachStep::LevelCard);
@@ -150,7 +150,7 @@ void StorePage::AdsBoxTeach() {
 }
 
 void StorePage::StoreBuy(StoreAttr& entry) {
-    if (StoreDataManage* store = StoreDataManage::Instance()) (void)store->CollectAwards(entry);
+    if (StoreDataManage* store = StoreDataManage::Instance(world())) (void)store->CollectAwards(entry);
     Refresh();
 }
 

@@ -101,7 +101,7 @@ void ActivityPageChild::Refresh() {
     if (decText) decText->SetTransText(attr.cfg->desc);
     if (countText)
         countText->SetFormat("Activity_Remaining_Times", std::to_string(std::max(0, attr.RemainingPlays())));
-    const ActivityDataManager* activities = ActivityDataManager::Instance();
+    const ActivityDataManager* activities = ActivityDataManager::Instance(world());
     const bool canStart = Playable() && activities && activities->CanStart(attr) && !InSpecialLevel();
     ShowFor(startBtn, canStart);
     ShowFor(lockText, !canStart);
@@ -122,7 +122,7 @@ void ActivityPageChild::Refresh() {
 }
 
 void ActivityPageChild::StartClick() {
-    ActivityDataManager* activities = ActivityDataManager::Instance();
+    ActivityDataManager* activities = ActivityDataManager::Instance(world());
     if (mActivityAttr == nullptr || activities == nullptr || !Playable()) return;
     UIManager* manager = UIManager::Instance(world());
     const std::string refused = activities->TryStart(*mActivityAttr);
@@ -160,7 +160,7 @@ void ActivityPage::DOInit() {
 void ActivityPage::Refresh() {
     for (ActivityPageChild* child : children) world().Destroy(child->gameObject());
     children.clear();
-    const ActivityDataManager* activities = ActivityDataManager::Instance();
+    const ActivityDataManager* activities = ActivityDataManager::Instance(world());
     if (activities == nullptr) return;
     for (const auto& attr : activities->activityAttrs) {
         engine::GameObject* go = world().resources().Instantiate(activityPageChild, childRect);

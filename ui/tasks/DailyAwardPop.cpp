@@ -54,7 +54,7 @@ void DailyAwardPop::DOInit() {
     if (getTxt) getTxt->SetTransText("Sign_Up");
     if (getBtn) getBtn->onClick.AddListener([this] { SignClick(); });
     if (closeBtn) closeBtn->onClick.AddListener([this] { OnBack(); });
-    const DailyAwardSystem* system = DailyAwardSystem::Instance();
+    const DailyAwardSystem* system = DailyAwardSystem::Instance(world());
     if (system == nullptr) return;
     for (const auto& award : system->dailyAwardAttrs) {
         if (award->id == kLastDay) {
@@ -80,14 +80,14 @@ void DailyAwardPop::Show() {
 }
 
 void DailyAwardPop::Refresh() {
-    const DailyAwardSystem* system = DailyAwardSystem::Instance();
+    const DailyAwardSystem* system = DailyAwardSystem::Instance(world());
     if (getBtn) getBtn->SetInteractable(system && system->CheckCanGet());
     for (DailyAwardChild* child : awards) child->Refresh();
     if (lastDay) lastDay->Refresh();
 }
 
 void DailyAwardPop::SignClick() {
-    DailyAwardSystem* system = DailyAwardSystem::Instance();
+    DailyAwardSystem* system = DailyAwardSystem::Instance(world());
     if (system == nullptr) return;
     const DailyAwardClaim claim = system->Claim();
     if (claim.box) {

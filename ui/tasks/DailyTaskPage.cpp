@@ -66,7 +66,7 @@ void DailyTaskChild::Refresh() {
 
 void DailyTaskChild::Click() {
     if (taskAttr == nullptr || taskAttr->saveData.state != DailyTaskState::CanGet) return;
-    if (DailyTaskManage* tasks = DailyTaskManage::Instance()) tasks->Claim(*taskAttr);
+    if (DailyTaskManage* tasks = DailyTaskManage::Instance(world())) tasks->Claim(*taskAttr);
     if (auto* page = gameObject().GetComponentInParent<DailyTaskPage>()) page->Refresh();
 }
 
@@ -86,7 +86,7 @@ void AchievementChild::Refresh() {
 
 void AchievementChild::Click() {
     if (achievementData == nullptr || achievementData->saveData.state != AchieveState::CanGet) return;
-    if (AchievementDataManage* achievements = AchievementDataManage::Instance())
+    if (AchievementDataManage* achievements = AchievementDataManage::Instance(world()))
         achievements->Claim(*achievementData);
     if (auto* page = gameObject().GetComponentInParent<DailyTaskPage>()) page->Refresh();
 }
@@ -96,7 +96,7 @@ void DailyTaskPage::DOInit() {
     if (achieveMentTxt) achieveMentTxt->SetTransText("Achievement_Title");
     if (closeBtn) closeBtn->onClick.AddListener([this] { Close(); });
     BuildTaskRows();
-    if (const AchievementDataManage* achievements = AchievementDataManage::Instance())
+    if (const AchievementDataManage* achievements = AchievementDataManage::Instance(world()))
         for (AchievementAttr* a : achievements->GetList())
             if (AchievementChild* row = MakeRow<AchievementChild>(world(), achieveMentPre, taskListTran)) {
                 row->Init(*a);
@@ -105,7 +105,7 @@ void DailyTaskPage::DOInit() {
 }
 
 void DailyTaskPage::BuildTaskRows() {
-    const DailyTaskManage* tasks = DailyTaskManage::Instance();
+    const DailyTaskManage* tasks = DailyTaskManage::Instance(world());
     std::vector<int> today;
     if (tasks)
         for (const DailyTaskAttr* t : tasks->todayTask) today.push_back(t->id);
