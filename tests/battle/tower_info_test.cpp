@@ -59,9 +59,9 @@ class TowerTap : public ::testing::Test {
             [this](game::Tower& t) { tapped.push_back(&t); });
     }
     void Tap(engine::Vec2 at, engine::Vec2 release) {
-        w.Push(engine::PlatformEventKind::PointerDown, at);
-        w.Push(engine::PlatformEventKind::PointerMove, release);
-        w.Push(engine::PlatformEventKind::PointerUp, release);
+        w.PushPointer(engine::PlatformEventKind::PointerDown, at);
+        w.PushPointer(engine::PlatformEventKind::PointerMove, release);
+        w.PushPointer(engine::PlatformEventKind::PointerUp, release);
     }
     board_test::BoardWorld w;
     std::vector<game::Tower*> tapped;
@@ -86,9 +86,9 @@ TEST_F(TowerTap, ADragIsNoTapAndStillMerges) {
     EXPECT_EQ(w.P(1).RelativeTower()->Level(), 4);
     // A short drag past the tap distance that comes back home is no tap either.
     const engine::Vec2 at = w.TowerPoint(1);
-    w.Push(engine::PlatformEventKind::PointerDown, at);
-    w.Push(engine::PlatformEventKind::PointerMove, {at.x + 40, at.y});
-    w.Push(engine::PlatformEventKind::PointerUp, {at.x + 40, at.y});
+    w.PushPointer(engine::PlatformEventKind::PointerDown, at);
+    w.PushPointer(engine::PlatformEventKind::PointerMove, {at.x + 40, at.y});
+    w.PushPointer(engine::PlatformEventKind::PointerUp, {at.x + 40, at.y});
     EXPECT_TRUE(tapped.empty());
 }
 
