@@ -92,7 +92,7 @@ void BoardInfoPanel::ShowTower(Tower& tower) {
              TowerLines(info));
     // Bench towers do not shoot: their range would mislead.
     const bool shoots = tower.relactivePlatform && tower.relactivePlatform->inBattle;
-    if (EffectsManager* effects = EffectsManager::Instance(); effects && shoots)
+    if (EffectsManager* effects = EffectsManager::Instance(world()); effects && shoots)
         if (engine::GameObject* circle = effects->GetTowerRange(info.now.range)) {
             circle->transform().SetPosition(tower.transform().position());
             ownsRange_ = true;
@@ -118,7 +118,7 @@ void BoardInfoPanel::Hide() {
 void BoardInfoPanel::HideRange() {
     if (!ownsRange_) return;
     ownsRange_ = false;
-    if (EffectsManager* effects = EffectsManager::Instance()) effects->HideTowerRange();
+    if (EffectsManager* effects = EffectsManager::Instance(world())) effects->HideTowerRange();
 }
 
 void BoardInfoPanel::SetTexts(const std::string& head, const std::string& lines) {

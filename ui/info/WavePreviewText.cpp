@@ -13,7 +13,7 @@ void WavePreviewText::Load(engine::ComponentReader& reader) {
 }
 
 void WavePreviewText::Update() {
-    const CheckPointDataManager* checkpoints = CheckPointDataManager::Instance();
+    const CheckPointDataManager* checkpoints = CheckPointDataManager::Instance(world());
     if (!checkpoints) return;
     const std::tuple key{checkpoints->GetNowLevelTpye(), checkpoints->GetCurLevel(),
                          checkpoints->recordeBatchIndex()};
@@ -23,7 +23,7 @@ void WavePreviewText::Update() {
 }
 
 void WavePreviewText::Refresh() {
-    const CheckPointDataManager* checkpoints = CheckPointDataManager::Instance();
+    const CheckPointDataManager* checkpoints = CheckPointDataManager::Instance(world());
     const std::optional<WavePreview> preview =
         checkpoints
             ? WavePreview::Of(*checkpoints, checkpoints->GetNowLevelTpye(), checkpoints->GetCurLevel())
