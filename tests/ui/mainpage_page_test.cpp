@@ -110,6 +110,26 @@ TEST(MainPageLevelBar, TheBossButtonShowsOnlyForAPassedBossAboveTheLevel) {
     }
 }
 
+TEST(MainPageLevelBar, TheBossLessonArrowStandsUnderTheBossButton) {
+    GameWorld g(9, 10);
+    game::DataManager::Instance()->IsBossTeach = true;
+    g.ui().CheckBossChallengeBtn(true);
+    g.Step();
+    const game::LevelBarControl& bar = *g.main->levelBarControl;
+    ASSERT_NE(bar.bossTeachObj, nullptr);
+    ASSERT_TRUE(bar.bossBtn->gameObject().activeSelf());
+    EXPECT_TRUE(bar.bossTeachObj->activeSelf());
+    const auto centre = [](const engine::GameObject& o) {
+        const engine::Rect r = o.GetComponent<engine::RectTransform>()->GetWorldRect();
+        return engine::Vec2{r.x + r.w / 2, r.y + r.h / 2};
+    };
+    const engine::Vec2 button = centre(bar.bossBtn->gameObject());
+    const engine::Vec2 arrow = centre(*bar.bossTeachObj);
+    EXPECT_NEAR(arrow.x, button.x, 1.0f);
+    EXPECT_LT(arrow.y, button.y) << "below the button (y up)";
+    EXPECT_GT(arrow.y, button.y - 100) << "close to it";
+}
+
 TEST(MainPageLevelBar, ThePercentDecaysOnceTheCheckTimeHasPassed) {
     GameWorld g;
     g.store->SetInt("OVERWORLDPERSON_PERCENT", 27);

@@ -223,7 +223,15 @@ void LevelBarControl::ShowBossChallengeBtn(bool canShow) {
     const int level = cp->CurLevel;
     if (passed % 5 != 0 || level <= 0 || level >= passed) return;
     const DataManager* data = DataManager::Instance(world());
-    if (data && data->IsBossTeach) SetActive(bossTeachObj, true);
+    if (data && data->IsBossTeach) {
+        // The arrow points up at the button wherever the button hangs.
+        if (bossTeachObj && bossItem) {
+            bossTeachObj->transform().SetParent(&bossItem->transform(), false);
+            SetAnchored(bossTeachObj->transform(),
+                        {kBossButtonOffset.x, kBossButtonOffset.y - kBossTeachBelow});
+        }
+        SetActive(bossTeachObj, true);
+    }
     bossBtn->gameObject().SetActive(canShow);
 }
 

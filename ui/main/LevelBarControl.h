@@ -42,6 +42,7 @@ class LevelBarControl : public engine::Component {
   public:
     // Where the boss button hangs from its boss badge (interface units).
     static constexpr engine::Vec2 kBossButtonOffset{0, -107};
+    static constexpr float kBossTeachBelow = 62;  // the lesson arrow under the boss button
     static constexpr std::string_view kTypeName = "LevelBarControl";
     static constexpr int ShowNum = 4;
     static constexpr float kMoveSeconds = 0.5f;
