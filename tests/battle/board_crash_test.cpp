@@ -15,8 +15,12 @@
 #include "progression/levels/CheckPointDataManager.h"
 #include "tests/battle/board_fixture.h"
 #include "tests/platform/TempDir.h"
+#include "tests/support/PipeInts.h"
 
 namespace {
+
+using test_support::ReadInt;
+using test_support::WriteInt;
 
 constexpr int kPrice = 2;  // passed level 1
 constexpr int kResale = 1;
@@ -79,22 +83,6 @@ class Trader final : public engine::Component {
     int boughtThisFrame_ = 0;
     int sellFrom_ = -1;
 };
-
-bool WriteInt(int fd, int value) {
-    return write(fd, &value, sizeof value) == static_cast<ssize_t>(sizeof value);
-}
-
-bool ReadInt(int fd, int& value) {
-    char* out = reinterpret_cast<char*>(&value);
-    std::size_t got = 0;
-    while (got < sizeof value) {
-        const ssize_t n = read(fd, out + got, sizeof value - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 [[noreturn]] void RunTrader(const std::string& path, bool first, int report) {
     auto store = platform::OpenSqliteStore(path);

@@ -2,6 +2,7 @@
 
 #include "platform/KeyValueStore.h"
 #include "tests/platform/TempDir.h"
+#include "tests/support/PipeInts.h"
 
 #include <cerrno>
 #include <string>
@@ -15,27 +16,13 @@
 namespace platform {
 namespace {
 
+using test_support::ReadInt;
+using test_support::WriteInt;
+
 constexpr int kIntKeys = 6;
 
 std::string IntKey(int i) {
     return "Platform" + std::to_string(i);
-}
-
-// Reads exactly one int from the pipe; false at end of file or error.
-bool ReadInt(int fd, int& value) {
-    char* out = reinterpret_cast<char*>(&value);
-    std::size_t got = 0;
-    while (got < sizeof value) {
-        const ssize_t n = read(fd, out + got, sizeof value - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        got += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool WriteInt(int fd, int value) {
-    return write(fd, &value, sizeof value) == static_cast<ssize_t>(sizeof value);
 }
 
 struct Child {
