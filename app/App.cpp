@@ -14,13 +14,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/Autoplay.h"
 #include "app/DeviceAds.h"
 #include "app/DeviceRun.h"
 #include "app/LaunchSettings.h"
 #include "app/PageViewer.h"
 #include "app/StartScene.h"
 #include "app/WindowState.h"
+#include "app/bot/Autoplay.h"
 #include "engine/core/World.h"
 #include "foundation/Singleton.h"
 #include "foundation/Version.h"

@@ -5,11 +5,9 @@
 // on the battle platforms and takes the boss challenge when it is offered. One line per
 // finished level goes to stdout; after `levelsToWin` won levels it asks the world to quit.
 
-#include <deque>
-
+#include "app/bot/BotHand.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/render/Backend.h"
 
 namespace engine {
 class ComponentRegistry;
@@ -32,11 +30,6 @@ class Autoplay : public engine::Component {
     void Update() override;
 
   private:
-    // One pointer event, sent a frame apart from the next as a hand would.
-    struct Step {
-        engine::PlatformEventKind kind = engine::PlatformEventKind::PointerMove;
-        engine::Vec2 at;
-    };
     void OnResult(int level, bool won);
     // While a lesson is open the player does what the guide shows; true when it acted.
     bool FollowGuide();
@@ -52,9 +45,7 @@ class Autoplay : public engine::Component {
     bool TrySell();
     // Presses the button that closes a result or message pop-up waiting for the player.
     bool TryDismiss();
-    void Tap(engine::Vec2 at);
-    void Drag(engine::Vec2 from, engine::Vec2 to);
-    std::deque<Step> steps_;
+    BotHand hand_;
     float think_ = 0;
     double levelStart_ = -1;  // game time the current level began; -1 before the first
     bool quitNext_ = false;

@@ -1,4 +1,4 @@
-#include "app/Autoplay.h"
+#include "app/bot/Autoplay.h"
 
 #include <cstdio>
 #include <vector>
@@ -10,7 +10,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -33,25 +32,12 @@ using game::PlatformMgr;
 using game::PlatformState;
 using game::Tower;
 
-engine::Vec2 CentreOf(const engine::Component& control) {
-    const auto* rt = control.gameObject().GetComponent<engine::RectTransform>();
-    const engine::Rect r = rt ? rt->GetWorldRect() : engine::Rect{};
-    return {r.x + r.w / 2, r.y + r.h / 2};
-}
-
-engine::Vec2 Screen(engine::World& world, engine::Vec3 p) {
-    const engine::Camera* camera = world.mainCamera();
-    if (camera == nullptr) return {};
-    const engine::Vec3 s = camera->WorldToScreenPoint(p);
-    return {s.x, s.y};
-}
-
 // A tower is picked at its body, a platform at its top.
 engine::Vec2 TowerPoint(engine::World& world, const Platform& p) {
-    return Screen(world, p.transform().position() + engine::Vec3{0, 0.6f, 0});
+    return ScreenPoint(world, p.transform().position() + engine::Vec3{0, 0.6f, 0});
 }
 engine::Vec2 CellPoint(engine::World& world, const Platform& p) {
-    return Screen(world, p.transform().position() + engine::Vec3{0, 0.2f, 0});
+    return ScreenPoint(world, p.transform().position() + engine::Vec3{0, 0.2f, 0});
 }
 
 bool Usable(const Platform* p) {
@@ -99,15 +85,7 @@ void Autoplay::Update() {
         w.Quit();
         return;
     }
-    if (!steps_.empty()) {
-        const Step s = steps_.front();
-        steps_.pop_front();
-        engine::PlatformEvent ev;
-        ev.kind = s.kind;
-        ev.position = s.at;
-        w.PushEvent(ev);
-        return;
-    }
+    if (hand_.SendNext(w)) return;
     think_ -= w.time().unscaledDeltaTime;
     if (think_ > 0) return;
     if (TryDismiss() || FollowGuide()) {
@@ -125,19 +103,6 @@ void Autoplay::Update() {
            TrySell());
 }
 
-void Autoplay::Tap(engine::Vec2 at) {
-    steps_.push_back({engine::PlatformEventKind::PointerDown, at});
-    steps_.push_back({engine::PlatformEventKind::PointerUp, at});
-}
-
-void Autoplay::Drag(engine::Vec2 from, engine::Vec2 to) {
-    steps_.push_back({engine::PlatformEventKind::PointerDown, from});
-    steps_.push_back({engine::PlatformEventKind::PointerMove, (from + to) * 0.5f});
-    steps_.push_back({engine::PlatformEventKind::PointerMove, to});
-    steps_.push_back({engine::PlatformEventKind::PointerMove, to});
-    steps_.push_back({engine::PlatformEventKind::PointerUp, to});
-}
-
 bool Autoplay::FollowGuide() {
     const game::GuideManager* guide = game::GuideManager::Existing();
     if (guide == nullptr) return false;
@@ -148,15 +113,16 @@ bool Autoplay::FollowGuide() {
         if (entry && entry->Optional) {
             // Any tap ends an optional lesson: one on the level number opens nothing.
             game::MainPage* main = VisibleMainPage();
-            Tap(main && main->levelTxt ? CentreOf(*main->levelTxt) : engine::Vec2{hole.x - 40, hole.y - 40});
+            hand_.Tap(main && main->levelTxt ? CentreOf(*main->levelTxt)
+                                             : engine::Vec2{hole.x - 40, hole.y - 40});
             return true;
         }
-        Tap(hole.Center());
+        hand_.Tap(hole.Center());
         return true;
     }
     if (guide->inMergeGuide || guide->inBattleGuide) {
         if (PlatformMgr* board = PlatformMgr::Existing(); board && board->RunningMerges() > 0) return true;
-        Drag(guide->FingerFrom(), guide->FingerTo());
+        hand_.Drag(guide->FingerFrom(), guide->FingerTo());
         return true;
     }
     return false;
@@ -167,7 +133,7 @@ bool Autoplay::TryBoss() {
     if (main == nullptr || main->levelBarControl == nullptr) return false;
     engine::Button* boss = main->levelBarControl->bossBtn;
     if (boss == nullptr || !boss->gameObject().activeInHierarchy()) return false;
-    Tap(CentreOf(*boss));
+    hand_.Tap(CentreOf(*boss));
     return true;
 }
 
@@ -176,7 +142,7 @@ bool Autoplay::TrySkill() {
     if (main == nullptr || main->skillBtn == nullptr || main->skillEffect == nullptr) return false;
     if (!main->skillBtn->gameObject().activeInHierarchy() || !main->skillEffect->activeInHierarchy())
         return false;
-    Tap(CentreOf(*main->skillBtn));
+    hand_.Tap(CentreOf(*main->skillBtn));
     return true;
 }
 
@@ -193,7 +159,7 @@ bool Autoplay::TryBuy() {
     for (const Platform* p : board->platformsIlde)
         room = room || (Usable(p) && p->State() == PlatformState::Empty);
     if (!room) return false;
-    Tap(CentreOf(*main->buyBtn));
+    hand_.Tap(CentreOf(*main->buyBtn));
     return true;
 }
 
@@ -209,7 +175,7 @@ bool Autoplay::TryMerge() {
             // The merged tower stays where it lands: on the battle platform when one of them is.
             Platform* from = all[i]->inBattle && !all[j]->inBattle ? all[j] : all[i];
             Platform* to = from == all[i] ? all[j] : all[i];
-            Drag(TowerPoint(world(), *from), CellPoint(world(), *to));
+            hand_.Drag(TowerPoint(world(), *from), CellPoint(world(), *to));
             return true;
         }
     }
@@ -227,14 +193,12 @@ bool Autoplay::TrySell() {
         if (t && (!weakest || t->Level() < weakest->RelativeTower()->Level())) weakest = p;
     }
     if (weakest == nullptr) return false;
-    Drag(TowerPoint(world(), *weakest),
-         Screen(world(), trash->transform().position() + engine::Vec3{0, 0.4f, 0}));
+    hand_.Drag(TowerPoint(world(), *weakest),
+               ScreenPoint(world(), trash->transform().position() + engine::Vec3{0, 0.4f, 0}));
     return true;
 }
 
 bool Autoplay::TryDismiss() {
-    game::UIManager* manager = game::UIManager::Instance(world());
-    if (manager == nullptr) return false;
     // The pop-ups that wait for a press: the first defeat, the message box, boxes and rewards.
     static constexpr std::string_view kButtons[][2] = {{"GameFailedPop", "Content/CloseBtn"},
                                                        {"CardLevelFailPop", "Content/CloseBtn"},
@@ -247,13 +211,10 @@ bool Autoplay::TryDismiss() {
                                                        {"TimeItemPop", "Content/CloseBtn"},
                                                        {"ScorePop", "Content/CloseBtn"}};
     for (const auto& [page, path] : kButtons) {
-        if (!manager->PageExistByName(page)) continue;
-        game::BaseUIForm* form = manager->GetPageByName(page);
-        if (form == nullptr || !form->IsVisible()) continue;
-        engine::Transform* button = form->transform().Find(path);
-        if (button == nullptr || !button->gameObject().activeInHierarchy()) continue;
-        Tap(CentreOf(*button->gameObject().GetComponent<engine::RectTransform>()));
-        return true;
+        if (const std::optional<engine::Vec2> at = VisibleControl(world(), page, path)) {
+            hand_.Tap(*at);
+            return true;
+        }
     }
     return false;
 }
@@ -270,7 +231,7 @@ bool Autoplay::TryPlace(bool swap) {
     for (Platform* p : board->platformsBattle) {
         if (!Usable(p) || p->State() == PlatformState::Locked) continue;
         if (p->State() == PlatformState::Empty) {
-            Drag(TowerPoint(world(), *strongest), CellPoint(world(), *p));
+            hand_.Drag(TowerPoint(world(), *strongest), CellPoint(world(), *p));
             return true;
         }
         const Tower* t = TowerOn(p);
@@ -278,7 +239,7 @@ bool Autoplay::TryPlace(bool swap) {
     }
     // Swap a stronger bench tower with the weakest one in battle.
     if (swap && weakest && weakest->RelativeTower()->Level() < strongest->RelativeTower()->Level()) {
-        Drag(TowerPoint(world(), *strongest), CellPoint(world(), *weakest));
+        hand_.Drag(TowerPoint(world(), *strongest), CellPoint(world(), *weakest));
         return true;
     }
     return false;
