@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/ComponentReader.h"
 #include "engine/core/GameObject.h"
@@ -31,11 +32,22 @@ Vec2 Camera::HalfExtents(float distance) const {
     return {halfHeight * kCanvasAspect, halfHeight};
 }
 
+Rect Camera::Viewport() const {
+    const Rect r = const_cast<World&>(world()).Slot<CanvasViewport>().rect;
+    // A degenerate rect would divide by zero: the whole canvas then.
+    return r.w > 1e-4f && r.h > 1e-4f ? r : Rect{0, 0, 1, 1};
+}
+
+Vec2 Camera::ToNdc(Vec2 screen) const {
+    const Rect vp = CurrentView().viewport;
+    return {(screen.x / kCanvasWidth - vp.x) / vp.w * 2 - 1,
+            (screen.y / kCanvasHeight - vp.y) / vp.h * 2 - 1};
+}
+
 Ray Camera::ScreenPointToRay(Vec2 screen) const {
     const Transform& t = transform();
     const Quat rot = t.rotation();
-    const float nx = screen.x / kCanvasWidth * 2 - 1;
-    const float ny = screen.y / kCanvasHeight * 2 - 1;
+    const auto [nx, ny] = ToNdc(screen);
     if (orthographic) {
         const Vec2 half = HalfExtents(1);
         const Vec3 local{nx * half.x, ny * half.y, nearClip};
@@ -50,8 +62,9 @@ Ray Camera::ScreenPointToRay(Vec2 screen) const {
 const Camera::View& Camera::CurrentView() const {
     const Transform& t = transform();
     View& v = view_;
+    const Rect viewport = Viewport();
     if (v.version != t.version() || v.fov != fieldOfView || v.ortho != orthographic ||
-        v.orthoSize != orthographicSize) {
+        v.orthoSize != orthographicSize || v.viewport != viewport) {
         const Quat rot = t.rotation();
         v.version = t.version();
         ++v.stamp;
@@ -63,6 +76,7 @@ const Camera::View& Camera::CurrentView() const {
         v.up = rot * Vec3::Up();
         v.forward = rot * Vec3::Forward();
         v.half = HalfExtents(1);
+        v.viewport = viewport;
     }
     return v;
 }
@@ -81,7 +95,9 @@ Vec3 Camera::ToScreen(const View& v, Vec3 local) {
         const float z = SafeDepth(local.z);
         ndc = {local.x / (z * v.half.x), local.y / (z * v.half.y)};
     }
-    return {(ndc.x + 1) * 0.5f * kCanvasWidth, (ndc.y + 1) * 0.5f * kCanvasHeight, local.z};
+    const Rect& vp = v.viewport;
+    return {(vp.x + (ndc.x + 1) * 0.5f * vp.w) * kCanvasWidth,
+            (vp.y + (ndc.y + 1) * 0.5f * vp.h) * kCanvasHeight, local.z};
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
@@ -104,8 +120,7 @@ Vec3 Camera::ViewToScreen(Vec3 local) const {
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     const Transform& t = transform();
-    const float nx = screen.x / kCanvasWidth * 2 - 1;
-    const float ny = screen.y / kCanvasHeight * 2 - 1;
+    const auto [nx, ny] = ToNdc({screen.x, screen.y});
     const Vec2 half = HalfExtents(orthographic ? 1 : screen.z);
     const Vec3 local{nx * half.x, ny * half.y, screen.z};
     return t.position() + t.rotation() * local;
@@ -113,7 +128,7 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 
 float Camera::PixelsPerUnitAt(float distance) const {
     const float halfHeight = HalfExtents(orthographic ? 1 : std::max(distance, 1e-6f)).y;
-    return halfHeight > 0 ? kCanvasHeight / (2 * halfHeight) : 0;
+    return halfHeight > 0 ? CurrentView().viewport.h * kCanvasHeight / (2 * halfHeight) : 0;
 }
 
 void Camera::OnEnable() {
@@ -131,7 +146,34 @@ void Camera::OnDestroy() {
 }
 
 void Camera::Draw(DrawList& list) {
-    if (world().mainCamera() == this) list.clearColor = backgroundColor;
+    if (world().mainCamera() != this) return;
+    list.clearColor = backgroundColor;
+    const Rect vp = CurrentView().viewport;
+    if (vp == Rect{0, 0, 1, 1}) return;
+    // Outside the viewport the canvas is a plain black margin; inside, the world's background.
+    DrawCommand margin;
+    margin.kind = DrawKind::Rect;
+    margin.group = -2;
+    margin.rect = {0, 0, kCanvasWidth, kCanvasHeight};
+    margin.color = Color{0, 0, 0, 1};
+    list.Add(margin);
+    // The world stays inside its viewport: clip every world-group command to it.
+    DrawCommand clip;
+    clip.kind = DrawKind::PushClip;
+    clip.group = -1;
+    clip.rect = {vp.x * kCanvasWidth, vp.y * kCanvasHeight, vp.w * kCanvasWidth, vp.h * kCanvasHeight};
+    list.Add(clip);
+    DrawCommand background = margin;
+    background.group = -1;
+    background.order = 1;
+    background.rect = clip.rect;
+    background.color = backgroundColor;
+    list.Add(background);
+    DrawCommand end;
+    end.kind = DrawKind::PopClip;
+    end.group = 0;
+    end.order = std::numeric_limits<float>::max();
+    list.Add(end);
 }
 
 void Camera::Load(ComponentReader& reader) {

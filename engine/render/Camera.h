@@ -17,6 +17,13 @@ struct CameraList {
     std::vector<Camera*> cameras;
 };
 
+// The part of the canvas the world is drawn into, in 0..1 of the canvas (lower-left origin).
+// The interface shrinks into a strip on some phones; the world follows through this slot, so
+// every camera a scene brings keeps to it.
+struct CanvasViewport {
+    Rect rect{0, 0, 1, 1};
+};
+
 class Camera final : public Component {
   public:
     float fieldOfView = 40;  // vertical, degrees
@@ -64,10 +71,14 @@ class Camera final : public Component {
         bool ortho = false;
         Vec3 position, right, up, forward;
         Vec2 half;  // HalfExtents(1)
+        Rect viewport{0, 0, 1, 1};
     };
     const View& CurrentView() const;
     [[nodiscard]] static Vec3 ToView(const View& v, Vec3 world);
     [[nodiscard]] static Vec3 ToScreen(const View& v, Vec3 local);
+    [[nodiscard]] Rect Viewport() const;
+    // Canvas point -> -1..1 across the viewport.
+    [[nodiscard]] Vec2 ToNdc(Vec2 screen) const;
     mutable View view_;
     // Half extents of the view at distance 1 (perspective) or in world units (orthographic).
     [[nodiscard]] Vec2 HalfExtents(float distance) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/Language.h"
 #include "foundation/config/ConfigMgr.h"
 #include "progression/levels/CheckPointDataManager.h"
 
@@ -32,14 +33,20 @@ std::optional<WavePreview> WavePreview::Of(const CheckPointDataManager& checkpoi
     return FromLevel(*level, ConfigMgr::Instance());
 }
 
-std::string WavePreview::Text() const {
+std::string EnemyDisplayName(engine::World& world, EnemyType type) {
+    const std::string key = "Enemy_" + std::string(EnumName(type));
+    std::string name = LanguageManager::Translate(world, key);
+    return name.empty() || name == key ? std::string(EnumName(type)) : name;
+}
+
+std::string WavePreview::Text(engine::World& world) const {
     std::string text = "Incoming:";
     bool first = true;
     for (const WaveGroup& g : groups) {
         text += first ? " " : ", ";
         first = false;
         if (g.boss) text += "BOSS ";
-        text += std::string(EnumName(g.type)) + " x" + std::to_string(g.count);
+        text += EnemyDisplayName(world, g.type) + " x" + std::to_string(g.count);
     }
     if (first) text += " nothing";
     return text;

@@ -9,6 +9,10 @@
 #include "foundation/config/ConfigRecords.h"
 #include "foundation/config/Enums.h"
 
+namespace engine {
+class World;
+}
+
 namespace game {
 
 class CheckPointDataManager;
@@ -28,8 +32,12 @@ struct WavePreview {
     // The level `levelID` of mode `type`; nullopt when it cannot be known before it starts.
     [[nodiscard]] static std::optional<WavePreview> Of(const CheckPointDataManager& checkpoints,
                                                        LEVEL_TYPE type, int levelID);
-    // "Incoming: Goblin x12, BOSS Dragon x1".
-    [[nodiscard]] std::string Text() const;
+    // "Incoming: Grunt x12, BOSS Troll Chief x1", names in the world's language.
+    [[nodiscard]] std::string Text(engine::World& world) const;
 };
+
+// What players call an enemy kind ("Enemy_<kind>" in the texts); the kind's table name when
+// the texts lack it.
+[[nodiscard]] std::string EnemyDisplayName(engine::World& world, EnemyType type);
 
 }  // namespace game

@@ -55,6 +55,31 @@ TEST(SceneCamera, CentreDistanceAndScale) {
     EXPECT_NEAR(cam.PixelsPerUnitAt(100), 128, 1e-4f);
 }
 
+TEST(SceneCamera, AViewportShrinksTheWorldIntoItsBoxAndPicksStillHit) {
+    scene_test::SceneWorld w;
+    Camera& cam = w.AddCamera();
+    cam.transform().SetEulerAngles({50, 30, 0});
+    const Vec3 p{3, 0, 4};
+    const Vec3 full = cam.WorldToScreenPoint(p);
+    const float fullPpu = cam.PixelsPerUnitAt(10);
+    w.world->Slot<engine::CanvasViewport>().rect = {0.03f, 0, 0.94f, 0.94f};
+    const Vec3 s = cam.WorldToScreenPoint(p);
+    EXPECT_NEAR(s.x, 720 * 0.03f + full.x * 0.94f, 1e-2f);
+    EXPECT_NEAR(s.y, full.y * 0.94f, 1e-2f);
+    EXPECT_NEAR(cam.PixelsPerUnitAt(10), fullPpu * 0.94f, 1e-3f);
+    EXPECT_LT(DistanceToRay(cam.ScreenPointToRay({s.x, s.y}), p), 1e-3f);
+    EXPECT_LT(engine::Distance(cam.ScreenToWorldPoint(s), p), 1e-3f);
+
+    // The world's commands are clipped to the box; a degenerate box falls back to the canvas.
+    w.Step();
+    bool clipped = false;
+    for (const engine::DrawCommand& c : w.world->lastDrawList().Commands())
+        clipped = clipped || (c.kind == engine::DrawKind::PushClip && c.group < 0);
+    EXPECT_TRUE(clipped);
+    w.world->Slot<engine::CanvasViewport>().rect = {0, 0, 0, 0};
+    EXPECT_NEAR(cam.WorldToScreenPoint(p).x, full.x, 1e-2f);
+}
+
 TEST(SceneCamera, MainCameraChoiceAndClearColour) {
     scene_test::SceneWorld w;
     EXPECT_EQ(w.world->mainCamera(), nullptr);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/FoundationComponents.h"
+#include "foundation/Language.h"
 #include "foundation/config/ConfigMgr.h"
 #include "foundation/config/Constant.h"
 #include "platform/KeyValueStore.h"
@@ -95,7 +96,8 @@ TEST(WavePreview, TableLevelsSumTheirKindsFlagTheBossAndWriteNothing) {
         }
         EXPECT_EQ(shown, Summed(*row));
         if (level == bossLevel) {
-            EXPECT_NE(preview->Text().find("BOSS "), std::string::npos) << preview->Text();
+            EXPECT_NE(preview->Text(*w.game.world).find("BOSS "), std::string::npos)
+                << preview->Text(*w.game.world);
         }
     }
     EXPECT_EQ(w.store.writes, before);
@@ -136,7 +138,20 @@ TEST(WavePreview, BadRowsLeaveOutUnknownKindsAndEmptyWaves) {
     ASSERT_EQ(preview.groups.size(), 1U);
     EXPECT_EQ(preview.groups[0].type, EnemyType::Normal1);
     EXPECT_EQ(preview.groups[0].count, 7);
-    EXPECT_EQ(WavePreview{}.Text(), "Incoming: nothing");
+    PreviewWorld w;
+    EXPECT_EQ(WavePreview{}.Text(*w.game.world), "Incoming: nothing");
+}
+
+TEST(WavePreview, KindsAreShownByTheirNamesInTheChosenLanguage) {
+    PreviewWorld w;
+    engine::World& world = *w.game.world;
+    WavePreview preview;
+    preview.groups = {{EnemyType::Normal1, 12, false}, {EnemyType::Normal5, 1, true}};
+    LanguageManager::SetLanguage(LanguageType::English);
+    EXPECT_EQ(preview.Text(world), "Incoming: Grunt x12, BOSS Troll Chief x1");
+    LanguageManager::SetLanguage(LanguageType::Chinese);
+    EXPECT_EQ(EnemyDisplayName(world, EnemyType::Normal5), "巨魔首领");
+    LanguageManager::SetLanguage(LanguageType::English);
 }
 
 }  // namespace

@@ -124,6 +124,7 @@ TEST(PageManager, ReservedStripModeIsStoredAndAppliedAtEveryStart) {
         ui.SetIsOtherUI(true);
         EXPECT_EQ(1, store->GetInt("isOtherUI", -1));
         EXPECT_FLOAT_EQ(0.94f, ui.cameraRect().h);
+        EXPECT_FLOAT_EQ(0.03f, ui.cameraRect().x);
         const engine::Rect r =
             ui.LayerRoot(PageType::Popup)->gameObject().GetComponent<engine::RectTransform>()->GetWorldRect();
         EXPECT_FLOAT_EQ(0, r.y);

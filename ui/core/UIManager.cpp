@@ -337,7 +337,9 @@ void UIManager::SetIsOtherUI(bool on) {
 }
 
 engine::Rect UIManager::cameraRect() const {
-    return {0, 0, 1, isOtherUI ? kReservedStripTop : 1.0f};
+    const float top = isOtherUI ? kReservedStripTop : 1.0f;
+    // The same box the pages shrink into: standing on the bottom edge, centred, same aspect.
+    return {(1 - top) / 2, 0, top, top};
 }
 
 void UIManager::ApplyOtherUI() {
@@ -353,6 +355,7 @@ void UIManager::ApplyOtherUI() {
         rt.SetOffsetMax({0, 0});
         root->transform().SetLocalScale({top, top, 1});
     }
+    world().Slot<engine::CanvasViewport>().rect = cameraRect();
 }
 
 BaseUIForm* UIManager::mainPage() const {

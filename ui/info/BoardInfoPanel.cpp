@@ -1,5 +1,7 @@
 #include "ui/info/BoardInfoPanel.h"
 
+#include "progression/levels/WavePreview.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -103,7 +105,7 @@ void BoardInfoPanel::ShowEnemy(EnemyBase& enemy) {
     HideRange();
     shows_ = Shows::Enemy;
     shownId_ = enemy.gameObject().id();
-    const std::string head = std::string(EnumName(enemy.eType)) + (enemy.isBoss ? "  (boss)" : "");
+    const std::string head = EnemyDisplayName(world(), enemy.eType) + (enemy.isBoss ? "  (boss)" : "");
     SetTexts(head, EnemyLines(enemy));
 }
 

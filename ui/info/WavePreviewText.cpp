@@ -28,7 +28,7 @@ void WavePreviewText::Refresh() {
         checkpoints
             ? WavePreview::Of(*checkpoints, checkpoints->GetNowLevelTpye(), checkpoints->GetCurLevel())
             : std::nullopt;
-    shown_ = preview ? preview->Text() : std::string();
+    shown_ = preview ? preview->Text(world()) : std::string();
     if (!text) text = gameObject().GetComponent<engine::Text>();
     if (text) text->SetText(shown_);
 }
