@@ -110,7 +110,9 @@ void SDKManager::FinishAd(int requestId, bool flag) {
         SetADSNum(ad.pos, -1);
         SetTaskAndAchieve(static_cast<VideoADSType>(ad.pos));
     }
-    if (last) world().SetTimeScale(curTimeScale);
+    // Only our own pause is undone: a page closed while the ad played has already set the scale
+    // it wants, and putting back a page's pause then would freeze the battle.
+    if (last && world().time().timeScale == 0) world().SetTimeScale(curTimeScale);
     if (ad.callback) ad.callback(flag);
 }
 

@@ -114,6 +114,19 @@ TEST(SDKManagerAds, OverlappingRequestsRestoreTheFirstTimeScale) {
     EXPECT_EQ(game.world().time().timeScale, 2.0f);
 }
 
+TEST(SDKManagerAds, APageClosedWhileItsAdPlaysKeepsTheScaleItSet) {
+    EconomyWorld game;
+    SDKManager* services = SDKManager::Instance();
+    HeldAds ads;
+    ads.Install();
+    Results results;
+    game.world().SetTimeScale(0);  // the page that asks for the ad pauses the battle
+    services->ShowADS(-1, results.Callback());
+    game.world().SetTimeScale(1);  // and is closed before the ad ends
+    ads.requests[0].second(true);
+    EXPECT_EQ(game.world().time().timeScale, 1.0f) << "the battle must not freeze";
+}
+
 TEST(SDKManagerAds, InterstitialsCountNothingAndTheEditorCompletesAds) {
     EconomyWorld game;
     SDKManager* services = SDKManager::Instance();
