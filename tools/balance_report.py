@@ -191,11 +191,15 @@ def level_reached(run, level):
     return next((row for row in run.rows if row["won"] and row["level"] == level - 1), None)
 
 
-def last_rows(run):
-    """{level: the last row of that level} (the winning try where it was won)."""
+def level_rows(run):
+    """{level: (tries, row)}: how often the run played the level (replays before a boss count too) and
+    the row that stands for it: its first win, else its last try."""
     out = {}
     for row in run.rows:
-        out[row["level"]] = row
+        tries, kept = out.get(row["level"], (0, None))
+        if kept is None or not kept["won"]:
+            kept = row
+        out[row["level"]] = (max(tries, row["try"]), kept)
     return out
 
 
@@ -209,11 +213,11 @@ def summary_rows(runs):
     for player in sorted({r.player for r in runs}, key=list(PLAYERS).index):
         mine = [r for r in runs if r.player == player]
         levels = sorted({row["level"] for r in mine for row in r.rows} | {d for r in mine for d in r.deadlocks})
-        lasts = [last_rows(r) for r in mine]
+        figures = [level_rows(r) for r in mine]
         for level in levels:
-            played = [(r, last[level]) for r, last in zip(mine, lasts) if level in last]
+            played = [(r, fig[level][1]) for r, fig in zip(mine, figures) if level in fig]
             seconds = [sum(row["seconds"] for row in r.rows if row["level"] == level) for r, _ in played]
-            tries = [row["try"] for _, row in played]
+            tries = [fig[level][0] for fig in figures if level in fig]
             rows.append([
                 player, level, len(played), sum(1 for _, row in played if row["won"]),
                 _fmt(_mean(tries), 2), max(tries) if tries else "", _fmt(_mean(seconds)),
@@ -326,13 +330,13 @@ def chart_battle_time(runs):
     player = _main_player(runs)
     series, done = [], []
     for k, r in enumerate(x for x in runs if x.player == player):
-        pts = [(row["level"] + 1, row["battle"] / 60) for row in r.rows if row["won"]]
+        pts = [(level + 1, row["battle"] / 60) for level, (_, row) in sorted(level_rows(r).items()) if row["won"]]
         done += [y for _, y in pts]
         name = f"seed {r.seed}"
-        if r.rows and not r.rows[-1]["won"]:
-            last = r.rows[-1]
-            pts.append((last["level"], last["battle"] / 60))
-            name += f" (stopped at {last['level']} after {last['battle'] / 60:.0f} min)"
+        if r.rows and (not r.rows[-1]["won"] or r.end in ("frames", "timeout", "error")):
+            top, minutes = _top_level(r), r.rows[-1]["battle"] / 60
+            pts.append((top, minutes))
+            name += f" (stopped at {top} after {minutes:.0f} min)"
         series.append((name, [(1, 0.0)] + pts, {"colour": plot_png.PALETTE[k % 10]}))
     top = max((x for _, pts, _ in series for x, _ in pts), default=1)
     if top >= TARGET_LEVEL * 0.8:
@@ -348,9 +352,9 @@ def chart_battle_time(runs):
 def chart_tries(runs):
     """Most tries over the seeds as bars, the mean as a line: per-seed bars blur past a few dozen levels."""
     player = _main_player(runs)
-    lasts = [last_rows(r) for r in runs if r.player == player]
-    levels = sorted({lv for last in lasts for lv in last})
-    tries = {lv: [last[lv]["try"] for last in lasts if lv in last] for lv in levels}
+    figures = [level_rows(r) for r in runs if r.player == player]
+    levels = sorted({lv for fig in figures for lv in fig})
+    tries = {lv: [fig[lv][0] for fig in figures if lv in fig] for lv in levels}
     series = [("most tries over the seeds", [(lv, max(tries[lv])) for lv in levels], {"colour": plot_png.PALETTE[0]}),
               ("mean", [(lv, sum(tries[lv]) / len(tries[lv])) for lv in levels],
                {"colour": plot_png.PALETTE[1], "width": 2, "line": True})]
@@ -358,7 +362,7 @@ def chart_tries(runs):
         series.append((f"target: at most {TARGET_TRIES}", [(levels[0] - 0.5, TARGET_TRIES),
                                                             (levels[-1] + 0.5, TARGET_TRIES)],
                        {"colour": plot_png.BLACK, "dash": 8, "width": 2, "line": True}))
-    return plot_png.line_chart(f"Tries per level ({player} player, {len(lasts)} seeds)",
+    return plot_png.line_chart(f"Tries per level ({player} player, {len(figures)} seeds)",
                                "level (a run's last level may be unfinished)", "tries", series, bars=True,
                                y_max=TARGET_TRIES * 2)
 
@@ -367,10 +371,10 @@ def chart_merge_tool(runs):
     player = _main_player(runs)
     mine = [r for r in runs if r.player == player]
     levels = sorted({row["level"] for r in mine for row in r.rows})
-    lasts = [last_rows(r) for r in mine]
+    figures = [level_rows(r) for r in mine]
 
     def mean_at(level, key):
-        return _mean([last[level][key] for last in lasts if level in last])
+        return _mean([fig[level][1][key] for fig in figures if level in fig])
 
     merge = [(lv, mean_at(lv, "merge")) for lv in levels if mean_at(lv, "merge") is not None]
     tool = [(lv, mean_at(lv, "tool")) for lv in levels if mean_at(lv, "tool") is not None]

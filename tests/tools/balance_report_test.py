@@ -102,6 +102,13 @@ class Summary(unittest.TestCase):
             ["basic", 2, 0, 0, "", "", "", "", "", "", "", 1],
         ])
 
+    def test_a_replay_before_the_boss_counts_as_a_try_and_the_first_win_stands(self):
+        # Lost boss 5, replayed 4, won 5: level 4 took two tries and was passed at 20 s, not 60 s.
+        run = run_of("full", 1, [(4, True, 20.0, 1, 1), (5, False, 10.0, 1, 1), (4, True, 30.0, 2, 2),
+                                 (5, True, 10.0, 2, 2)])
+        self.assertEqual([r[:8] for r in br.summary_rows([run])],
+                         [["full", 4, 1, 1, "2.00", 2, "50.0", "0.33"], ["full", 5, 1, 1, "2.00", 2, "20.0", "1.17"]])
+
     def test_per_level_csv_round_trips(self):
         runs = [climb("full", 1, 6, hard={3: 2}), climb("basic", 2, 4)]
         text = br.per_level_csv(runs)
