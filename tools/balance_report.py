@@ -166,22 +166,36 @@ def per_level_csv(runs):
         for r in runs for row in r.rows])
 
 
-def read_per_level_csv(text):
-    """Runs back from a per_level.csv (for --from-csv); deadlocks and the end of each run are not in it."""
+def read_csv_runs(per_level, runs_text=None):
+    """Runs back from a per_level.csv and, when given, the runs.csv beside it (the end of each run and
+    its deadlocks, which per_level.csv does not hold). Raises SystemExit naming a bad line."""
     runs = {}
-    for rec in csv.DictReader(io.StringIO(text)):
-        if rec["player"] not in PLAYERS:
-            raise SystemExit(f"per_level.csv: unknown player {rec['player']!r}")
-        key = (rec["player"], int(rec["seed"]))
-        run = runs.setdefault(key, Run(*key))
 
-        def opt(name, kind):
-            return kind(rec[name]) if rec.get(name, "") != "" else None
+    def opt(rec, name, kind):
+        return kind(rec[name]) if rec.get(name, "") != "" else None
 
-        run.rows.append({"level": int(rec["level"]), "try": int(rec["try"]), "won": rec["won"] == "1",
-                         "seconds": float(rec["seconds"]), "gold": int(rec["gold"]), "merge": opt("merge", int),
-                         "tool": opt("tool", int), "stars": opt("stars", int), "battle": float(rec["battle"])})
-    return [runs[k] for k in sorted(runs, key=lambda k: (list(PLAYERS).index(k[0]), k[1]))]
+    for n, rec in enumerate(csv.DictReader(io.StringIO(per_level)), 2):
+        try:
+            if rec["player"] not in PLAYERS:
+                raise ValueError(f"unknown player {rec['player']!r}")
+            key = (rec["player"], int(rec["seed"]))
+            row = {"level": int(rec["level"]), "try": int(rec["try"]), "won": rec["won"] == "1",
+                   "seconds": float(rec["seconds"]), "gold": int(rec["gold"]), "merge": opt(rec, "merge", int),
+                   "tool": opt(rec, "tool", int), "stars": opt(rec, "stars", int), "battle": float(rec["battle"])}
+        except (KeyError, TypeError, ValueError) as e:
+            raise SystemExit(f"per_level.csv line {n}: {e}")
+        runs.setdefault(key, Run(*key, end="csv")).rows.append(row)
+    for n, rec in enumerate(csv.DictReader(io.StringIO(runs_text or "")), 2):
+        try:
+            key = (rec["player"], int(rec["seed"]))
+            if key not in runs:
+                runs[key] = Run(*key)
+            run = runs[key]
+            run.exit, run.end, run.reached = int(rec["exit"]), rec["end"], opt(rec, "reached", int)
+            run.deadlocks = [int(d) for d in rec["deadlocks"].split()]
+        except (KeyError, TypeError, ValueError) as e:
+            raise SystemExit(f"runs.csv line {n}: {e}")
+    return [runs[k] for k in sorted(runs, key=lambda k: (list(PLAYERS).index(k[0]) if k[0] in PLAYERS else 9, k[1]))]
 
 
 def level_reached(run, level):
@@ -267,7 +281,7 @@ def check_targets(runs):
                         else "no"))
         else:
             tops = {r.seed: _top_level(r) for r in full}
-            stalled = [s for s in missing if tops[s] < TARGET_LEVEL]
+            stalled = [s for s in missing if tops[s] < TARGET_LEVEL] or missing
             over = [r for r in full if r.rows and r.rows[-1]["battle"] / 60 > TARGET_MINUTES and r.seed in missing]
             text = "not reached on seed " + ", ".join(f"{s} (top level {tops[s]})" for s in stalled)
             out.append((target, text, "no" if over else "n/a"))
@@ -446,9 +460,9 @@ def play(exe, player, seed, levels, frames, timeout, data_dir=None):
     elif run.reached is not None:
         run.end = "reached"
     elif proc.returncode == 0:
-        # Today's player prints no "reached" line: a clean exit on the frame guard or the level count.
-        top = _top_level(run)
-        run.end = "reached" if top >= levels else "frames"
+        # A player without the "reached" line: a clean exit after a win at the level count, else the
+        # frame guard.
+        run.end = "reached" if run.rows and run.rows[-1]["won"] and _top_level(run) >= levels else "frames"
     else:
         run.end = "error"
         tail = " / ".join(err.strip().splitlines()[-3:])
@@ -495,6 +509,19 @@ def doc_with_measured(doc, section):
     return doc.rstrip("\n") + "\n\n## Measured\n\n" + section + "\n"
 
 
+def shown_args(argv):
+    """The flags that shape the figures, for the note under the table (not where the files went)."""
+    out, skip = [], False
+    for a in argv:
+        if skip:
+            skip = False
+        elif a in ("--out", "--jobs", "--timeout"):
+            skip = True
+        elif not a.startswith(("--out=", "--jobs=", "--timeout=")):
+            out.append(a)
+    return out
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--exe", type=Path, default=None, help="the game (default: release build, else dev)")
@@ -507,7 +534,8 @@ def main(argv=None):
                         help="frame guard per run (default: 60 s of game time per level x 20 at 60 frames/s)")
     parser.add_argument("--timeout", type=float, default=3600, help="wall-time guard per run, seconds")
     parser.add_argument("--out", type=Path, default=ROOT / "build" / "balance", help="folder for CSVs and PNGs")
-    parser.add_argument("--from-csv", type=Path, default=None, help="re-read an earlier per_level.csv, play nothing")
+    parser.add_argument("--from-csv", type=Path, default=None,
+                        help="re-read an earlier per_level.csv (and the runs.csv beside it), play nothing")
     parser.add_argument("--write-balance-md", action="store_true",
                         help="copy the charts to data/balance/ and write the measured section of data/BALANCE.md")
     args = parser.parse_args(argv)
@@ -521,7 +549,10 @@ def main(argv=None):
     frames = args.frames or args.levels * 60 * 60 * 20
 
     if args.from_csv:
-        runs = [r for r in read_per_level_csv(args.from_csv.read_text(encoding="utf-8")) if r.player in players]
+        beside = args.from_csv.with_name("runs.csv")
+        runs = read_csv_runs(args.from_csv.read_text(encoding="utf-8"),
+                             beside.read_text(encoding="utf-8") if beside.is_file() else None)
+        runs = [r for r in runs if r.player in players]
     else:
         exe = args.exe or default_exe()
         if not Path(exe).is_file():
@@ -547,7 +578,7 @@ def main(argv=None):
         PLOTS_DIR.mkdir(parents=True, exist_ok=True)
         for name in [n for n, _, _ in CHARTS] + ["summary.csv"]:
             shutil.copyfile(args.out / name, PLOTS_DIR / name)
-        shown = ["python3", "tools/balance_report.py"] + [a for a in (argv if argv is not None else sys.argv[1:])]
+        shown = ["python3", "tools/balance_report.py"] + shown_args(argv if argv is not None else sys.argv[1:])
         doc = BALANCE_MD.read_text(encoding="utf-8")
         BALANCE_MD.write_text(doc_with_measured(doc, measured_section(runs, targets, " ".join(shown))),
                               encoding="utf-8", newline="\n")

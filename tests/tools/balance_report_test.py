@@ -109,11 +109,15 @@ class Summary(unittest.TestCase):
         self.assertEqual([r[:8] for r in br.summary_rows([run])],
                          [["full", 4, 1, 1, "2.00", 2, "50.0", "0.33"], ["full", 5, 1, 1, "2.00", 2, "20.0", "1.17"]])
 
-    def test_per_level_csv_round_trips(self):
-        runs = [climb("full", 1, 6, hard={3: 2}), climb("basic", 2, 4)]
-        text = br.per_level_csv(runs)
-        self.assertEqual(br.per_level_csv(br.read_per_level_csv(text)), text)
-        self.assertTrue(text.startswith("player,seed,level,try,won,seconds,gold,merge,tool,stars,battle\n"))
+    def test_the_csvs_read_back_to_the_same_figures(self):
+        runs = [climb("full", 1, 6, hard={3: 2}), run_of("basic", 2, [(1, True, 5.0, 1, 0)], deadlocks=[2, 4])]
+        rows, ends = br.per_level_csv(runs), br.runs_csv(runs)
+        self.assertTrue(rows.startswith("player,seed,level,try,won,seconds,gold,merge,tool,stars,battle\n"))
+        back = br.read_csv_runs(rows, ends)
+        self.assertEqual((br.per_level_csv(back), br.runs_csv(back)), (rows, ends))
+        self.assertEqual(br.summary_rows(back), br.summary_rows(runs))
+        with self.assertRaisesRegex(SystemExit, "line 3"):
+            br.read_csv_runs(rows.replace("full,1,2,1,1,30.0", "full,1,2,x,1,30.0"))
 
 
 class Targets(unittest.TestCase):
