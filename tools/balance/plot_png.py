@@ -202,12 +202,21 @@ def _label(v):
 def line_chart(title, x_label, y_label, series, width=1000, height=620, bars=False, y_max=None, extent=None,
                note=""):
     """series: [(name, [(x, y), ...], style)], style {"colour": rgb, "dash": px, "width": px}.
-    With `bars` every series without "line" in its style is drawn as thin bars side by side at each x. Values above `y_max` are
-    drawn at the top edge (bars carry their value), so one stalled run does not flatten the rest.
+    With `bars` every series without "line" in its style is drawn as thin bars side by side at each x.
+    Values above `y_max` are drawn at the top edge (bars carry their value), so one stalled run does not
+    flatten the rest.
     `extent` ((x, y), (x, y)) widens the axes to cover those points; `note` is written across the plot.
     Returns PNG bytes."""
-    c = Canvas(width, height)
     left, right, top, bottom = 90, width - 30, 60, height - 120
+    # Legend under the x label, wrapping; the picture grows by the rows it needs beyond two.
+    places, lx, row = [], left, 0
+    for name, _, _ in series:
+        wide = 40 + text_width(name) + 24
+        if lx + wide > right and lx > left:
+            lx, row = left, row + 1
+        places.append((lx, bottom + 66 + 22 * row))
+        lx += wide
+    c = Canvas(width, height + 22 * max(0, row - 1))
     xs = [x for _, pts, style in series if not (bars and style.get("line")) for x, _ in pts] or [0, 1]
     ys = [y for _, pts, _ in series for _, y in pts] or [0, 1]
     if extent:
@@ -260,17 +269,11 @@ def line_chart(title, x_label, y_label, series, width=1000, height=620, bars=Fal
 
     if note:
         c.text((left + right) // 2, (top + bottom) // 2 - 7, note, GREY, 2, "center")
-    # Legend under the x label, wrapping.
-    lx, ly = left, bottom + 66
-    for k, (name, _, style) in enumerate(series):
+    for k, ((name, _, style), (lx, ly)) in enumerate(zip(series, places)):
         colour = style.get("colour", PALETTE[k % len(PALETTE)])
-        wide = 40 + text_width(name) + 24
-        if lx + wide > right:
-            lx, ly = left, ly + 22
         if bars and not style.get("line"):
             c.fill(lx, ly + 2, lx + 30, ly + 12, colour)
         else:
             c.line(lx, ly + 7, lx + 30, ly + 7, colour, style.get("width", 3), style.get("dash", 0))
         c.text(lx + 38, ly, name, BLACK, 2)
-        lx += wide
     return c.png()
