@@ -76,6 +76,13 @@ class LineParsing(unittest.TestCase):
             with self.subTest(line=line), self.assertRaises(br.LineError):
                 br.parse_line(line)
 
+    def test_seed_lists(self):
+        self.assertEqual(br.parse_seeds("1-5"), [1, 2, 3, 4, 5])
+        self.assertEqual(br.parse_seeds("7-9,1,3,8"), [1, 3, 7, 8, 9])
+        for bad in ["5-3", "a", "1-", "", "1;2"]:
+            with self.subTest(bad=bad), self.assertRaises(br.argparse.ArgumentTypeError):
+                br.parse_seeds(bad)
+
     def test_short_lines_get_their_try_and_battle_from_the_lines_before(self):
         run = br.parse_run("full", 1, "\n".join([
             "level 1 won 10.0 s gold 5", "level 2 lost 20.5 s gold 6", "garbage", "level 2 lost 5.0 s gold 7",
