@@ -23,6 +23,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass, field
 from pathlib import Path
@@ -431,6 +432,18 @@ def parse_seeds(text):
     return sorted(seeds)
 
 
+_LIVE, _LIVE_LOCK = set(), threading.Lock()  # the games running now, so an interrupt can end them
+
+
+def _stop_all():
+    with _LIVE_LOCK:
+        for proc in _LIVE:
+            try:
+                os.killpg(proc.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+
+
 def play(exe, player, seed, levels, frames, timeout, data_dir=None):
     """One headless run on a fresh save folder; returns the parsed Run."""
     with tempfile.TemporaryDirectory(prefix="balance-save-") as save:
@@ -445,6 +458,8 @@ def play(exe, player, seed, levels, frames, timeout, data_dir=None):
             run = Run(player, seed, exit=-1, end="error")
             run.problems.append(f"cannot start {exe}: {e}")
             return run
+        with _LIVE_LOCK:
+            _LIVE.add(proc)
         try:
             out, err = proc.communicate(timeout=timeout)
             timed_out = False
@@ -452,6 +467,9 @@ def play(exe, player, seed, levels, frames, timeout, data_dir=None):
             os.killpg(proc.pid, signal.SIGKILL)
             out, err = proc.communicate()
             timed_out = True
+        finally:
+            with _LIVE_LOCK:
+                _LIVE.discard(proc)
     run = parse_run(player, seed, out)
     run.exit = proc.returncode
     if timed_out:
@@ -560,8 +578,15 @@ def main(argv=None):
             return 2
         jobs = [(p, s) for p in players for s in args.seeds]
         with ThreadPoolExecutor(max_workers=args.jobs) as pool:
-            runs = list(pool.map(lambda job: play(exe, job[0], job[1], args.levels, frames, args.timeout,
-                                                  args.data_dir), jobs))
+            try:
+                runs = list(pool.map(lambda job: play(exe, job[0], job[1], args.levels, frames, args.timeout,
+                                                      args.data_dir), jobs))
+            except KeyboardInterrupt:
+                # The games run in their own sessions: the terminal's interrupt does not reach them.
+                pool.shutdown(wait=False, cancel_futures=True)
+                _stop_all()
+                print("balance_report: interrupted; the running games were ended", file=sys.stderr)
+                return 130
     for r in runs:
         for p in r.problems:
             print(f"balance_report: {r.player} seed {r.seed}: {p}", file=sys.stderr)
