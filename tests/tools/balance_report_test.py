@@ -180,6 +180,8 @@ FAKE_GAME = textwrap.dedent("""\
     args = sys.argv[1:]
     def arg(name):
         return args[args.index(name) + 1]
+    if "--headless" not in args or ("--autoplay" in args) == ("--autoplay=basic" in args):
+        sys.exit(4)
     basic = "--autoplay=basic" in args
     if basic and os.environ.get("FAKE_REJECT_BASIC"):
         print("merge-defense: --autoplay takes no value", file=sys.stderr)
