@@ -3,6 +3,8 @@
 #   scripts/setup.sh play   building and playing (./run.sh)
 #   scripts/setup.sh test   that, plus the test and benchmark tools (./test.sh)
 #   scripts/setup.sh art    that, plus the npm icon set the art generator reads
+#   scripts/setup.sh balance  building, plus python3 for tools/balance_report.py (it draws its
+#                             charts with the standard library, so nothing more)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-test}
@@ -14,7 +16,8 @@ packages=(g++ cmake ninja-build pkg-config
 case "$mode" in
   play) ;;
   test|art) packages+=(googletest libgtest-dev libbenchmark-dev xvfb xauth python3) ;;
-  *) echo "usage: scripts/setup.sh [play|test|art]" >&2; exit 2 ;;
+  balance) packages+=(python3) ;;
+  *) echo "usage: scripts/setup.sh [play|test|art|balance]" >&2; exit 2 ;;
 esac
 
 missing=()
