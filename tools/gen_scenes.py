@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """Writes the battle scenes and the board's manager templates (the tower templates come from gen_combat.py).
 
-    python3 tools/gen_scenes.py           # writes data/Scenes/*.json,
-                                          # data/EffectsManager.json, data/PlatformMgr.json
-    python3 tools/gen_scenes.py --check   # fails (and names the file) when a written file differs
+    python3 tools/gen_scenes.py              # writes data/Scenes/*.json, data/EffectsManager.json,
+                                             # data/PlatformMgr.json, and in tools/balance/balance.toml
+                                             # [chapters] scenes and [paths] *_exposure
+    python3 tools/gen_scenes.py --check      # fails (and names the file) when a written file differs
+    python3 tools/gen_scenes.py --exposures  # prints each scene's exposure per path
 
 Pictures come from data/Art/icons.json when it names them; otherwise plain shapes are drawn.
 Every battle scene has the same board plan (bench of 8, 10 battle platforms, paths 0 and 1 on
 the ground and 2 in the air), laid out for the 720 x 1280 portrait screen under a tilted
-camera, with its own ground, path, colours and decorations. Some chapters mirror the plan.
+camera, with its own ground, path, colours and decorations. Each configured chapter has a scene
+of its own: the five themes in turn, each round on new paths (tools/scene_layouts.py builds
+them and keeps their exposure to the towers that of the first chapter).
 """
 
 import json
@@ -368,7 +372,7 @@ def free_spot(x, z, lay):
     if near_polyline(lay.p0, 1.2) or near_polyline(lay.p1, 1.2):
         return False
     for p in lay.battle.values():
-        if math.dist((x, z), p) < 1.3:
+        if math.dist((x, z), p) < 1.3 or math.dist((x, z + 0.9), p) < 1.3:
             return False
     if z < -1.4:  # the bench and the trash
         return False
@@ -593,7 +597,22 @@ def text_of(obj):
     return obj if isinstance(obj, str) else json.dumps(obj, ensure_ascii=False, indent=1) + "\n"
 
 
+def exposure_table():
+    scenes, target = scene_layouts()
+    lines = ["reference: ground %.2f s, air %.2f s (band +-%d %%)" % (target[0], target[1], layouts.BAND * 100),
+             "%-12s %-10s %8s %8s %8s %8s" % ("scene", "theme", "path 0", "path 1", "path 2", "worst")]
+    for name, (look, lay) in scenes.items():
+        g0, g1 = lay.ground_exposures()
+        a = lay.air_exposure()
+        worst = max(abs(g0 / target[0] - 1), abs(g1 / target[0] - 1), abs(a / target[1] - 1))
+        lines.append("%-12s %-10s %8.2f %8.2f %8.2f %7.1f%%" % (name, look, g0, g1, a, worst * 100))
+    return "\n".join(lines)
+
+
 def main(argv):
+    if "--exposures" in argv:
+        print(exposure_table())
+        return 0
     files = {rel: text_of(obj) for rel, obj in outputs().items()}
     return common.write_or_check("gen_scenes", files, "--check" in argv)
 

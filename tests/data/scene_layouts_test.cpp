@@ -40,11 +40,11 @@ using namespace game;
 namespace fs = std::filesystem;
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr double kRange = 3.5;         // tower range the exposure is measured with
-constexpr double kBand = 0.10;         // how far a scene may stray from the reference
-constexpr double kPlatform = 1.25;     // platform side
-constexpr double kPathWidth = 1.0;     // path tile side
-constexpr double kBeside = 2.7;        // farthest a battle platform may stand from a ground path
+constexpr double kRange = 3.5;      // tower range the exposure is measured with
+constexpr double kBand = 0.10;      // how far a scene may stray from the reference
+constexpr double kPlatform = 1.25;  // platform side
+constexpr double kPathWidth = 1.0;  // path tile side
+constexpr double kBeside = 2.7;     // farthest a battle platform may stand from a ground path
 constexpr double kCanvasW = 720, kCanvasH = 1280;
 
 struct P2 {
@@ -110,7 +110,8 @@ double DistToLeg(P2 p, P2 a, P2 b) {
 template <class F>
 double Nearest(P2 p, const std::vector<WalkPoint>& path, F measure) {
     double best = 1e9;
-    for (std::size_t i = 0; i + 1 < path.size(); ++i) best = std::min(best, measure(p, path[i].at, path[i + 1].at));
+    for (std::size_t i = 0; i + 1 < path.size(); ++i)
+        best = std::min(best, measure(p, path[i].at, path[i + 1].at));
     return best;
 }
 
@@ -208,7 +209,8 @@ class SceneLayouts : public ::testing::Test {
             std::ifstream in(entry.path());
             std::stringstream text;
             text << in.rdbuf();
-            if (text.str().find("\"ScenePaths\"") != std::string::npos) names.push_back(entry.path().stem().string());
+            if (text.str().find("\"ScenePaths\"") != std::string::npos)
+                names.push_back(entry.path().stem().string());
         }
         std::sort(names.begin(), names.end());
         return names;
@@ -260,7 +262,8 @@ class SceneLayouts : public ::testing::Test {
                                     {static_cast<float>(at.x + dx), 0.0f, static_cast<float>(at.z + dz)}));
                     }
                     for (Platform* p : sp->platformsIlde)
-                        if (p) out.bench.push_back({p->transform().position().x, p->transform().position().z});
+                        if (p)
+                            out.bench.push_back({p->transform().position().x, p->transform().position().z});
                 }
             }
         }
@@ -309,7 +312,8 @@ TEST_F(SceneLayouts, PlatformsStandBesideThePathsAndClearOfThemAndOfEachOther) {
         const Layout& l = Scene(name);
         if (l.paths.size() < 2) continue;  // reported by the plan test
         std::vector<std::pair<std::string, P2>> all;
-        for (const auto& [index, p] : l.battle) all.emplace_back("battle platform " + std::to_string(index), p);
+        for (const auto& [index, p] : l.battle)
+            all.emplace_back("battle platform " + std::to_string(index), p);
         for (std::size_t i = 0; i < l.bench.size(); ++i)
             all.emplace_back("bench platform " + std::to_string(i), l.bench[i]);
         for (const auto& [what, p] : all) {
@@ -319,7 +323,8 @@ TEST_F(SceneLayouts, PlatformsStandBesideThePathsAndClearOfThemAndOfEachOther) {
         }
         for (const auto& [index, p] : l.battle) {
             const double d = std::min(Nearest(p, l.paths[0], DistToLeg), Nearest(p, l.paths[1], DistToLeg));
-            EXPECT_LE(d, kBeside) << "battle platform " << index << " stands " << d << " from the ground paths";
+            EXPECT_LE(d, kBeside) << "battle platform " << index << " stands " << d
+                                  << " from the ground paths";
         }
         for (std::size_t i = 0; i < all.size(); ++i)
             for (std::size_t j = i + 1; j < all.size(); ++j)
@@ -359,7 +364,8 @@ TEST_F(SceneLayouts, PathsAreInViewAndPlatformsClearOfTheInterface) {
                 EXPECT_TRUE(c[0] >= 0 && c[0] <= kCanvasW && c[1] > bottom->y1 && c[1] < topStrip)
                     << "battle platform " << index << " is cut by the screen edge or a bar";
                 for (const Rect& r : ui)
-                    EXPECT_FALSE(r.Contains(c[0], c[1])) << "battle platform " << index << " is under " << r.name;
+                    EXPECT_FALSE(r.Contains(c[0], c[1]))
+                        << "battle platform " << index << " is under " << r.name;
             }
     }
 }
@@ -378,8 +384,8 @@ TEST_F(SceneLayouts, EveryPathIsAboutAsExposedAsTheFirstChapters) {
             const double want = l.kinds[i] == PathType::Aerial ? *air : *ground;
             const double e = Exposure(l.paths[i], centres);
             if (std::fabs(e / want - 1) > kBand)
-                faults.push_back(name + " path " + std::to_string(i) + ": " + std::to_string(e) + " s against " +
-                                 std::to_string(want));
+                faults.push_back(name + " path " + std::to_string(i) + ": " + std::to_string(e) +
+                                 " s against " + std::to_string(want));
         }
     }
     for (const std::string& f : faults) ADD_FAILURE() << f;
@@ -419,8 +425,10 @@ TEST_F(SceneLayouts, EveryConfiguredChapterHasItsOwnLayout) {
         ASSERT_TRUE(l.loaded) << name;
         std::ostringstream key;
         for (const auto& path : l.paths)
-            for (const WalkPoint& p : path) key << std::lround(p.at.x * 10) << ',' << std::lround(p.at.z * 10) << ';';
-        for (const auto& [index, p] : l.battle) key << std::lround(p.x * 10) << ',' << std::lround(p.z * 10) << ';';
+            for (const WalkPoint& p : path)
+                key << std::lround(p.at.x * 10) << ',' << std::lround(p.at.z * 10) << ';';
+        for (const auto& [index, p] : l.battle)
+            key << std::lround(p.x * 10) << ',' << std::lround(p.z * 10) << ';';
         const auto [it, fresh] = seen.emplace(key.str(), name);
         EXPECT_TRUE(fresh) << name << " has the same layout as " << it->second;
     }
