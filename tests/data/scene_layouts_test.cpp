@@ -20,6 +20,7 @@
 #include "app/Wiring.h"
 #include "battle/board/Platform.h"
 #include "battle/board/ScenePlatforms.h"
+#include "battle/flow/FightingManager.h"
 #include "battle/waves/Path.h"
 #include "battle/waves/PathPoint.h"
 #include "battle/waves/ScenePaths.h"
@@ -184,6 +185,7 @@ struct Layout {
     std::map<int, P2> battle;  // by platform index
     std::vector<P2> bench;
     std::vector<int> levelPosID;
+    int battlePlatTo = -1;
     // Screen positions, through the scene's own camera.
     std::vector<std::vector<std::array<double, 2>>> pathScreen;
     std::map<int, std::vector<std::array<double, 2>>> platformCorners;
@@ -250,6 +252,7 @@ class SceneLayouts : public ::testing::Test {
                 }
                 if (ScenePlatforms* sp = root->GetComponentInChildren<ScenePlatforms>(true)) {
                     out.levelPosID = sp->levelPosID;
+                    out.battlePlatTo = sp->battlePlatTo;
                     const double h = kPlatform / 2;
                     for (Platform* p : sp->platformsBattle) {
                         if (!p) continue;
@@ -301,6 +304,13 @@ TEST_F(SceneLayouts, EveryBattleSceneKeepsTheBoardPlan) {
         EXPECT_EQ(indices, (std::set<int>{8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
         EXPECT_EQ(std::set<int>(l.levelPosID.begin(), l.levelPosID.end()), indices)
             << "every battle platform opens once";
+        // The lesson that moves a tower into the battle needs its platform open from the start.
+        const int lesson = l.battlePlatTo < 0 ? 16 : l.battlePlatTo;
+        const auto open =
+            l.levelPosID.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
+                                       FightingManager::kOpenBattlePlatforms, l.levelPosID.size()));
+        EXPECT_NE(std::find(l.levelPosID.begin(), open, lesson), open)
+            << "the battle lesson's platform " << lesson << " is locked at the start";
         for (const auto& path : l.paths) EXPECT_GE(path.size(), 2u);
     }
 }
