@@ -598,14 +598,19 @@ def text_of(obj):
 
 
 def exposure_table():
+    """Each scene's exposure per path, and how far an enemy walks in sight on it."""
     scenes, target = scene_layouts()
     lines = ["reference: ground %.2f s, air %.2f s (band +-%d %%)" % (target[0], target[1], layouts.BAND * 100),
-             "%-12s %-10s %8s %8s %8s %8s" % ("scene", "theme", "path 0", "path 1", "path 2", "worst")]
+             "%-12s %-10s %8s %8s %8s %7s %7s %7s %7s" % ("scene", "theme", "path 0", "path 1", "path 2", "worst",
+                                                         "walk 0", "walk 1", "walk 2")]
     for name, (look, lay) in scenes.items():
         g0, g1 = lay.ground_exposures()
         a = lay.air_exposure()
         worst = max(abs(g0 / target[0] - 1), abs(g1 / target[0] - 1), abs(a / target[1] - 1))
-        lines.append("%-12s %-10s %8.2f %8.2f %8.2f %7.1f%%" % (name, look, g0, g1, a, worst * 100))
+        walks = [sum(math.dist(p, q) for p, q in zip(pts, pts[1:])) for pts in (lay.p0, lay.p1)]
+        walks.append(sum(math.dist(p, q) for p, q in layouts.walked_legs(lay.air)))
+        lines.append("%-12s %-10s %8.2f %8.2f %8.2f %6.1f%% %7.1f %7.1f %7.1f" % (
+            name, look, g0, g1, a, worst * 100, *walks))
     return "\n".join(lines)
 
 
