@@ -186,6 +186,7 @@ struct Layout {
     std::vector<P2> bench;
     std::vector<int> levelPosID;
     int battlePlatTo = -1;
+    std::vector<P2> tiles;  // the path the player sees
     // Screen positions, through the scene's own camera.
     std::vector<std::vector<std::array<double, 2>>> pathScreen;
     std::map<int, std::vector<std::array<double, 2>>> platformCorners;
@@ -237,6 +238,9 @@ class SceneLayouts : public ::testing::Test {
                 return {s.x, s.y};
             };
             for (engine::GameObject* root : scene->GetRootObjects()) {
+                if (root->name() == "PathTiles")
+                    for (const engine::Transform* tile : root->transform().children())
+                        out.tiles.push_back({tile->position().x, tile->position().z});
                 if (ScenePaths* sp = root->GetComponentInChildren<ScenePaths>(true)) {
                     for (Path* p : sp->scenePaths) {
                         out.kinds.push_back(p ? std::optional<PathType>(p->pathType) : std::nullopt);
@@ -342,6 +346,35 @@ TEST_F(SceneLayouts, PlatformsStandBesideThePathsAndClearOfThemAndOfEachOther) {
                                    std::fabs(all[i].second.z - all[j].second.z)),
                           kPlatform)
                     << all[i].first << " overlaps " << all[j].first;
+    }
+}
+
+// Enemies walk where the path is drawn: every stretch of a ground path lies on a tile.
+TEST_F(SceneLayouts, GroundPathsWalkOnTheirTiles) {
+    const double half = kPathWidth / 2 + 0.05;
+    for (const std::string& name : BattleSceneNames()) {
+        SCOPED_TRACE(name);
+        const Layout& l = Scene(name);
+        ASSERT_FALSE(l.tiles.empty()) << "no PathTiles";
+        for (std::size_t g = 0; g < 2 && g < l.paths.size(); ++g) {
+            const std::vector<WalkPoint>& path = l.paths[g];
+            int bare = 0;
+            P2 first;
+            for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+                const P2 a = path[i].at, b = path[i + 1].at;
+                const int steps = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.z - a.z) / 0.25));
+                for (int k = 0; k <= steps; ++k) {
+                    const double t = static_cast<double>(k) / steps;
+                    const P2 p{a.x + (b.x - a.x) * t, a.z + (b.z - a.z) * t};
+                    const bool onTile = std::any_of(l.tiles.begin(), l.tiles.end(), [&](const P2& c) {
+                        return std::max(std::fabs(c.x - p.x), std::fabs(c.z - p.z)) <= half;
+                    });
+                    if (!onTile && bare++ == 0) first = p;
+                }
+            }
+            EXPECT_EQ(bare, 0) << "path " << g << " runs off its tiles, first at (" << first.x << ", "
+                               << first.z << ")";
+        }
     }
 }
 
