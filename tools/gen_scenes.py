@@ -208,6 +208,10 @@ def scene_layouts():
         out[name] = (look, ref if s is None else layouts.build(s, target))
     for name, mirror in SPECIALS:
         out[name] = (name, ref.mirrored() if mirror else ref)
+    for name, (_, lay) in out.items():
+        problems = lay.problems(target)
+        if problems:
+            raise ValueError("%s: %s" % (name, "; ".join(problems)))
     return out, target
 
 
