@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """Writes the battle scenes and the board's manager templates (the tower templates come from gen_combat.py).
 
-    python3 tools/gen_scenes.py           # writes data/Scenes/*.json,
-                                          # data/EffectsManager.json, data/PlatformMgr.json
-    python3 tools/gen_scenes.py --check   # fails (and names the file) when a written file differs
+    python3 tools/gen_scenes.py              # writes data/Scenes/*.json, data/EffectsManager.json,
+                                             # data/PlatformMgr.json, and in tools/balance/balance.toml
+                                             # [chapters] scenes and [paths] *_exposure
+    python3 tools/gen_scenes.py --check      # fails (and names the file) when a written file differs
+    python3 tools/gen_scenes.py --exposures  # prints each scene's exposure per path
 
 Pictures come from data/Art/icons.json when it names them; otherwise plain shapes are drawn.
 Every battle scene has the same board plan (bench of 8, 10 battle platforms, paths 0 and 1 on
 the ground and 2 in the air), laid out for the 720 x 1280 portrait screen under a tilted
-camera, with its own ground, path, colours and decorations. Some chapters mirror the plan.
+camera, with its own ground, path, colours and decorations. Each configured chapter has a scene
+of its own: the five themes in turn, each round on new paths (tools/scene_layouts.py builds
+them and keeps their exposure to the towers that of the first chapter).
 """
 
 import json
@@ -23,15 +27,14 @@ DATA = os.path.join(ROOT, "data")
 sys.dont_write_bytecode = True  # keep tools/ free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common  # noqa: E402
+import scene_layouts as layouts  # noqa: E402
 
 TOWER_TYPES = common.TOWER_TYPES
 
 # Physics layers (foundation/config/Constant.h).
 LAYER_PLATFORM, LAYER_TRASH, LAYER_TOWER, LAYER_PLANE = 9, 10, 11, 12
 
-# Camera: fits the board between the top and bottom interface strips (about 190 px each).
-# High enough that the board leaves room for the side buttons and the path starts below the top bar.
-CAMERA = {"position": [0, 32.5, -13.3], "rotation": [64, 0, 0], "fieldOfView": 40}
+CAMERA = layouts.CAMERA
 
 # ----- art lookup -----------------------------------------------------------------------------
 
@@ -117,60 +120,99 @@ def scale_clip(name, keys, length, wrap="Once"):
 
 
 # ----- board plan -----------------------------------------------------------------------------
-# World x-z; z grows up the screen. Enemies enter at the top, wind down and leave at the right.
 
-PATH0 = [(-5.2, 13.0), (-5.2, 8.2), (4.2, 8.2), (4.2, 4.2), (-4.2, 4.2), (-4.2, 0.4), (5.3, 0.4)]
-PATH1 = [(5.4, 13.0), (5.4, 10.4), (0.2, 10.4), (0.2, 8.2), (4.2, 8.2), (4.2, 4.2), (-4.2, 4.2), (-4.2, 0.4),
-         (5.3, 0.4)]
-# The air path: enemies vanish into the clouds after the first point and come out 1.2 s later.
-PATH2 = [((0.0, 13.5), True, 1.0), ((-2.6, 11.9), False, 1.2), ((-1.6, 6.0), True, 1.0),
-         ((1.6, 2.3), True, 1.0), ((5.3, 0.4), True, 1.0)]
-
-BENCH_Z = (-2.95, -4.6)
-BENCH_X = (-4.35, -2.8, -1.25, 0.3)
-TRASH_POS = (2.75, -3.8)
-# Battle platforms by index, in the gaps between the path legs.
-BATTLE = {
-    8: (-3.4, 10.3), 9: (-1.7, 10.3),
-    10: (-2.7, 6.2), 11: (-0.9, 6.2), 12: (0.9, 6.2), 13: (2.7, 6.2),
-    14: (-2.4, 2.3), 15: (-0.6, 2.3), 16: (1.2, 2.3), 17: (3.0, 2.3),
-}
-# The first three open from the start (the level flow drops them from the lock list); then one
-# more every five levels.
-LEVEL_POS_ID = [15, 16, 14, 17, 12, 11, 13, 10, 9, 8]
-# Bench platforms the slot tool card opens, one per card level above 1.
-IDLE_POS_ID = [4, 5, 6, 7]
-PLATFORM_SIZE = 1.25
-PATH_WIDTH = 1.0
-
-
-def mirror_pt(p, m):
-    return (-p[0], p[1]) if m else p
+BENCH_Z, BENCH_X, TRASH_POS = layouts.BENCH_Z, layouts.BENCH_X, layouts.TRASH_POS
+LEVEL_POS_ID, IDLE_POS_ID = layouts.LEVEL_POS_ID, layouts.IDLE_POS_ID
+PLATFORM_SIZE, PATH_WIDTH = layouts.PLATFORM_SIZE, layouts.PATH_WIDTH
 
 
 # ----- scene themes ---------------------------------------------------------------------------
 
+# Each theme names its ground and path pictures (data/Art: ground/<theme>, path/<theme>).
 THEMES = {
-    "YongChi_1": {"sky": "#7cc0e8", "ground": "#6dbb5a", "path": "#e2c68c", "mirror": False,
+    "YongChi_1": {"sky": "#7cc0e8", "ground": "#6dbb5a", "path": "#e2c68c",
                   "deco": ["tree", "bush", "flower", "rock", "pine"]},
-    "BingYuan": {"sky": "#b9d9f0", "ground": "#e8f2fa", "path": "#9fc3dc", "mirror": True,
+    "BingYuan": {"sky": "#b9d9f0", "ground": "#e8f2fa", "path": "#9fc3dc",
                  "deco": ["snowPine", "snowRock", "crystal"]},
-    "GongChang": {"sky": "#55606b", "ground": "#8a8f96", "path": "#c9a35a", "mirror": False,
+    "GongChang": {"sky": "#55606b", "ground": "#8a8f96", "path": "#c9a35a",
                   "deco": ["gear", "barrel", "crate"]},
-    "TaiKong": {"sky": "#151a33", "ground": "#2d2f55", "path": "#7a6fc0", "mirror": True,
+    "TaiKong": {"sky": "#151a33", "ground": "#2d2f55", "path": "#7a6fc0",
                 "deco": ["asteroid", "planet", "crystal"]},
-    "JiaoWai": {"sky": "#9fd6f0", "ground": "#9ccf62", "path": "#d8b877", "mirror": False,
+    "JiaoWai": {"sky": "#9fd6f0", "ground": "#9ccf62", "path": "#d8b877",
                 "deco": ["haystack", "fence", "tree", "flower"]},
-    "Orgrimmar1": {"sky": "#e0a060", "ground": "#c98f4a", "path": "#f0cf7a", "mirror": True,
+    "Orgrimmar1": {"sky": "#e0a060", "ground": "#c98f4a", "path": "#f0cf7a",
                    "deco": ["goldPile", "torch", "rock"]},
-    "Orgrimmar2": {"sky": "#3a1c1c", "ground": "#5a2e26", "path": "#b8572e", "mirror": False,
+    "Orgrimmar2": {"sky": "#3a1c1c", "ground": "#5a2e26", "path": "#b8572e",
                    "deco": ["lavaRock", "torch", "rock"]},
-    "JinBiGuan": {"sky": "#f0d890", "ground": "#d8b45a", "path": "#fff0b0", "mirror": True,
+    "JinBiGuan": {"sky": "#f0d890", "ground": "#d8b45a", "path": "#fff0b0",
                   "deco": ["goldPile", "crate", "torch"]},
 }
 DECO_SIZE = {"tree": 1.6, "pine": 1.7, "snowPine": 1.7, "bush": 0.9, "flower": 0.6, "rock": 0.9, "snowRock": 0.9,
              "crystal": 1.0, "gear": 1.1, "barrel": 0.9, "crate": 0.9, "asteroid": 1.0, "planet": 1.4,
              "haystack": 1.1, "fence": 1.0, "goldPile": 1.0, "torch": 1.1, "lavaRock": 1.0}
+
+
+# Ground shapes of the chapter layouts; each is used once as drawn and once mirrored.
+S3A = {"shape": "serpent", "args": {"legs": [9.4, 5.6, 1.8]}, "t": (2.0, 5.0)}
+S3C = {"shape": "serpent", "args": {"legs": [9.0, 5.4, 1.2], "zt": 11.8, "a": 4.2}, "t": (2.0, 5.0)}
+S3D = {"shape": "serpent", "args": {"legs": [9.6, 6.4, 3.2], "zt": 12.4, "a": 5.0}, "t": (2.0, 5.0)}
+S4A = {"shape": "serpent", "args": {"legs": [9.6, 7.0, 4.4, 1.8]}, "t": (1.5, 3.8)}
+S4B = {"shape": "serpent", "args": {"legs": [9.4, 6.6, 3.8, 1.0], "a": 4.4}, "t": (1.5, 3.8)}
+COMB_A = {"shape": "comb", "args": {}, "t": (2.0, 8.0)}
+COMB_B = {"shape": "comb", "args": {"teeth": (2.2, -0.6, -3.0)}, "t": (2.0, 8.0)}
+COMB_C = {"shape": "comb", "args": {"top_leg": 9.2, "bottom": 1.0, "right": 4.0, "teeth": (1.2, -1.6), "zt": 12.0},
+          "t": (2.0, 8.0)}
+COMB_D = {"shape": "comb", "args": {"top_leg": 9.0, "bottom": 1.8, "right": 4.6, "teeth": (2.0, -1.0)},
+          "t": (2.0, 7.0)}
+SPIRAL = {"shape": "spiral", "args": {}, "t": (1.0, 7.0)}
+
+
+def spec(ground, air, mirror=False, **air_args):
+    return dict(ground, air=air, mirror=mirror, air_args=air_args)
+
+
+# One scene per configured chapter, in chapter order: the five themes in turn, each time on new
+# paths. The endless chapters cycle the first five (Constant::SCENE_NAME).
+CHAPTERS = [
+    ("YongChi_1", "YongChi_1", None),
+    ("BingYuan", "BingYuan", spec(S3A, "zigzag", True)),
+    ("GongChang", "GongChang", spec(COMB_A, "loop")),
+    ("TaiKong", "TaiKong", spec(S4A, "loop", True)),
+    ("JiaoWai", "JiaoWai", spec(SPIRAL, "zigzag")),
+    ("YongChi_2", "YongChi_1", spec(COMB_B, "zigzag", True, turns=5)),
+    ("BingYuan_2", "BingYuan", spec(S4B, "zigzag", turns=5)),
+    ("GongChang_2", "GongChang", spec(S3C, "loop", True)),
+    ("TaiKong_2", "TaiKong", spec(COMB_C, "zigzag", turns=6)),
+    ("JiaoWai_2", "JiaoWai", spec(S3D, "loop")),
+    ("YongChi_3", "YongChi_1", spec(S3A, "loop")),
+    ("BingYuan_3", "BingYuan", spec(COMB_A, "zigzag", True, turns=5)),
+    ("GongChang_3", "GongChang", spec(S4B, "loop", True)),
+    ("TaiKong_3", "TaiKong", spec(SPIRAL, "loop", True)),
+    ("JiaoWai_3", "JiaoWai", spec(COMB_C, "loop", True)),
+    ("YongChi_4", "YongChi_1", spec(S3C, "zigzag", turns=5)),
+    ("BingYuan_4", "BingYuan", spec(COMB_B, "loop")),
+    ("GongChang_4", "GongChang", spec(S4A, "zigzag", turns=6)),
+    ("TaiKong_4", "TaiKong", spec(COMB_D, "loop")),
+    ("JiaoWai_4", "JiaoWai", spec(S3D, "zigzag", True)),
+]
+# The activity scenes keep the first chapter's plan (the coin and versus ones mirrored).
+SPECIALS = [("Orgrimmar1", True), ("Orgrimmar2", False), ("JinBiGuan", True)]
+
+
+def scene_layouts():
+    """{scene name: (theme, layout)} of every battle scene, and the reference exposures."""
+    ref = layouts.reference()
+    target = (layouts.reference_ground(ref), ref.air_exposure())
+    out = {}
+    for name, look, s in CHAPTERS:
+        out[name] = (look, ref if s is None else layouts.build(s, target))
+    for name, mirror in SPECIALS:
+        out[name] = (name, ref.mirrored() if mirror else ref)
+    for name, (_, lay) in out.items():
+        problems = lay.problems(target)
+        if problems:
+            raise ValueError("%s: %s" % (name, "; ".join(problems)))
+    return out, target
 
 
 def camera_node(sky):
@@ -198,7 +240,8 @@ def path_tiles(points, color, sprite, name):
     pieces = []
     for a, b in zip(points, points[1:]):
         length = math.dist(a, b)
-        steps = max(1, int(round(length / PATH_WIDTH)))
+        # Never wider apart than a tile, or the path shows gaps.
+        steps = max(1, math.ceil(length / PATH_WIDTH - 1e-6))
         for i in range(steps + 1):
             t = i / steps
             x, z = a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t
@@ -214,37 +257,45 @@ def path_tiles(points, color, sprite, name):
     return out
 
 
-def paths_node(m, theme, scene):
-    sprite = art("path/" + scene)
+def own_part(pts, other):
+    """The head of `pts` up to where it first meets the polyline `other` (it is tiled already)."""
+    for i, p in enumerate(pts):
+        if layouts.clearance(p, [other], layouts.dist_to_leg) < 1e-6:
+            return pts[:i + 1]
+    return pts
+
+
+def paths_node(lay, theme, look):
+    sprite = art("path/" + look)
     tiles = []
-    tiles += path_tiles([mirror_pt(p, m) for p in PATH0], theme["path"], sprite, "P0")
-    tiles += path_tiles([mirror_pt(p, m) for p in PATH1[:4]], theme["path"], sprite, "P1")
+    tiles += path_tiles(lay.p0, theme["path"], sprite, "P0")
+    tiles += path_tiles(own_part(lay.p1, lay.p0), theme["path"], sprite, "P1")
     visuals = node("PathTiles", (0, 0, 0), children=tiles)
 
     def point_nodes(pts, prefix):
         return [node("%s_%d" % (prefix, i), (p[0], 0, p[1]), [{"type": "PathPoint"}]) for i, p in enumerate(pts)]
 
     p0 = node("Path0", (0, 0, 0), [{"type": "Path", "pathType": "Surficial"}],
-              point_nodes([mirror_pt(p, m) for p in PATH0], "Point"))
+              point_nodes(lay.p0, "Point"))
     p1 = node("Path1", (0, 0, 0), [{"type": "Path", "pathType": "Surficial"}],
-              point_nodes([mirror_pt(p, m) for p in PATH1], "Point"))
+              point_nodes(lay.p1, "Point"))
     air = []
-    for i, (p, link, delay) in enumerate(PATH2):
-        q = mirror_pt(p, m)
+    for i, (q, link, delay) in enumerate(lay.air):
         comp = {"type": "PathPoint"}
         if not link:
             comp["linkToNext"] = False
             comp["delay"] = delay
-        air.append(node("Point_%d" % i, (q[0], 1.6, q[1]), [comp]))
+        air.append(node("Point_%d" % i, (q[0], layouts.AIR_HEIGHT, q[1]), [comp]))
     p2 = node("Path2", (0, 0, 0), [{"type": "Path", "pathType": "Aerial"}], air)
     paths = node("Paths", (0, 0, 0), [{"type": "ScenePaths", "scenePaths": ["Path0", "Path1", "Path2"]}],
                  [p0, p1, p2])
 
     # Where the enemies come from and where they must not get to.
     gate_sprite = "Art/icons/castle.svg"
-    end = mirror_pt(PATH0[-1], m)
-    cloud = mirror_pt(PATH2[1][0], m)
-    marks = [node("Goal", (end[0] + (-0.3 if not m else 0.3), 0, end[1] + 0.6), [billboard(gate_sprite, (1.5, 1.5))])]
+    end = lay.goal
+    cloud = next(p for p, link, _ in lay.air if not link)
+    marks = [node("Goal", (end[0] + (-0.3 if end[0] > 0 else 0.3), 0, end[1] + 0.6),
+                  [billboard(gate_sprite, (1.5, 1.5))])]
     cloud_sprite = "Art/icons/cloud.svg"
     marks.append(node("Clouds", (cloud[0], 2.0, cloud[1] - 0.6), [billboard(cloud_sprite, (1.6, 1.2), "#ffffffdd")]))
     return [visuals, paths, node("Landmarks", (0, 0, 0), children=marks)]
@@ -266,15 +317,15 @@ def platform_node(index, pos, battle):
     return node("Platform_%d" % index, (pos[0], 0, pos[1]), comps, children, layer=LAYER_PLATFORM)
 
 
-def board_node(m):
+def board_node(lay):
     bench, battle = [], []
     idx = 0
     for z in BENCH_Z:
         for x in BENCH_X:
-            bench.append(platform_node(idx, mirror_pt((x, z), False), False))
+            bench.append(platform_node(idx, (x, z), False))
             idx += 1
-    for index in sorted(BATTLE):
-        battle.append(platform_node(index, mirror_pt(BATTLE[index], m), True))
+    for index in sorted(lay.battle):
+        battle.append(platform_node(index, lay.battle[index], True))
     comp = {"type": "ScenePlatforms",
             "platformsIlde": ["Bench/" + b["name"] for b in bench],
             "platformsBattle": ["Battle/" + b["name"] for b in battle],
@@ -305,7 +356,7 @@ def trash_node():
     return node("Trash", (TRASH_POS[0], 0, TRASH_POS[1]), comps, children, layer=LAYER_TRASH)
 
 
-def free_spot(x, z, m):
+def free_spot(x, z, lay):
     """True when a decoration at (x, z) stays clear of paths, platforms, the bench and the trash."""
     def near_polyline(pts, d):
         # Decorations stand up the screen from their foot: keep the crown off the path too.
@@ -322,27 +373,27 @@ def free_spot(x, z, m):
                 return True
         return False
 
-    if near_polyline([mirror_pt(p, m) for p in PATH0], 1.2) or near_polyline([mirror_pt(p, m) for p in PATH1], 1.2):
+    if near_polyline(lay.p0, 1.2) or near_polyline(lay.p1, 1.2):
         return False
-    for p in BATTLE.values():
-        if math.dist((x, z), mirror_pt(p, m)) < 1.3:
+    for p in lay.battle.values():
+        if math.dist((x, z), p) < 1.3 or math.dist((x, z + 0.9), p) < 1.3:
             return False
     if z < -1.4:  # the bench and the trash
         return False
-    end = mirror_pt(PATH0[-1], m)
+    end = lay.goal
     if math.dist((x, z), (end[0], end[1] + 0.6)) < 1.6:  # the goal castle
         return False
     return True
 
 
-def deco_node(theme, m, seed):
+def deco_node(theme, lay, seed):
     rng = random.Random(seed)
     items = []
     tries = 0
     while len(items) < 16 and tries < 400:
         tries += 1
         x, z = rng.uniform(-6.5, 6.5), rng.uniform(-1.2, 12.5)
-        if not free_spot(x, z, m) or any(math.dist((x, z), (i[0], i[1])) < 1.2 for i in items):
+        if not free_spot(x, z, lay) or any(math.dist((x, z), (i[0], i[1])) < 1.2 for i in items):
             continue
         items.append((x, z, rng.choice(theme["deco"])))
     nodes = []
@@ -354,13 +405,14 @@ def deco_node(theme, m, seed):
     return node("Decorations", (0, 0, 0), children=nodes)
 
 
-def battle_scene(name):
-    theme = THEMES[name]
-    m = theme["mirror"]
-    objects = [camera_node(theme["sky"]), ground_node(name, theme["ground"])]
-    objects += paths_node(m, theme, name)
-    objects += [board_node(m), trash_node(), deco_node(theme, m, sum(map(ord, name))),
-                node("SkillPoint", (0, 0, 5.2))]
+def battle_scene(name, look, lay):
+    """A battle scene named `name` in the theme `look` on the layout `lay`."""
+    theme = THEMES[look]
+    objects = [camera_node(theme["sky"]), ground_node(look, theme["ground"])]
+    objects += paths_node(lay, theme, look)
+    skill = lay.skill or layouts.centroid(list(lay.battle.values()))
+    objects += [board_node(lay), trash_node(), deco_node(theme, lay, sum(map(ord, name))),
+                node("SkillPoint", (r2(skill[0]), 0, r2(skill[1])))]
     return {"name": name, "objects": objects}
 
 
@@ -489,23 +541,87 @@ def platform_mgr():
 
 # ----- output ---------------------------------------------------------------------------------
 
+BALANCE = os.path.join(ROOT, "tools", "balance", "balance.toml")
+
+
+EXPOSURE_NOTE = [
+    "# Seconds an enemy at speed 1 spends inside at least one battle platform's circle (tower range",
+    "# 3.5) along the ground paths and along the air path of the first chapter's scene; every scene",
+    "# stays within 10 % of them (written by tools/gen_scenes.py).",
+]
+
+
+def balance_text(text, target):
+    """balance.toml with the chapter scenes and the reference exposures written in (the rest of
+    the file is the curve's, left as it is)."""
+    names = ['"%s"' % name for name, _, _ in CHAPTERS]
+    rows = [", ".join(names[i:i + 5]) for i in range(0, len(names), 5)]
+    scenes = ["scenes = [" + (",\n          ".join(rows)) + "]"]
+    values = {"ground_exposure": "%.2f" % target[0], "air_exposure": "%.2f" % target[1]}
+    out, section, last_key, skipping = [], None, None, False
+    for line in text.splitlines():
+        stripped = line.strip()
+        if skipping:
+            skipping = "]" not in stripped
+            continue
+        if stripped.startswith("["):
+            section = stripped.strip("[]")
+        key = stripped.split("=")[0].strip() if "=" in stripped and not stripped.startswith("#") else None
+        if section == "chapters" and key == "scenes":
+            out += scenes[0].split("\n")
+            skipping = "]" not in stripped
+            continue
+        if section == "paths" and (key in values or line in EXPOSURE_NOTE):
+            continue
+        out.append(line)
+        if section == "paths" and key:
+            last_key = len(out)
+    if last_key is None:
+        raise ValueError("balance.toml has no [paths] section")
+    out[last_key:last_key] = EXPOSURE_NOTE + ["%s = %s" % kv for kv in values.items()]
+    return "\n".join(out) + "\n"
+
+
 def outputs():
     files = {}
-    for name in THEMES:
-        files["Scenes/%s.json" % name] = battle_scene(name)
+    scenes, target = scene_layouts()
+    for name, (look, lay) in scenes.items():
+        files["Scenes/%s.json" % name] = battle_scene(name, look, lay)
     files["Scenes/BattleEmpty.json"] = empty_scene()
     # Tower templates are written by tools/gen_combat.py, which adds the combat half to
     # tower_template()'s board look.
     files["EffectsManager.json"] = effects_manager()
     files["PlatformMgr.json"] = platform_mgr()
+    with open(BALANCE, encoding="utf-8") as f:
+        files[BALANCE] = balance_text(f.read(), target)
     return files
 
 
 def text_of(obj):
-    return json.dumps(obj, ensure_ascii=False, indent=1) + "\n"
+    return obj if isinstance(obj, str) else json.dumps(obj, ensure_ascii=False, indent=1) + "\n"
+
+
+def exposure_table():
+    """Each scene's exposure per path, and how far an enemy walks in sight on it."""
+    scenes, target = scene_layouts()
+    lines = ["reference: ground %.2f s, air %.2f s (band +-%d %%)" % (target[0], target[1], layouts.BAND * 100),
+             "%-12s %-10s %8s %8s %8s %7s %7s %7s %7s" % ("scene", "theme", "path 0", "path 1", "path 2", "worst",
+                                                         "walk 0", "walk 1", "walk 2")]
+    for name, (look, lay) in scenes.items():
+        g0, g1 = lay.ground_exposures()
+        a = lay.air_exposure()
+        worst = max(abs(g0 / target[0] - 1), abs(g1 / target[0] - 1), abs(a / target[1] - 1))
+        walks = [sum(math.dist(p, q) for p, q in zip(pts, pts[1:])) for pts in (lay.p0, lay.p1)]
+        walks.append(sum(math.dist(p, q) for p, q in layouts.walked_legs(lay.air)))
+        lines.append("%-12s %-10s %8.2f %8.2f %8.2f %6.1f%% %7.1f %7.1f %7.1f" % (
+            name, look, g0, g1, a, worst * 100, *walks))
+    return "\n".join(lines)
 
 
 def main(argv):
+    if "--exposures" in argv:
+        print(exposure_table())
+        return 0
     files = {rel: text_of(obj) for rel, obj in outputs().items()}
     return common.write_or_check("gen_scenes", files, "--check" in argv)
 

@@ -9,7 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/dev}
 out=${2:-/tmp/md_scene_shots}
 [ $# -ge 2 ] && shift 2 || shift $#
-scenes=${*:-"YongChi_1 BingYuan GongChang TaiKong JiaoWai Orgrimmar1 Orgrimmar2 JinBiGuan"}
+# Without names: every battle scene (each scene file with enemy paths).
+scenes=${*:-$(grep -l '"ScenePaths"' "$root"/data/Scenes/*.json | xargs -n1 basename | sed 's/\.json$//' | sort)}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -20,6 +21,7 @@ cat > "$work/shoot.cpp" <<'CPP'
 #include <string>
 
 #include "battle/BattleComponents.h"
+#include "battle/CombatComponents.h"
 #include "battle/board/Platform.h"
 #include "battle/board/PlatformMgr.h"
 #include "engine/scene/SceneManager.h"
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
         game::RegisterDataManagerComponents(world.registry());
         game::RegisterUiPageComponents(world.registry());
         game::RegisterBattleComponents(world.registry());
+        game::RegisterCombatComponents(world.registry());
         game::RegisterServicesComponents(world.registry());
         if (towers) {
             using game::TOWER_TYPE;
@@ -96,10 +99,10 @@ for lib in render_sdl foundation battle progression ui services sdk engine platf
         exit 1
     fi
 done
-libs="$b/libmd_render_sdl.a $b/libmd_foundation.a $b/libmd_battle.a $b/libmd_progression.a $b/libmd_ui.a \
-$b/libmd_services.a $b/libmd_sdk.a $b/libmd_foundation.a $b/libmd_battle.a $b/libmd_progression.a \
-$b/libmd_ui.a $b/libmd_services.a $b/libmd_sdk.a $b/libmd_engine.a $b/libmd_platform.a"
-sdl="sdl2 SDL2_image SDL2_ttf SDL2_mixer"
+# One group: the game layers call each other through the interfaces app/ wires.
+libs="-Wl,--start-group $b/libmd_render_sdl.a $b/libmd_foundation.a $b/libmd_battle.a $b/libmd_progression.a \
+$b/libmd_ui.a $b/libmd_services.a $b/libmd_sdk.a $b/libmd_ads.a $b/libmd_engine.a $b/libmd_platform.a -Wl,--end-group"
+sdl="sdl2 SDL2_image SDL2_ttf SDL2_mixer fontconfig"
 # shellcheck disable=SC2086
 g++ -std=c++20 -O1 -I"$root" $(pkg-config --cflags $sdl) "$work/shoot.cpp" -o "$work/shoot" $libs \
     $(pkg-config --libs $sdl) -lsqlite3 -lcrypto -lpthread

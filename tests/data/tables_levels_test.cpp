@@ -70,7 +70,9 @@ TEST(TablesLevels, EnemyTableHasEveryTypeOnceWithBossesOfBothKinds) {
 TEST(TablesLevels, ChaptersCoverLevels1To1950InOrderWithoutGap) {
     const CfgCheckPoint chapters = Load<CfgCheckPoint>("CfgCheckPoint");
     ASSERT_EQ(chapters.mDataList.size(), 20u);
-    const std::string scenes[] = {"YongChi_1", "BingYuan", "GongChang", "TaiKong", "JiaoWai"};
+    // The five themes in turn, each round on new paths; the first round keeps the old names.
+    const std::string themes[] = {"YongChi", "BingYuan", "GongChang", "TaiKong", "JiaoWai"};
+    const std::string first[] = {"YongChi_1", "BingYuan", "GongChang", "TaiKong", "JiaoWai"};
     int next = 1;
     for (size_t i = 0; i < chapters.mDataList.size(); ++i) {
         const CheckPointData& c = chapters.mDataList[i];
@@ -78,7 +80,7 @@ TEST(TablesLevels, ChaptersCoverLevels1To1950InOrderWithoutGap) {
         EXPECT_EQ(c.startLevel, next);
         EXPECT_GE(c.endLevel, c.startLevel);
         EXPECT_EQ(c.endLevel % 5, 0) << "a chapter ends on its boss level";
-        EXPECT_EQ(c.sceneStr, scenes[i % 5]);
+        EXPECT_EQ(c.sceneStr, i < 5 ? first[i] : themes[i % 5] + "_" + std::to_string(i / 5 + 1));
         next = c.endLevel + 1;
     }
     EXPECT_EQ(next, 1951);

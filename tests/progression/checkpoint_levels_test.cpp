@@ -37,7 +37,7 @@ TEST(Chapters, NormalLevelsAtChapterEdgesAndEndless) {
     };
     const Case cases[] = {
         {1, 1, "YongChi_1", 1, 50},          {50, 1, "YongChi_1", 1, 50},
-        {51, 2, "BingYuan", 51, 110},        {1950, 20, "JiaoWai", 1831, 1950},
+        {51, 2, "BingYuan", 51, 110},        {1950, 20, "JiaoWai_4", 1831, 1950},
         {1951, 21, "YongChi_1", 1951, 2050}, {2050, 21, "YongChi_1", 1951, 2050},
         {2051, 22, "BingYuan", 2051, 2150},  {2350, 24, "TaiKong", 2251, 2350},
         {2450, 25, "JiaoWai", 2351, 2450},   {2451, 26, "YongChi_1", 2451, 2550},
@@ -82,7 +82,7 @@ TEST(Chapters, SpecialModesHaveOneLevelChapters) {
 TEST(LevelProgress, WinningTheLastConfiguredLevelEntersTheEndlessChapters) {
     GameWorld game;
     StartAt(game, 1950);
-    EXPECT_EQ(Checkpoints().GetNormalChapterStr(), "JiaoWai");
+    EXPECT_EQ(Checkpoints().GetNormalChapterStr(), "JiaoWai_4");
     PlayerDataManage::Instance()->LevelUp(false);
     EXPECT_EQ(Checkpoints().CurLevel, 1951);
     EXPECT_EQ(Checkpoints().PassLevel, 1951);
