@@ -721,6 +721,8 @@ class Layout:
         self.centres = [plats[i] for i in self.order]
         self.chords = {k: [self.inside(k, [c]) for c in self.centres] for k in PATH_TYPES}
         self.union = {k: self.inside(k, self.centres) for k in PATH_TYPES}
+        self.open_union = {k: [self.inside(k, self.centres[:n]) for n in range(len(self.centres) + 1)]
+                           for k in PATH_TYPES}
 
     def inside(self, kind, centres, r=TOWER_RANGE, step=0.02):
         """Mean walked length of the paths of a kind inside at least one of the circles."""
@@ -927,7 +929,6 @@ class ModelPlayer:
         board = self.battle() if board is None else board
         factor = as_float(hp_factor(level, self.consts))
         span = max(d + (n - 1) * i for d, n, i in zip(data["delay"], data["num"], data["interval"]))
-        rate = sum(data["num"]) / max(span, 1.0)
         out = {}
         for kind in dict.fromkeys(data["eType"]):
             e = self.enemies[kind]
@@ -938,6 +939,10 @@ class ModelPlayer:
                 dealt += dps * chord * rng / TOWER_RANGE
                 chord_sum += chord
             boss = e.get("isBoss", False)
+            # Ordinary enemies share the fire: the ones inside the defended stretch at once, counting that
+            # the last of them are still shot after the spawning ends.
+            window = self.layout.open_union[e["pathType"]][min(len(board), len(chords))] / e["speed"]
+            rate = sum(data["num"]) / max(1.0, span + window)
             crowd = 1.0 if boss else max(1.0, rate * chord_sum / max(1, len(board)) / e["speed"])
             hp = e["hp"] * factor * self.hp_reduce(boss) * ((1 - self.skill_share(level)) if boss else 1.0)
             out[kind] = dealt / e["speed"] / crowd / hp
@@ -1216,10 +1221,16 @@ def model_report(bal, waves):
             g = bot.log[L]
             w(f"| {L} | {bot.tries.get(L, '-')} | {g['board']} | {g['margin']:.2f} ({g['kind']}) | "
               f"{g['above'] + g['tool']:.1f} |")
-    w("\n" + (f"The model's built-in player stalls at level {bot.stall} ({bot.tries.get(bot.stall, 0)} tries): "
-              if bot.stall else "The model's built-in player passes level 60: ")
-      + "the flying boss crosses the circles on the short air path and the board cannot grow past its "
-      "bench. The basic player (no selling) "
+    if bot.stall:
+        g = bot.log[bot.stall]
+        what = (f"the boss level ({g['kind']})" if bot.stall % 5 == 0
+                else f"an ordinary level (worst enemy {g['kind']})")
+        w(f"\nThe model's built-in player stalls at level {bot.stall}, on {what}: margin {g['margin']:.2f} with "
+          f"battle towers {g['board']} after {bot.tries.get(bot.stall, 0)} tries; four types share a bench of "
+          "four, so the board stops growing while the enemies keep theirs.")
+    else:
+        w("\nThe model's built-in player passes level 60.")
+    w("The basic player (no selling) "
       + (f"stalls at {runs['basic'].stall}" if runs["basic"].stall else "passes level 60")
       + f" and meets a full bench with nothing to merge {runs['basic'].deadlocks} times.\n")
 
@@ -1303,18 +1314,24 @@ def model_report(bal, waves):
     w("| target | model | met |")
     w("|---|---|---|")
     targets = []
-    targets.append(("no boss more than 1.5 merge levels above the level before", f"{worst_step[0]:+.2f} (L{worst_step[1]})",
-                    worst_step[0] <= 1.5))
+    targets.append(("no boss more than 1.5 merge levels above the level before",
+                    f"{worst_step[0]:+.2f} (L{worst_step[1]})", worst_step[0] <= 1.5))
     targets.append(("tool level 3 or more when level 20 starts (lessons)", str(tool20), tool20 >= 3))
     r200 = lessons.marks.get(200)
     targets.append(("tool and stars, no store or technology: wins 1 to 200 with at most 30 replayed levels",
-                    f"{r200['replays']}" if r200 else f"stalls at {lessons.stall}", bool(r200) and r200["replays"] <= 30))
+                    f"{r200['replays']}" if r200 else f"stalls at {lessons.stall}",
+                    bool(r200) and r200["replays"] <= 30))
     h350 = paced.marks.get(350)
     targets.append(("cards and technology at the expected pace: chapters 1 to 5 in 6 to 10 hours",
-                    f"{h350['hours']:.1f} h" if h350 else f"stalls at {paced.stall}", bool(h350) and 6 <= h350["hours"] <= 10))
+                    f"{h350['hours']:.1f} h" if h350 else f"stalls at {paced.stall}",
+                    bool(h350) and 6 <= h350["hours"] <= 10))
     reach = full.stall is None or full.stall > 1950
-    targets.append(("the endless levels are reachable by the full player", "yes" if reach else f"stalls at {full.stall}",
-                    reach))
+    targets.append(("the endless levels are reachable by the full player",
+                    "yes" if reach else f"stalls at {full.stall}", reach))
+    if reach and 1950 in full.log and 2100 in full.log:
+        growth = (full.log[2100]["above"] - full.log[1950]["above"]) / 150 * 100
+        targets.append(("the endless levels stay a climb: need above the tool grows under 1 per 100 levels (full)",
+                        f"{growth:+.2f} per 100 levels", growth < 1.0))
     targets.append(("essence at every chapter end at most three upgrades' worth (lessons, paced)",
                     f"{worst_ess:.1f}", worst_ess <= 3.0))
     targets.append(("debris is not the only brake on stars (star waits on essence)",
