@@ -818,6 +818,7 @@ class ModelPlayer:
         self.draws = 0
         self.seconds, self.battle_seconds = 0.0, 0.0
         self.attempts, self.replays, self.boss_losses, self.deadlocks = 0, 0, 0, 0
+        self.first_deadlock = None             # the level on which the bench first locked
         self.tries = {}                        # level -> tries needed
         self.counters = dict(FinishMission=0, KillBoss=0, FinishFirstChapter=0, KillEnemy=0, BuyTower=0,
                              MergeTower=0, HasLevelTower=0)
@@ -877,6 +878,7 @@ class ModelPlayer:
             if len(self.towers) >= room:
                 if not self.p["sell"]:
                     self.deadlocks += 1
+                    self.first_deadlock = self.first_deadlock or self.pass_level
                     return
                 self.towers.sort(key=self.strength, reverse=True)
                 bench = self.towers[self.battle_slots():]
@@ -1232,7 +1234,9 @@ def model_report(bal, waves):
         w("\nThe model's built-in player passes level 60.")
     w("The basic player (no selling) "
       + (f"stalls at {runs['basic'].stall}" if runs["basic"].stall else "passes level 60")
-      + f" and meets a full bench with nothing to merge {runs['basic'].deadlocks} times.\n")
+      + f" and meets a full bench with nothing to merge {runs['basic'].deadlocks} times, first on level "
+      f"{runs['basic'].first_deadlock} (a draw that favours the types on the board, or a bigger bench, "
+      "moves that).\n")
 
     w("### Levels 1 to 10, a player who follows the lessons\n")
     w("| L | enemies | lines | kinds | spawn span s | battle towers | tool | worst margin |")
