@@ -791,7 +791,7 @@ class ModelPlayer:
 
     OVERHEAD = 3.1   # start pop-up 0.8 s, result wait 0.8 s, success page 1.5 s
     BOX_PAGE = 12.0  # opening and reading a box
-    TAIL = 8.0       # walk from the last spawn until the last death
+    TAIL = 16.0      # from the last spawn until the last death (measured on the built-in player: 15 to 18 s)
     PAGES = 20.0     # a person's seconds on the pages per won level (cards, tool, tasks)
     DAY_HOURS = 2.0  # hours of play per calendar day (tasks, sign-in and video boxes renew daily)
 

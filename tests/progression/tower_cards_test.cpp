@@ -190,8 +190,8 @@ TEST_F(TowerTest, DamagedStoredCardsLoadSafely) {
     EXPECT_TRUE(log.Contains("TOWER_DATA_KEY4098"));
     EXPECT_FALSE(Card(4098).IsUnlock());
     EXPECT_TRUE(Card(4096).saveData.isAttack);
-    EXPECT_FALSE(Card(4097).saveData.isAttack);  // a second equipped card of the class
-    EXPECT_EQ(Card(4352).saveData.star, 10);
+    EXPECT_FALSE(Card(4097).saveData.isAttack);                    // a second equipped card of the class
+    EXPECT_EQ(Card(4352).saveData.star, Card(4352).cfg->maxStar);  // held at the top
     EXPECT_EQ(Card(4352).saveData.debrisNum, 0);
     EXPECT_FALSE(Card(4608).saveData.isAttack);  // locked cards are not equipped
 }

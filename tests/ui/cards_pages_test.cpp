@@ -189,7 +189,7 @@ TEST(HeroPageCells, TheArrowNeedsPartsDebrisAndTheStarBelowTheTop) {
                  {300, 5, 1, true},
                  {300, 4, 1, false},
                  {299, 5, 1, false},
-                 {100000, 1000, 10, false}};
+                 {100000, 1000, 12, false}};  // the top star
     for (const auto& c : cases) {
         parts.SetCount(c.parts);
         card.saveData.debrisNum = c.debris;
