@@ -935,17 +935,19 @@ class ModelPlayer:
         for kind in dict.fromkeys(data["eType"]):
             e = self.enemies[kind]
             chords = self.layout.chords[e["pathType"]]
-            dealt, chord_sum = 0.0, 0.0
-            for tower, chord in zip(board, chords):
-                dps, rng = self.tower_dps(*tower)
-                dealt += dps * chord * rng / TOWER_RANGE
-                chord_sum += chord
             boss = e.get("isBoss", False)
             # Ordinary enemies share the fire: the ones inside the defended stretch at once, counting that
             # the last of them are still shot after the spawning ends.
             window = self.layout.open_union[e["pathType"]][min(len(board), len(chords))] / e["speed"]
             rate = sum(data["num"]) / max(1.0, span + window)
-            crowd = 1.0 if boss else max(1.0, rate * chord_sum / max(1, len(board)) / e["speed"])
+            mean_chord = sum(chords[:len(board)]) / max(1, min(len(board), len(chords)))
+            crowd = 1.0 if boss else max(1.0, rate * mean_chord / e["speed"])
+            dealt = 0.0
+            for tower, chord in zip(board, chords):
+                dps, rng = self.tower_dps(*tower)
+                # A splashing shot also hits a neighbour in the crowd (about half a body per unit of range).
+                splash = min(crowd, 1.0 + 0.5 * self.cards[(tower[0], self.quality[tower[0]])]["bulletRange"])
+                dealt += dps * chord * rng / TOWER_RANGE * splash
             hp = e["hp"] * factor * self.hp_reduce(boss) * ((1 - self.skill_share(level)) if boss else 1.0)
             out[kind] = dealt / e["speed"] / crowd / hp
         return out, span
@@ -1269,6 +1271,15 @@ def model_report(bal, waves):
     w("Per player: the level tool when the level starts, the merge level above the tool that a full battle row "
       "of its strongest card needs (stars, technology and boosts included), and tries of that level. A need "
       "that stays flat while the tool rises is a climb; one that runs away is a wall.\n")
+    hp_step = math.log(1.1) / math.log(1.5)
+    growth = []
+    for name, p in (("lessons", lessons), ("paced", paced), ("full", full)):
+        lo, hi = p.log.get(100), p.log.get(500)
+        if lo and hi:
+            growth.append(f"{name} {(hi['tool'] - lo['tool']) / 400:.3f}")
+    w(f"Enemy hp grows x1.1 a level: {hp_step:.3f} merge levels a level. The tool grows (levels 100 to 500, tool "
+      "levels a level): " + ", ".join(growth) + "; one boss box per five levels alone gives 0.200, the "
+      "HasLevelTower tool cards the rest.\n")
     w("| L | lessons: tool | needed above | tries | paced: tool | needed above | tries | "
       "full: tool | needed above | tries |")
     w("|---|---|---|---|---|---|---|---|---|---|")
