@@ -1113,11 +1113,12 @@ class ModelPlayer:
                                  essence=self.essence, above=self.needed_above_tool(level),
                                  board=max((t[1] for t in self.towers), default=0) - self.tool)
 
-    def run(self, last_level, give_up=200, marks=()):
-        """Plays levels 1..last_level like the level flow does (a lost boss sends the player back to the
+    def run(self, last_level, give_up=200, marks=(), first=1):
+        """Plays levels first..last_level like the level flow does (a lost boss sends the player back to the
         level before it, then the boss again); returns the level it stalls on, or None."""
         self.seconds += 30.0  # the first-level lesson
-        level, marks = 1, set(marks)
+        level, marks = first, set(marks)
+        self.pass_level = max(self.pass_level, first)
         while level <= last_level:
             tries = 0
             self.shop()
