@@ -794,6 +794,7 @@ class ModelPlayer:
     TAIL = 16.0      # from the last spawn until the last death (measured on the built-in player: 15 to 18 s)
     PAGES = 20.0     # a person's seconds on the pages per won level (cards, tool, tasks)
     DAY_HOURS = 2.0  # hours of play per calendar day (tasks, sign-in and video boxes renew daily)
+    CROWD = 0.5      # share of the enemies in a circle that take fire away (fitted to the built-in player)
 
     def __init__(self, bal, waves, layout, profile, seed=1):
         self.bal, self.waves, self.layout = bal, waves, layout
@@ -825,6 +826,7 @@ class ModelPlayer:
         self.claimed = set()
         self.day = -1
         self.skill_releases = 0
+        self.charge = 0
         self.log = {}
         self.marks = {}
         self.essence_at_ends = {}
@@ -925,8 +927,9 @@ class ModelPlayer:
         lo, hi = sk["bossShare"]
         return lo + (hi - lo) * (lv - 1) / (len(up) - 2)
 
-    def margins(self, level, board=None, data=None):
-        """Damage the battle towers put on each enemy kind over the hp it brings (1.0 = just killed)."""
+    def margins(self, level, board=None, data=None, skill=False):
+        """Damage the battle towers put on each enemy kind over the hp it brings (1.0 = just killed). A skill
+        release takes its share of a boss and wipes the ordinary enemies on the field once (about half)."""
         data = data or self.waves.normal_level(wave_level(level))
         board = self.battle() if board is None else board
         factor = as_float(hp_factor(level, self.consts))
@@ -941,14 +944,16 @@ class ModelPlayer:
             window = self.layout.open_union[e["pathType"]][min(len(board), len(chords))] / e["speed"]
             rate = sum(data["num"]) / max(1.0, span + window)
             mean_chord = sum(chords[:len(board)]) / max(1, min(len(board), len(chords)))
-            crowd = 1.0 if boss else max(1.0, rate * mean_chord / e["speed"])
+            crowd = 1.0 if boss else max(1.0, rate * mean_chord / e["speed"] * self.CROWD)
             dealt = 0.0
             for tower, chord in zip(board, chords):
                 dps, rng = self.tower_dps(*tower)
                 # A splashing shot also hits a neighbour in the crowd (about half a body per unit of range).
                 splash = min(crowd, 1.0 + 0.5 * self.cards[(tower[0], self.quality[tower[0]])]["bulletRange"])
                 dealt += dps * chord * rng / TOWER_RANGE * splash
-            hp = e["hp"] * factor * self.hp_reduce(boss) * ((1 - self.skill_share(level)) if boss else 1.0)
+            hp = e["hp"] * factor * self.hp_reduce(boss)
+            if skill:
+                hp *= (1 - self.skill_share(level)) if boss else 0.5
             out[kind] = dealt / e["speed"] / crowd / hp
         return out, span
 
@@ -1077,19 +1082,27 @@ class ModelPlayer:
         self.spend()
 
     # ---- levels
-    def play(self, level):
+    def play(self, level, retry=False):
         """One try; True when won."""
         self.daily()
         self.shop()
         data = self.waves.normal_level(wave_level(level))
-        margins, span = self.margins(level, data=data)
-        won = min(margins.values()) >= 1.0
         boss = level % 5 == 0
+        # The skill charges 10 a kill; the players without pages release it whenever it is full, the others
+        # keep it for a boss or a retry.
+        sk = self.bal["skill"][0]
+        skill = level >= sk["limitedLevel"] and self.charge >= sk["energy"] and \
+            (not self.p["tool"] or boss or retry)
+        if skill:
+            self.charge = 0
+            self.skill_releases += 1
+        margins, span = self.margins(level, data=data, skill=skill)
+        won = min(margins.values()) >= 1.0
         kills = sum(n for n, t in zip(data["num"], data["eType"]) if not self.enemies[t].get("isBoss"))
+        if level >= sk["limitedLevel"]:
+            self.charge = min(sk["energy"], self.charge + 10 * (kills if won else kills * 0.7))
         self.gold += (kills if won else kills * 0.7) * math.ceil(level * 0.2)
         self.counters["KillEnemy"] += kills if won else int(kills * 0.7)
-        if level >= self.bal["skill"][0]["limitedLevel"]:
-            self.skill_releases += 1
         if won and boss:
             self.gold += 8 * math.ceil(level * 0.5)
             self.counters["KillBoss"] += 1
@@ -1129,7 +1142,7 @@ class ModelPlayer:
                                    tool=self.tool, above=self.needed_above_tool(level))
             while True:
                 tries += 1
-                if self.play(level):
+                if self.play(level, retry=tries > 1):
                     break
                 if tries >= give_up:
                     self.tries[level] = tries
