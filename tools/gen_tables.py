@@ -794,6 +794,7 @@ class ModelPlayer:
     TAIL = 16.0      # from the last spawn until the last death (measured on the built-in player: 15 to 18 s)
     PAGES = 20.0     # a person's seconds on the pages per won level (cards, tool, tasks)
     DAY_HOURS = 2.0  # hours of play per calendar day (tasks, sign-in and video boxes renew daily)
+    LUCK = 0.1       # spread of a try's margin around the model's value
     CROWD = 0.5      # share of the enemies in a circle that take fire away (fitted to the built-in player)
 
     def __init__(self, bal, waves, layout, profile, seed=1):
@@ -1097,7 +1098,9 @@ class ModelPlayer:
             self.charge = 0
             self.skill_releases += 1
         margins, span = self.margins(level, data=data, skill=skill)
-        won = min(margins.values()) >= 1.0
+        # Crits, draws and targeting vary from try to try: a fixed pseudo-random +-LUCK on the margin.
+        luck = 1.0 + self.LUCK * ((mix(self.seed, self.attempts, 5) % 2001) / 1000.0 - 1.0)
+        won = min(margins.values()) * luck >= 1.0
         kills = sum(n for n, t in zip(data["num"], data["eType"]) if not self.enemies[t].get("isBoss"))
         if level >= sk["limitedLevel"]:
             self.charge = min(sk["energy"], self.charge + 10 * (kills if won else kills * 0.7))
