@@ -234,12 +234,13 @@ class Waves:
         return max(2, round(base_num * min(1.0, heavy)))
 
     def boss_for(self, level):
-        """A new boss debuts on its first level; chapter ends get the strongest one;
-        the others rotate through the two strongest unlocked bosses."""
+        """A new boss debuts on its first level; chapter ends get the toughest one (hp x speed over the
+        seconds its path kind spends in range, not hp alone); the others rotate through the two toughest."""
         debut = [b for b in self.bosses if b["first"] == level]
         if debut:
             return debut[0]["eType"]
-        ready = sorted((b for b in self.bosses if b["first"] <= level), key=lambda b: b["hp"])
+        expo = exposures(self.bal)
+        ready = sorted((b for b in self.bosses if b["first"] <= level), key=lambda b: toughness(b, expo))
         if level in self.chapter_ends:
             return ready[-1]["eType"]
         top = ready[-2:]
@@ -671,159 +672,710 @@ def as_float(h):
     return h[0] * 10.0 ** h[1]
 
 
+REFERENCE_SCENE = ROOT / "data" / "Scenes" / "YongChi_1.json"
+TOWER_RANGE = 3.5
+# Seconds an enemy at speed 1 spends inside at least one battle circle of today's layout
+# (YongChi_1, every battle platform, range 3.5); [paths] ground_exposure / air_exposure override them.
+DEFAULT_EXPOSURE = {"Surficial": 36.7, "Aerial": 12.0}
+BOX_ESSENCE = {"ADS": 650, "Normal": 650, "Super": 950, "Chapter": 3000, "Boss": 1425, "CardLevel": 3000}
+
+
+def exposures(bal):
+    p = bal.get("paths", {})
+    return {"Surficial": p.get("ground_exposure", DEFAULT_EXPOSURE["Surficial"]),
+            "Aerial": p.get("air_exposure", DEFAULT_EXPOSURE["Aerial"])}
+
+
+def toughness(enemy, exposure):
+    """Hit points a tower must deal per second of exposure: hp x speed / seconds in range."""
+    return enemy["hp"] * enemy["speed"] / exposure[enemy["pathType"]]
+
+
+class Layout:
+    """The reference scene as the model sees it: per battle platform (in opening order) the length of each
+    path kind inside its circle, and the union exposure of all platforms."""
+
+    def __init__(self, path=REFERENCE_SCENE):
+        body = json.loads(path.read_text(encoding="utf-8"))
+        self.paths, plats, order = [], {}, []
+
+        def walk(node, current, base):
+            comps = {c["type"]: c for c in node.get("components", [])}
+            pos = node.get("position", [0, 0, 0])
+            at = (base[0] + pos[0], base[1] + pos[2])
+            if "Path" in comps:
+                current = (comps["Path"]["pathType"], [])
+                self.paths.append(current)
+            if "PathPoint" in comps and current is not None:
+                current[1].append((at, comps["PathPoint"].get("linkToNext", True)))
+            if "Platform" in comps and comps["Platform"].get("inBattle"):
+                plats[comps["Platform"]["index"]] = at
+            if "ScenePlatforms" in comps:
+                order.extend(comps["ScenePlatforms"].get("levelPosID", []))
+            for child in node.get("children", []):
+                walk(child, current, at)
+
+        for o in body["objects"]:
+            walk(o, None, (0.0, 0.0))
+        self.order = [i for i in order if i in plats] + sorted(i for i in plats if i not in order)
+        self.centres = [plats[i] for i in self.order]
+        self.chords = {k: [self.inside(k, [c]) for c in self.centres] for k in PATH_TYPES}
+        self.union = {k: self.inside(k, self.centres) for k in PATH_TYPES}
+        self.open_union = {k: [self.inside(k, self.centres[:n]) for n in range(len(self.centres) + 1)]
+                           for k in PATH_TYPES}
+
+    def inside(self, kind, centres, r=TOWER_RANGE, step=0.02):
+        """Mean walked length of the paths of a kind inside at least one of the circles."""
+        totals = []
+        for k, points in self.paths:
+            if k != kind:
+                continue
+            total = 0.0
+            for (a, link), (b, _) in zip(points, points[1:]):
+                if not link:
+                    continue  # a gap: the enemy is hidden on this leg
+                length = math.dist(a, b)
+                n = max(1, int(length / step))
+                for j in range(n):
+                    x, z = a[0] + (b[0] - a[0]) * (j + 0.5) / n, a[1] + (b[1] - a[1]) * (j + 0.5) / n
+                    if any(math.hypot(x - cx, z - cz) <= r for cx, cz in centres):
+                        total += length / n
+            totals.append(total)
+        return sum(totals) / len(totals) if totals else 0.0
+
+
+def card_dps(t, q, star):
+    """Single-target damage per second of a merge-level-1 tower of card t at a star (extras included)."""
+    s = max(1, star)
+    dmg, crit_p, crit_x, rng = (1 + q["increasePercent"]) ** (s - 1), t["criticalProb"], t["criticalPercent"], 1.0
+    qstep = 1 + t["quality"] * 0.25
+    for u, (name, value) in zip(q["extraStars"], t["extras"]):
+        if s < u:
+            continue
+        if name == "Damage":
+            dmg *= 1 + value * qstep
+        elif name == "Crit":
+            crit_p += value * qstep
+        elif name == "CriticalDamage":
+            crit_x += value * qstep
+        elif name == "Range":
+            rng *= 1 + value * qstep
+    hit = t["damage"] * dmg * (1 + crit_p * (crit_x - 1)) + t["lastDamage"] * dmg * 2
+    return hit / t["attackInterval"], t["range"] * rng
+
+
+# What each kind of model player does. tool/stars: follows the tool and star lessons and upgrades whenever it
+# can; sell: sells the weakest bench tower when the bench is full and nothing merges; lessons_tool: the level
+# from which the tool lesson has taught the tool page; cards: equips better cards when they drop;
+# tech: places technology cores at the expected pace; store: the free video boxes of the store (three a day)
+# and the diamonds of tasks for classic boxes; boost: the double-damage boost on every battle.
+PROFILES = {
+    "bot": dict(name="today's built-in player (buys, merges, sells when stuck; no pages)", tool=False,
+                stars=False, sell=True, cards=False, tech=False, store=False, boost=False, daily=False),
+    "basic": dict(name="buys and merges only (no selling, no pages)", tool=False, stars=False, sell=False,
+                  cards=False, tech=False, store=False, boost=False, daily=False),
+    "lessons": dict(name="follows the lessons: tool and stars, sells, tasks and sign-in", tool=True,
+                    stars=True, sell=True, cards=False, tech=False, store=False, boost=False, daily=True),
+    "paced": dict(name="tool, stars, better cards and technology at the expected pace", tool=True, stars=True,
+                  sell=True, cards=True, tech=True, store=False, boost=False, daily=True),
+    "full": dict(name="uses everything (store videos and boxes, boosts, cards, technology)", tool=True,
+                 stars=True, sell=True, cards=True, tech=True, store=True, boost=True, daily=True),
+}
+
+
 class ModelPlayer:
-    """An ordinary player: buys whenever gold allows, merges, upgrades the level
-    tool and the first card from boxes, uses no boosts, skills, VIP or technology."""
+    """A player of one profile over the real wave tables: a board of typed towers (equal type and level
+    merge), the battle platforms that open every five levels, a bench of four (more with the slot tool),
+    boxes that pay tool cards, essence and debris, and a margin per enemy kind: damage the battle towers put
+    on it while it crosses their circles (per platform, per path kind) over its hit points."""
 
-    EXPOSURE_CHORD = 1.6  # path length inside a tower's circle, in ranges
-    OVERHEAD = 3.1        # start pop-up 0.8 s, result wait 0.8 s, success page 1.5 s
-    BOX_PAGE = 12.0       # opening and reading a box
-    TAIL = 8.0            # walk from the last spawn until the last death
+    OVERHEAD = 3.1   # start pop-up 0.8 s, result wait 0.8 s, success page 1.5 s
+    BOX_PAGE = 12.0  # opening and reading a box
+    TAIL = 16.0      # from the last spawn until the last death (measured on the built-in player: 15 to 18 s)
+    PAGES = 20.0     # a person's seconds on the pages per won level (cards, tool, tasks)
+    DAY_HOURS = 2.0  # hours of play per calendar day (tasks, sign-in and video boxes renew daily)
+    LUCK = 0.1       # spread of a try's margin around the model's value
+    CROWD = 0.5      # share of the enemies in a circle that take fire away (fitted to the built-in player)
 
-    def __init__(self, bal, waves, battle=3, battle_max=10, bench=6):
-        self.bal, self.waves = bal, waves
+    def __init__(self, bal, waves, layout, profile, seed=1):
+        self.bal, self.waves, self.layout = bal, waves, layout
+        self.p = PROFILES[profile]
+        self.seed = seed
         self.consts = bal["constants"]
         self.enemies = waves.enemies
-        self.card = next(t for t in bal["tower"] if t["class"] == 0 and t["quality"] == 0)
-        self.q0 = bal["quality"][0]
+        self.cards = {(t["class"], t["quality"]): t for t in bal["tower"]}
         tool = next(t for t in bal["toolCard"] if t["key"] == "LevelUpTool")
-        self.tool_cards_per_level = tool["upCardNum"]
-        self.tool_price = tool["upPriceNum"]
-        self.battle0, self.battle_max, self.bench = battle, battle_max, bench
-        self.gold, self.pass_level, self.tool, self.star = 100.0, 1, 1, 1
-        self.part_coin, self.tool_cards, self.debris = 0, 0, 0.0
-        self.towers = []  # merge levels on the board
-        self.seconds = 0.0
-        self.attempts = 0
-        self.boss_losses = 0
-        self.log = {}    # level -> (first-try worst margin, its enemy kind, battle tower levels, spawn span)
-        self.marks = {}  # level -> progress when it was passed
+        slot = next(t for t in bal["toolCard"] if t["key"] == "SlotPosTool")
+        self.tool_need, self.tool_price = tool["upCardNum"], tool["upPriceNum"]
+        self.slot_need, self.slot_price, self.slot_max = slot["upCardNum"], slot["upPriceNum"], slot["maxLevel"]
+        self.chapter_ends = {c["endLevel"] for c in chapters(bal)}
+        self.gold, self.pass_level, self.tool, self.slot_tool = 100.0, 1, 1, 1
+        self.essence, self.tool_cards, self.slot_cards, self.diamonds, self.tech_debris = 0.0, 0, 0, 0.0, 0.0
+        self.classes = 1                       # classes with an equipped card
+        self.quality = [0, 0, 0, 0]            # equipped quality per class
+        self.star = {}                         # (class, quality) -> star (owned cards)
+        self.debris = {}                       # (class, quality) -> debris held
+        self.star[(0, 0)] = 1
+        self.towers = []                       # [class, merge level]
+        self.draws = 0
+        self.seconds, self.battle_seconds = 0.0, 0.0
+        self.attempts, self.replays, self.boss_losses, self.deadlocks = 0, 0, 0, 0
+        self.first_deadlock = None             # the level on which the bench first locked
+        self.tries = {}                        # level -> tries needed
+        self.counters = dict(FinishMission=0, KillBoss=0, FinishFirstChapter=0, KillEnemy=0, BuyTower=0,
+                             MergeTower=0, HasLevelTower=0)
+        self.claimed = set()
+        self.day = -1
+        self.skill_releases = 0
+        self.charge = 0
+        self.log = {}
+        self.marks = {}
+        self.essence_at_ends = {}
+        self.brakes = dict(debris=0, essence=0)
+
+    # ---- board
+    def battle_slots(self):
+        return min(len(self.layout.order), 3 + (self.pass_level - 1) // 5)
+
+    def bench(self):
+        return min(8, 4 + self.slot_tool - 1)
 
     def price(self):
         return (self.pass_level // 5) * 2 + 2
 
-    def battle_slots(self):
-        return min(self.battle_max, self.battle0 + (self.pass_level - 1) // 5)
+    def tower_dps(self, cls, level):
+        key = (cls, self.quality[cls])
+        t, q = self.cards[key], self.bal["quality"][key[1]]
+        dps, rng = card_dps(t, q, self.star.get(key, 1))
+        return dps * 1.5 ** (level - 1) * self.tech_damage() * (2.0 if self.p["boost"] else 1.0), rng
 
-    def shop(self):
-        slots = self.battle_slots()
-        room = slots + self.bench
+    def strength(self, tower):
+        return self.tower_dps(*tower)[0]
+
+    def merge(self):
         while True:
-            self.towers = [max(t, self.tool) for t in self.towers]  # the tool lifts placed towers
-            self.merge(slots)
-            if self.gold < self.price():
-                return
-            if len(self.towers) >= room:
-                self.merge(0)
-                if len(self.towers) >= room:
-                    return
-            self.gold -= self.price()
-            self.towers.append(self.tool)
-
-    def merge(self, keep):
-        """Merge the lowest equal pair while more towers stand than battle slots to fill."""
-        while len(self.towers) > keep:
-            self.towers.sort()
-            pair = next((i for i in range(len(self.towers) - 1) if self.towers[i] == self.towers[i + 1]), None)
+            seen, pair = {}, None
+            for i, t in enumerate(self.towers):
+                key = (t[0], t[1])
+                if key in seen:
+                    pair = (seen[key], i)
+                    break
+                seen[key] = i
             if pair is None:
                 return
-            level = self.towers.pop(pair)
-            self.towers[pair] = level + 1
+            self.towers[pair[0]][1] += 1
+            self.counters["MergeTower"] += 1
+            self.counters["HasLevelTower"] = max(self.counters["HasLevelTower"], self.towers[pair[0]][1])
+            del self.towers[pair[1]]
 
-    def tower_dps(self, level):
-        c = self.card
-        dmg = c["damage"] * as_float(damage_factor(level, self.star, self.q0["increasePercent"], self.consts))
-        return dmg * (1 + c["criticalProb"] * (c["criticalPercent"] - 1)) / c["attackInterval"]
+    def draw_class(self):
+        self.draws += 1
+        return mix(self.seed, self.draws, 3) % self.classes
 
-    def fire(self):
-        best = sorted(self.towers, reverse=True)[:self.battle_slots()]
-        return sum(self.tower_dps(t) for t in best)
+    def shop(self):
+        """Buys while gold and room allow; merges every equal pair; the full bench sells its weakest tower."""
+        room = self.battle_slots() + self.bench()
+        stuck = 0
+        while self.gold >= self.price():
+            self.merge()
+            if len(self.towers) >= room:
+                if not self.p["sell"]:
+                    self.deadlocks += 1
+                    self.first_deadlock = self.first_deadlock or self.pass_level
+                    return
+                self.towers.sort(key=self.strength, reverse=True)
+                bench = self.towers[self.battle_slots():]
+                if not bench or stuck > 40:
+                    return
+                self.towers.remove(min(bench, key=self.strength))
+                self.gold += self.price() // 2
+                stuck += 1
+            self.gold -= self.price()
+            self.towers.append([self.draw_class(), self.tool])
+            self.counters["BuyTower"] += 1
+        self.merge()
 
-    def margins(self, level, data=None):
-        """Damage the towers can put on each enemy kind over the hp it brings."""
-        data = data or self.waves.normal_level(level)
+    def battle(self):
+        self.towers.sort(key=self.strength, reverse=True)
+        return self.towers[:self.battle_slots()]
+
+    # ---- strength
+    def tech_damage(self):
+        if not self.p["tech"]:
+            return 1.0
+        L = self.pass_level
+        total = 0.0
+        for first in self.bal["slots"]["Elite"]:
+            if L >= first:
+                total += self.bal["tech"][3]["values"][min(4, (L - first) // 60)]
+        return 1.0 + total
+
+    def hp_reduce(self, boss):
+        """Both Elite slots hold Damage cores, so only ordinary enemies lose hp (the first Defend slot)."""
+        first = self.bal["slots"]["Defend"][0]
+        if boss or not self.p["tech"] or self.pass_level < first:
+            return 1.0
+        return 1.0 - self.bal["tech"][6]["values"][min(4, (self.pass_level - first) // 80)]
+
+    def skill_share(self, level):
+        sk = self.bal["skill"][0]
+        if level < sk["limitedLevel"]:
+            return 0.0
+        up, lv, n = self.bal["skillCurve"]["upPoint"], 1, self.skill_releases
+        while lv < len(up) - 1 and n >= up[lv]:
+            n -= up[lv]
+            lv += 1
+        lo, hi = sk["bossShare"]
+        return lo + (hi - lo) * (lv - 1) / (len(up) - 2)
+
+    def margins(self, level, board=None, data=None, skill=False):
+        """Damage the battle towers put on each enemy kind over the hp it brings (1.0 = just killed). A skill
+        release takes its share of a boss and wipes the ordinary enemies on the field once (about half)."""
+        data = data or self.waves.normal_level(wave_level(level))
+        board = self.battle() if board is None else board
         factor = as_float(hp_factor(level, self.consts))
-        dps = self.fire()
         span = max(d + (n - 1) * i for d, n, i in zip(data["delay"], data["num"], data["interval"]))
-        rate = sum(data["num"]) / max(span, 1.0)
-        chord = self.EXPOSURE_CHORD * self.card["range"]
-        worst = {}
-        for t in dict.fromkeys(data["eType"]):
-            e = self.enemies[t]
-            exposure = chord / e["speed"]
-            crowd = 1.0 if e.get("isBoss") else max(1.0, rate * exposure)
-            worst[t] = dps * exposure / crowd / (e["hp"] * factor)
-        return worst, span
+        out = {}
+        for kind in dict.fromkeys(data["eType"]):
+            e = self.enemies[kind]
+            chords = self.layout.chords[e["pathType"]]
+            boss = e.get("isBoss", False)
+            # Ordinary enemies share the fire: the ones inside the defended stretch at once, counting that
+            # the last of them are still shot after the spawning ends.
+            window = self.layout.open_union[e["pathType"]][min(len(board), len(chords))] / e["speed"]
+            rate = sum(data["num"]) / max(1.0, span + window)
+            mean_chord = sum(chords[:len(board)]) / max(1, min(len(board), len(chords)))
+            crowd = 1.0 if boss else max(1.0, rate * mean_chord / e["speed"] * self.CROWD)
+            dealt = 0.0
+            for tower, chord in zip(board, chords):
+                dps, rng = self.tower_dps(*tower)
+                # A splashing shot also hits a neighbour in the crowd (about half a body per unit of range).
+                splash = min(crowd, 1.0 + 0.5 * self.cards[(tower[0], self.quality[tower[0]])]["bulletRange"])
+                dealt += dps * chord * rng / TOWER_RANGE * splash
+            hp = e["hp"] * factor * self.hp_reduce(boss)
+            if skill:
+                hp *= (1 - self.skill_share(level)) if boss else 0.5
+            out[kind] = dealt / e["speed"] / crowd / hp
+        return out, span
 
-    def play(self, level):
-        """One attempt; True when won."""
+    def needed_above_tool(self, level):
+        """Merge levels above the tool a full battle row of the player's strongest card needs on this level."""
+        cls = max(range(self.classes), key=lambda c: self.tower_dps(c, 1)[0])
+        board = [[cls, 1]] * self.battle_slots()
+        worst = min(self.margins(level, board)[0].values())
+        return 1 + math.log(1 / worst) / math.log(1.5) - self.tool
+
+    # ---- rewards
+    def collect(self, item, count):
+        if item == 8194:
+            self.essence += count
+        elif item == 24576:
+            self.tool_cards += count
+        elif item == 24577:
+            self.slot_cards += count
+        elif item == 8193:
+            self.diamonds += count
+        elif item == 8195:
+            self.tech_debris += count
+
+    def open_box(self, kind, level):
+        box = self.bal["boxCard"][BOX_TYPES.index(kind)]
+        self.seconds += self.BOX_PAGE
+        self.essence += BOX_ESSENCE[kind]
+        self.tool_cards += 1
+        limits = self.bal["cards"]["levelLimited"]
+        rates = [r if limits[q] < level else 0.0 for q, r in enumerate(box["rate"])]
+        total = sum(rates) or 1.0
+        if self.classes < 4:  # the draw steers towards the classes behind: new classes unlock first
+            self.classes = min(4, self.classes + max(1, box["minClassify"]))
+        for c in range(4):
+            for q in range(4):
+                got = box["cardNumber"] * rates[q] / total / 4
+                if got > 0:
+                    self.debris[(c, q)] = self.debris.get((c, q), 0.0) + got
+                    self.star.setdefault((c, q), 1)
+        self.spend()
+
+    def spend(self):
+        if self.p["tool"]:
+            while self.tool_cards >= self.tool_need and self.essence >= self.tool_price:
+                self.tool_cards -= self.tool_need
+                self.essence -= self.tool_price
+                self.tool += 1
+                self.towers = [[c, max(lv, self.tool)] for c, lv in self.towers]
+        if self.p["store"]:
+            while self.slot_cards >= self.slot_need and self.essence >= self.slot_price and \
+                    self.slot_tool < self.slot_max:
+                self.slot_cards -= self.slot_need
+                self.essence -= self.slot_price
+                self.slot_tool += 1
+        if self.p["cards"]:
+            for c in range(self.classes):
+                best = max((q for q in range(4) if (c, q) in self.star),
+                           key=lambda q: card_dps(self.cards[(c, q)], self.bal["quality"][q], self.star[(c, q)])[0])
+                self.quality[c] = best
+        if not self.p["stars"]:
+            return
+        rows = {r["id"]: r for r in self.card_rows()}
+        for c in range(self.classes):  # what holds each equipped card's next star back
+            key = (c, self.quality[c])
+            row, s = rows[card_id(*key)], self.star.get(key, 1)
+            if s < row["maxStar"]:
+                self.brakes["debris"] += self.debris.get(key, 0) < row["starUpDerisNumArr"][s]
+                self.brakes["essence"] += self.essence < row["upPriceNumArr"][s]
+        while True:
+            options = []
+            for c in range(self.classes):
+                key = (c, self.quality[c])
+                row = rows[card_id(*key)]
+                s = self.star.get(key, 1)
+                if s < row["maxStar"] and self.debris.get(key, 0) >= row["starUpDerisNumArr"][s] \
+                        and self.essence >= row["upPriceNumArr"][s]:
+                    options.append((row["upPriceNumArr"][s], key, row["starUpDerisNumArr"][s]))
+            if not options:
+                return
+            cost, key, need = min(options)
+            self.essence -= cost
+            self.debris[key] -= need
+            self.star[key] += 1
+
+    def card_rows(self):
+        if not hasattr(self, "_rows"):
+            self._rows = tower_rows(self.bal)
+        return self._rows
+
+    def daily(self):
+        """Tasks, sign-in and the store's free boxes renew once per calendar day of play."""
+        day = int(self.seconds / 3600 / self.DAY_HOURS)
+        while self.day < day:
+            self.day += 1
+            if self.p["daily"]:
+                award = self.bal["dailyAward"][self.day % len(self.bal["dailyAward"])]["award"]
+                if award[0] == 8198:
+                    self.open_box("ADS", self.pass_level)
+                elif award[0] == 8197:
+                    self.open_box("Normal", self.pass_level)
+                else:
+                    self.collect(*award)
+                for task in self.bal["dailyTask"]:
+                    if task["taskType"] != "WatchADS" or self.p["store"]:
+                        self.collect(*task["reward"])
+            if self.p["store"]:
+                for _ in range(3):
+                    self.open_box("ADS", self.pass_level)
+                    self.seconds += 30.0  # the video
+            self.spend()
+
+    def achievements(self):
+        if not self.p["daily"]:
+            return
+        for kind, tiers in self.bal["achievements"].items():
+            if kind not in self.counters:
+                continue
+            for i, (target, reward, count) in enumerate(tiers):
+                if (kind, i) not in self.claimed and self.counters[kind] >= target:
+                    self.claimed.add((kind, i))
+                    self.collect(reward, count)
+        if self.p["store"]:
+            while self.diamonds >= 150:  # classic boxes from the diamonds of tasks and achievements
+                self.diamonds -= 150
+                self.open_box("Normal", self.pass_level)
+        self.spend()
+
+    # ---- levels
+    def play(self, level, retry=False):
+        """One try; True when won."""
+        self.daily()
         self.shop()
-        data = self.waves.normal_level(level)
-        margins, span = self.margins(level, data)
-        won = min(margins.values()) >= 1.0
+        data = self.waves.normal_level(wave_level(level))
+        boss = level % 5 == 0
+        # The skill charges 10 a kill; the players without pages release it whenever it is full, the others
+        # keep it for a boss or a retry.
+        sk = self.bal["skill"][0]
+        skill = level >= sk["limitedLevel"] and self.charge >= sk["energy"] and \
+            (not self.p["tool"] or boss or retry)
+        if skill:
+            self.charge = 0
+            self.skill_releases += 1
+        margins, span = self.margins(level, data=data, skill=skill)
+        # Crits, draws and targeting vary from try to try: a fixed pseudo-random +-LUCK on the margin.
+        luck = 1.0 + self.LUCK * ((mix(self.seed, self.attempts, 5) % 2001) / 1000.0 - 1.0)
+        won = min(margins.values()) * luck >= 1.0
         kills = sum(n for n, t in zip(data["num"], data["eType"]) if not self.enemies[t].get("isBoss"))
-        gold = (kills if won else kills * 0.7) * math.ceil(level * 0.2)
-        if won and level % 5 == 0:
-            gold += 8 * math.ceil(level * 0.5)
-        self.gold += gold
+        if level >= sk["limitedLevel"]:
+            self.charge = min(sk["energy"], self.charge + 10 * (kills if won else kills * 0.7))
+        self.gold += (kills if won else kills * 0.7) * math.ceil(level * 0.2)
+        self.counters["KillEnemy"] += kills if won else int(kills * 0.7)
+        if won and boss:
+            self.gold += 8 * math.ceil(level * 0.5)
+            self.counters["KillBoss"] += 1
         self.attempts += 1
-        self.seconds += span + self.TAIL + self.OVERHEAD + (2.0 if level % 5 == 0 else 0.0)
-        if won and level % 5 == 0:
-            self.open_box(level)
+        t = span + self.TAIL
+        self.battle_seconds += t
+        self.seconds += t + self.OVERHEAD + (self.PAGES if won else 0.0)
+        if won:
+            self.counters["FinishMission"] += 1
+            if boss:
+                if level in self.chapter_ends:
+                    self.counters["FinishFirstChapter"] += 1
+                self.open_box("Chapter" if level in self.chapter_ends else "Boss", level)
+            self.achievements()
         return won
 
-    def open_box(self, level):
-        chapter_end = any(c["endLevel"] == level for c in chapters(self.bal))
-        box = self.bal["boxCard"][BOX_TYPES.index("Chapter" if chapter_end else "Boss")]
-        self.seconds += self.BOX_PAGE
-        self.part_coin += 3000 if chapter_end else 1425
-        self.tool_cards += 1
-        self.debris += box["cardNumber"] * box["rate"][0] / 4
-        while self.tool_cards >= self.tool_cards_per_level and self.part_coin >= self.tool_price:
-            self.tool_cards -= self.tool_cards_per_level
-            self.part_coin -= self.tool_price
-            self.tool += 1
-        card_rows = {r["id"]: r for r in tower_rows(self.bal)}
-        card = card_rows[card_id(0, 0)]
-        while self.star < card["maxStar"] and self.debris >= card["starUpDerisNumArr"][self.star] \
-                and self.part_coin >= card["upPriceNumArr"][self.star]:
-            self.debris -= card["starUpDerisNumArr"][self.star]
-            self.part_coin -= card["upPriceNumArr"][self.star]
-            self.star += 1
-
     def mark(self, level):
-        self.marks[level] = dict(minutes=self.seconds / 60, attempts=self.attempts, boss_losses=self.boss_losses,
-                                 tool=self.tool, star=self.star)
+        self.marks[level] = dict(hours=self.seconds / 3600, battle_minutes=self.battle_seconds / 60,
+                                 attempts=self.attempts, replays=self.replays, boss_losses=self.boss_losses,
+                                 tool=self.tool, star=self.star.get((0, self.quality[0]), 1),
+                                 essence=self.essence, above=self.needed_above_tool(level),
+                                 board=max((t[1] for t in self.towers), default=0) - self.tool)
 
-    def run(self, last_level, give_up=60):
-        """Plays levels 1..last_level like the level flow does; returns the level it stalls on, or None."""
-        level = 1
+    def run(self, last_level, give_up=200, marks=(), first=1):
+        """Plays levels first..last_level like the level flow does (a lost boss sends the player back to the
+        level before it, then the boss again); returns the level it stalls on, or None."""
         self.seconds += 30.0  # the first-level lesson
-        ends = {c["endLevel"] for c in chapters(self.bal)} | {100, 200, 300, 400}
+        level, marks = first, set(marks)
+        self.pass_level = max(self.pass_level, first)
         while level <= last_level:
             tries = 0
             self.shop()
             margins, span = self.margins(level)
             kind = min(margins, key=margins.get)
-            board = ",".join(str(t) for t in sorted(self.towers, reverse=True)[:self.battle_slots()])
-            self.log[level] = (margins[kind], kind, board, span)
-            while not self.play(level):
+            board = ",".join(str(t[1]) for t in self.battle())
+            self.log[level] = dict(margin=margins[kind], kind=kind, board=board, span=span,
+                                   tool=self.tool, above=self.needed_above_tool(level))
+            while True:
                 tries += 1
+                if self.play(level, retry=tries > 1):
+                    break
+                if tries >= give_up:
+                    self.tries[level] = tries
+                    return level
                 if level % 5 == 0:
                     self.boss_losses += 1
-                    # Lost boss: replay the level before it until the boss looks beatable.
-                    while min(self.margins(level)[0].values()) < 1.0:
-                        self.play(level - 1)
-                        tries += 1
-                        if tries > give_up:
-                            return level
-                elif tries > give_up:
-                    return level
+                    self.play(level - 1)  # the level before the boss, then the boss button
+                    self.replays += 1
+                else:
+                    self.replays += 1
+            self.tries[level] = tries
             self.pass_level = max(self.pass_level, level + 1)
-            if level in ends:
+            if level in self.chapter_ends:
+                self.essence_at_ends[level] = (self.essence, self.upgrade_price())
+            if level in marks:
                 self.mark(level)
             level += 1
         return None
+
+    def upgrade_price(self):
+        """The dearest next upgrade the player works towards: the tool or a star of an equipped card."""
+        rows = {r["id"]: r for r in self.card_rows()}
+        prices = [self.tool_price]
+        for c in range(self.classes):
+            key = (c, self.quality[c])
+            row = rows[card_id(*key)]
+            s = self.star.get(key, 1)
+            if s < row["maxStar"]:
+                prices.append(row["upPriceNumArr"][s])
+        return max(prices)
+
+
+def wave_level(level):
+    """Endless levels borrow the waves of the last configured chapter's matching level."""
+    return level if level <= 1950 else 1900 + (level - 1) % 50 + 1
+
+
+SPARSE_LEVELS = list(range(5, 201, 5)) + [250, 300, 350, 400, 500, 600, 800, 1000, 1200, 1500, 1800, 1950, 2000,
+                                          2100]
+
+
+def reference_needed(model, level):
+    """Merge level a full battle row of the first card at star 1 needs on a level (no tool, no extras)."""
+    board = [[0, 1]] * model.battle_slots()
+    worst = min(model.margins(level, board)[0].values())
+    return 1 + math.log(1 / worst) / math.log(1.5)
+
+
+def run_profiles(bal, waves, layout, last=2100):
+    marks = SPARSE_LEVELS + sorted({c["endLevel"] for c in chapters(bal)})
+    runs = {}
+    for name in PROFILES:
+        p = ModelPlayer(bal, waves, layout, name)
+        limit = 60 if name in ("bot", "basic") else last
+        p.stall = p.run(limit, give_up=200 if name in ("bot", "basic") else 60, marks=marks)
+        runs[name] = p
+    return runs
+
+
+def model_report(bal, waves):
+    layout = Layout()
+    expo = exposures(bal)
+    enemies = waves.enemies
+    out = []
+    w = out.append
+    runs = run_profiles(bal, waves, layout)
+    bot, lessons, paced, full = runs["bot"], runs["lessons"], runs["paced"], runs["full"]
+
+    w("### The layout the model plays on\n")
+    w(f"Reference scene {REFERENCE_SCENE.stem}: {len(layout.order)} battle platforms (3 open at the start, one more "
+      "every five passed levels), bench of 4 (+1 per slot-tool level). Length of each path kind inside a "
+      f"platform's circle (range {TOWER_RANGE}), in opening order: ground "
+      + ", ".join(f"{c:.1f}" for c in layout.chords["Surficial"]) + "; air "
+      + ", ".join(f"{c:.1f}" for c in layout.chords["Aerial"]) + ". Inside at least one circle: ground "
+      f"{layout.union['Surficial']:.1f}, air {layout.union['Aerial']:.1f} (toughness uses ground "
+      f"{expo['Surficial']:g} s, air {expo['Aerial']:g} s at speed 1). A boss is alone in the circles, so its "
+      "margin is damage x time in range / hp; ordinary enemies share the fire with the others in range.\n")
+    w("| boss | path | hp | speed | toughness hp x speed / exposure | first level |")
+    w("|---|---|---|---|---|---|")
+    for b in sorted(waves.bosses, key=lambda e: toughness(e, expo)):
+        w(f"| {b['eType']} | {b['pathType']} | {b['hp']:g} | {b['speed']:g} | {toughness(b, expo):.1f} | "
+          f"{b['first']} |")
+    w("\nRotation and chapter ends rank the bosses by this toughness: chapter ends get the toughest unlocked, "
+      "the other boss levels alternate between the two toughest.\n")
+
+    w("### Today's built-in player\n")
+    w(f"Profile: {PROFILES['bot']['name']}. Cards of new classes arrive in the level-5 and level-10 boxes and "
+      "each is equipped, so a purchase draws one of up to four types and only equal types merge; the bench holds "
+      "4. Without the tool and star pages the towers stay at tool level 1.\n")
+    w("| L | tries | battle towers | worst margin at the first try | needed merge level (first card) |")
+    w("|---|---|---|---|---|")
+    for L in (5, 10, 15, 18, 19, 20, 21, 25):
+        if L in bot.log:
+            g = bot.log[L]
+            w(f"| {L} | {bot.tries.get(L, '-')} | {g['board']} | {g['margin']:.2f} ({g['kind']}) | "
+              f"{g['above'] + g['tool']:.1f} |")
+    if bot.stall:
+        g = bot.log[bot.stall]
+        what = (f"the boss level ({g['kind']})" if bot.stall % 5 == 0
+                else f"an ordinary level (worst enemy {g['kind']})")
+        w(f"\nThe model's built-in player stalls at level {bot.stall}, on {what}: margin {g['margin']:.2f} with "
+          f"battle towers {g['board']} after {bot.tries.get(bot.stall, 0)} tries; four types share a bench of "
+          "four, so the board stops growing while the enemies keep theirs.")
+    else:
+        w("\nThe model's built-in player passes level 60.")
+    w("The basic player (no selling) "
+      + (f"stalls at {runs['basic'].stall}" if runs["basic"].stall else "passes level 60")
+      + f" and meets a full bench with nothing to merge {runs['basic'].deadlocks} times, first on level "
+      f"{runs['basic'].first_deadlock} (a draw that favours the types on the board, or a bigger bench, "
+      "moves that).\n")
+
+    w("### Levels 1 to 10, a player who follows the lessons\n")
+    w("| L | enemies | lines | kinds | spawn span s | battle towers | tool | worst margin |")
+    w("|---|---|---|---|---|---|---|---|")
+    for L in range(1, 11):
+        data = waves.normal_level(L)
+        g = lessons.log[L]
+        w(f"| {L}{' (boss)' if L % 5 == 0 else ''} | {sum(data['num'])} | {len(data['num'])} | "
+          f"{', '.join(sorted(set(data['eType'])))} | {g['span']:.1f} | {g['board']} | {g['tool']} | "
+          f"{g['margin']:.2f} ({g['kind']}) |")
+
+    w("\n### Boss steps\n")
+    w("Needed merge level: the level a full battle row of the first card (star 1, no tool) needs to reach "
+      "margin 1 on the level's toughest enemy; the step is the boss's need minus the need of the level before.\n")
+    w("| boss level | boss | toughness | needed L-1 | needed boss | step |")
+    w("|---|---|---|---|---|---|")
+    steps = []
+    probe = ModelPlayer(bal, waves, layout, "basic")
+    for L in range(5, 1951, 5):
+        probe.pass_level = L
+        b = waves.normal_level(L)["eType"][-1]
+        before, at = reference_needed(probe, L - 1), reference_needed(probe, L)
+        steps.append((at - before, L))
+        if L <= 50 or L in (100, 150, 200, 500, 1000, 1950):
+            w(f"| {L} | {b} | {toughness(enemies[b], expo):.1f} | {before:.2f} | {at:.2f} | {at - before:+.2f} |")
+    worst_step = max(steps)
+    w(f"\nLargest step over levels 5 to 1950: {worst_step[0]:+.2f} merge levels at level {worst_step[1]}.\n")
+
+    w("### Merge level needed above the tool\n")
+    w("Per player: the level tool when the level starts, the merge level above the tool that a full battle row "
+      "of its strongest card needs (stars, technology and boosts included), and tries of that level. A need "
+      "that stays flat while the tool rises is a climb; one that runs away is a wall.\n")
+    hp_step = math.log(1.1) / math.log(1.5)
+    growth = []
+    for name, p in (("lessons", lessons), ("paced", paced), ("full", full)):
+        lo, hi = p.log.get(100), p.log.get(500)
+        if lo and hi:
+            growth.append(f"{name} {(hi['tool'] - lo['tool']) / 400:.3f}")
+    w(f"Enemy hp grows x1.1 a level: {hp_step:.3f} merge levels a level. The tool grows (levels 100 to 500, tool "
+      "levels a level): " + ", ".join(growth) + "; one boss box per five levels alone gives 0.200, the "
+      "HasLevelTower tool cards the rest.\n")
+    w("| L | lessons: tool | needed above | tries | paced: tool | needed above | tries | "
+      "full: tool | needed above | tries |")
+    w("|---|---|---|---|---|---|---|---|---|---|")
+    for L in SPARSE_LEVELS:
+        cells = []
+        for p in (lessons, paced, full):
+            g = p.log.get(L)
+            cells += [str(g["tool"]), f"{g['above']:+.1f}", str(p.tries.get(L, "-"))] if g else ["-", "-", "-"]
+        w(f"| {L} | " + " | ".join(cells) + " |")
+
+    w("\n### The players\n")
+    w("| player | stalls at | replayed levels to 200 | hours to 350 | battle minutes to 100 | most tries (1-100) |")
+    w("|---|---|---|---|---|---|")
+    for name, p in runs.items():
+        m200, m350, m100 = p.marks.get(200), p.marks.get(350), p.marks.get(100)
+        most = max((t for L, t in p.tries.items() if L <= 100), default=0)
+        stall = p.stall or "none (to %d)" % max(p.tries)
+        replays = m200["replays"] if m200 else "-"
+        hours = "%.1f" % m350["hours"] if m350 else "-"
+        minutes = "%.0f" % m100["battle_minutes"] if m100 else "-"
+        w(f"| {name}: {PROFILES[name]['name']} | {stall} | {replays} | {hours} | {minutes} | {most} |")
+
+    w("\n### Card essence at the chapter ends\n")
+    w("Essence held when a chapter's last level is won, against the dearest next upgrade the player works "
+      "towards (the tool or a star of an equipped card).\n")
+    w("| chapter end | lessons: essence | next upgrade | worth | paced: essence | next upgrade | worth |")
+    w("|---|---|---|---|---|---|---|")
+    worst_ess = 0.0
+    for L in sorted(set(lessons.essence_at_ends) | set(paced.essence_at_ends)):
+        cells = []
+        for p in (lessons, paced):
+            if L in p.essence_at_ends:
+                ess, price = p.essence_at_ends[L]
+                worst_ess = max(worst_ess, ess / price)
+                cells += [f"{ess:.0f}", str(price), f"{ess / price:.1f}"]
+            else:
+                cells += ["-", "-", "-"]
+        if L <= 1000 or L == 1950:
+            w(f"| {L} | " + " | ".join(cells) + " |")
+    for name, p in (("lessons", lessons), ("paced", paced)):
+        total = max(1, p.brakes["debris"] + p.brakes["essence"])
+        w(f"\nStars held back at box openings ({name}): by debris {p.brakes['debris']}, by essence "
+          f"{p.brakes['essence']} ({100 * p.brakes['essence'] / total:.0f} % essence).")
+    essence_brake = min(p.brakes["essence"] for p in (lessons, paced))
+    tool20 = lessons.log[20]["tool"]
+    w("\n### Targets\n")
+    w("| target | model | met |")
+    w("|---|---|---|")
+    targets = []
+    targets.append(("no boss more than 1.5 merge levels above the level before",
+                    f"{worst_step[0]:+.2f} (L{worst_step[1]})", worst_step[0] <= 1.5))
+    targets.append(("tool level 3 or more when level 20 starts (lessons)", str(tool20), tool20 >= 3))
+    r200 = lessons.marks.get(200)
+    targets.append(("tool and stars, no store or technology: wins 1 to 200 with at most 30 replayed levels",
+                    f"{r200['replays']}" if r200 else f"stalls at {lessons.stall}",
+                    bool(r200) and r200["replays"] <= 30))
+    h350 = paced.marks.get(350)
+    targets.append(("cards and technology at the expected pace: chapters 1 to 5 in 6 to 10 hours",
+                    f"{h350['hours']:.1f} h" if h350 else f"stalls at {paced.stall}",
+                    bool(h350) and 6 <= h350["hours"] <= 10))
+    reach = full.stall is None or full.stall > 1950
+    targets.append(("the endless levels are reachable by the full player",
+                    "yes" if reach else f"stalls at {full.stall}", reach))
+    if reach and 1950 in full.log and 2100 in full.log:
+        growth = (full.log[2100]["above"] - full.log[1950]["above"]) / 150 * 100
+        targets.append(("the endless levels stay a climb: need above the tool grows under 1 per 100 levels (full)",
+                        f"{growth:+.2f} per 100 levels", growth < 1.0))
+    targets.append(("essence at every chapter end at most three upgrades' worth (lessons, paced)",
+                    f"{worst_ess:.1f}", worst_ess <= 3.0))
+    targets.append(("debris is not the only brake on stars (star waits on essence)",
+                    f"{essence_brake} waits", essence_brake > 0))
+    m100 = full.marks.get(100)
+    most = max((t for L, t in full.tries.items() if L <= 100), default=99)
+    targets.append(("full player reaches level 100 within 80 minutes of battle, at most 10 tries a level",
+                    f"{m100['battle_minutes']:.0f} min, {most} tries" if m100 else f"stalls at {full.stall}",
+                    bool(m100) and m100["battle_minutes"] <= 80 and most <= 10))
+    for text, value, ok in targets:
+        w(f"| {text} | {value} | {'yes' if ok else 'no'} |")
+    return out
 
 
 def report(bal, tables):
@@ -868,50 +1420,7 @@ def report(bal, tables):
     w(f"\nLargest integer in any table: {largest[0]} ({largest[1]}). Gold is a 32-bit float: it counts "
       "exactly up to 16777216; above that single coins round away (the display shows units anyway).\n")
 
-    ch1 = chapters(bal)[0]["endLevel"]
-    p = ModelPlayer(bal, waves)
-    stall = p.run(400)
-    w("### Levels 1 to 10, ordinary play (no boosts)\n")
-    w("Model player: 100 starting gold, buys whenever the price allows, merges, keeps the best towers on "
-      f"{p.battle0} battle platforms (+1 every five passed levels, up to {p.battle_max}), bench of {p.bench}; "
-      "the first card only; boss and chapter boxes raise the level tool and the card's star; no boosts, "
-      "skills, technology or store. Margin = damage the towers put on one enemy while it crosses their "
-      "circles, divided by its hp, at the first try (1.0 = just killed).\n")
-    w("| L | enemies | lines | kinds | spawn span s | tower levels | worst margin |")
-    w("|---|---|---|---|---|---|---|")
-    for L in range(1, 11):
-        data = waves.normal_level(L)
-        margin, kind, board, span = p.log[L]
-        w(f"| {L}{' (boss)' if L % 5 == 0 else ''} | {sum(data['num'])} | {len(data['num'])} | "
-          f"{', '.join(sorted(set(data['eType'])))} | {span:.1f} | {board} | {margin:.2f} ({kind}) |")
-
-    w("\n### Boss steps\n")
-    w("A boss walks alone among weakened escorts (the level factor of a fifth level is 1.14^-1); "
-      "the step is the model's margin on the level before over its margin on the boss.\n")
-    w("| boss level | boss | boss hp | strongest enemy of L-1 | margin L-1 | margin boss | step |")
-    w("|---|---|---|---|---|---|---|")
-    for L in (5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 100, 150):
-        if L not in p.log:
-            continue
-        data = waves.normal_level(L)
-        b = data["eType"][-1]
-        bhp = enemies[b]["hp"] * as_float(hp_factor(L, consts))
-        prev = waves.normal_level(L - 1)
-        strongest = max(enemies[t]["hp"] for t in prev["eType"]) * as_float(hp_factor(L - 1, consts))
-        w(f"| {L} | {b} | {bhp:.4g} | {strongest:.4g} | {p.log[L - 1][0]:.2f} | {p.log[L][0]:.2f} | "
-          f"x{p.log[L - 1][0] / p.log[L][0]:.2f} |")
-
-    w("\n### Chapter 1 and beyond, ordinary play\n")
-    w(f"Chapter 1 (levels 1 to {ch1}): {p.marks[ch1]['minutes']:.0f} minutes of play, "
-      f"{p.marks[ch1]['attempts']} level starts, {p.marks[ch1]['boss_losses']} lost bosses, "
-      f"level tool {p.marks[ch1]['tool']}, first card star {p.marks[ch1]['star']}.\n")
-    w("| reached level | hours | level starts | lost bosses | level tool | card star |")
-    w("|---|---|---|---|---|---|")
-    for L, m in p.marks.items():
-        w(f"| {L} | {m['minutes'] / 60:.1f} | {m['attempts']} | {m['boss_losses']} | {m['tool']} | {m['star']} |")
-    w("\nWithout store boxes, ads, skills or technology the model "
-      + (f"stalls at level {stall} (it gives up after 60 tries); from there the store boxes, technology, "
-         "skills and boosts carry the climb." if stall else "reaches level 400."))
+    out.extend(model_report(bal, waves))
     return "\n".join(out) + "\n"
 
 

@@ -56,7 +56,8 @@ TEST(EnemyHitPoints, InitUsesTheRecordAndTheCurrentLevel) {
     w.LoadScene();
     CheckPointDataManager::Instance()->CurLevel = 6;
     EnemyBase& e = w.Spawn(EnemyType::Normal4);
-    EXPECT_NEAR(ValueOf(e.maxhp), 63 * 1.61051, 0.05);
+    const double base = w.record(EnemyType::Normal4).hp;
+    EXPECT_NEAR(ValueOf(e.maxhp), base * 1.61051, base * 1e-3);
     EXPECT_EQ(e.hp, e.maxhp);
     EXPECT_FLOAT_EQ(e.walk.speed, w.record(EnemyType::Normal4).speed);
 
@@ -64,7 +65,7 @@ TEST(EnemyHitPoints, InitUsesTheRecordAndTheCurrentLevel) {
     CheckPointDataManager::Instance()->SetNowLevelTpye(LEVEL_TYPE::Coin);
     CheckPointDataManager::Instance()->CurLevel = 1;
     EnemyBase& coin = w.Spawn(EnemyType::Normal4);
-    EXPECT_NEAR(ValueOf(coin.maxhp), 63, 1e-3);
+    EXPECT_NEAR(ValueOf(coin.maxhp), base, 1e-3);
 }
 
 TEST(EnemyWalk, GapHidesTheEnemyAndItReappearsAfterTheDelay) {

@@ -21,19 +21,19 @@ ToolCardAttr& Tool(ToolCardType type) {
 
 class ToolCardTest : public progression_test::StoreTest {};
 
-// The level-up tool takes one copy and 500 card parts per level.
+// The level-up tool takes one copy and its table price in card parts per level.
 TEST_F(ToolCardTest, UpgradeTakesCopiesAndPartsOrNothing) {
     struct Case {
         const char* what;
         int copies;
-        float parts;
+        float partsOverPrice;
         bool upgraded;
     };
     const Case cases[] = {
-        {"no copy", 0, 1000, false},
-        {"one part short", 1, 499, false},
-        {"exactly enough", 1, 500, true},
-        {"more than enough", 3, 800, true},
+        {"no copy", 0, 500, false},
+        {"one part short", 1, -1, false},
+        {"exactly enough", 1, 0, true},
+        {"more than enough", 3, 300, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -41,14 +41,16 @@ TEST_F(ToolCardTest, UpgradeTakesCopiesAndPartsOrNothing) {
         Game game(*caseStore);
         ToolCardAttr& tool = Tool(ToolCardType::LevelUpTool);
         EXPECT_EQ(tool.Level(), 1);
+        ASSERT_EQ(tool.cfg->upCardNum, 1);
+        const float parts = static_cast<float>(tool.cfg->upPriceNum) + c.partsOverPrice;
         tool.GetReward(c.copies);
-        SetPartCoins(c.parts);
+        SetPartCoins(parts);
         EXPECT_EQ(tool.CheckCanUpgrade(), c.upgraded);
         ASSERT_EQ(tool.Upgrade(), c.upgraded);
         const int level = c.upgraded ? 2 : 1;
         const int copies = c.upgraded ? c.copies - 1 : c.copies;
         EXPECT_EQ(tool.Level(), level);
-        EXPECT_FLOAT_EQ(PartCoins(), c.upgraded ? c.parts - 500 : c.parts);
+        EXPECT_FLOAT_EQ(PartCoins(), c.upgraded ? parts - static_cast<float>(tool.cfg->upPriceNum) : parts);
         EXPECT_EQ(
             caseStore->GetString("TOOL_CARD_KEY24576"),
             R"({"level":)" + std::to_string(level) + R"(,"curCardNum":)" + std::to_string(copies) + "}");
@@ -80,7 +82,7 @@ TEST_F(ToolCardTest, LessonConditionOnTheLevelTool) {
     ToolCardDataManage* tools = ToolCardDataManage::Instance();
     EXPECT_EQ(tools->CheckTeach(), -1);
     Tool(ToolCardType::LevelUpTool).GetReward(1);
-    SetPartCoins(500);
+    SetPartCoins(static_cast<float>(Tool(ToolCardType::LevelUpTool).cfg->upPriceNum));
     EXPECT_EQ(tools->CheckTeach(), 0);
     ASSERT_TRUE(Tool(ToolCardType::LevelUpTool).Upgrade());
     EXPECT_EQ(tools->CheckTeach(), 1);

@@ -73,43 +73,47 @@ TEST_F(TowerTest, EquippingMovesWithinTheClassOnly) {
               (std::array{TOWER_TYPE::XiaoHei, TOWER_TYPE::GuangFa, TOWER_TYPE::None, TOWER_TYPE::None}));
 }
 
-// Star 1 of the first card: 8 debris and 300 card parts. The check wants more parts than the
-// price; the star-up itself takes the price when the balance equals it.
+// Star 1 of the first card costs the table's debris and card parts. The check wants more parts than
+// the price; the star-up itself takes the price when the balance equals it.
 TEST_F(TowerTest, StarUpNeedsDebrisAndPartsAndTakesBoth) {
     struct Case {
         const char* what;
-        int debris;
-        float parts;
+        int debrisOverNeed;
+        float partsOverPrice;
         bool canUpgrade;
         bool starUp;
     };
     const Case cases[] = {
-        {"one debris short", 7, 1000, false, false},
-        {"one part short", 8, 299, false, false},
-        {"parts equal to the price", 8, 300, false, true},
-        {"more than the price", 8, 301, true, true},
+        {"one debris short", -1, 700, false, false},
+        {"one part short", 0, -1, false, false},
+        {"parts equal to the price", 0, 0, false, true},
+        {"more than the price", 0, 1, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto caseStore = platform::MakeMemoryStore();
         Game game(*caseStore);
         TowerAttr& card = Card(4096);
-        card.GetReward(c.debris);
-        SetPartCoins(c.parts);
-        EXPECT_EQ(card.TargetDebrisNum(), 8);
+        const int need = card.cfg->starUpDerisNumArr.at(1);
+        const float price = static_cast<float>(card.cfg->upPriceNumArr.at(1));
+        const int debris = need + c.debrisOverNeed;
+        const float parts = price + c.partsOverPrice;
+        card.GetReward(debris);
+        SetPartCoins(parts);
+        EXPECT_EQ(card.TargetDebrisNum(), need);
         EXPECT_EQ(card.CheckCanUpgrade(), c.canUpgrade);
         ASSERT_EQ(card.StarUp(), c.starUp);
         if (c.starUp) {
             EXPECT_EQ(card.saveData.star, 2);
-            EXPECT_EQ(card.saveData.debrisNum, c.debris - 8);
-            EXPECT_FLOAT_EQ(PartCoins(), c.parts - 300);
+            EXPECT_EQ(card.saveData.debrisNum, debris - need);
+            EXPECT_FLOAT_EQ(PartCoins(), parts - price);
             EXPECT_EQ(caseStore->GetString("TOWER_DATA_KEY4096"),
                       R"({"star":2,"debrisNum":0,"isNew":true,"isAttack":true})");
             EXPECT_TRUE(TowerDataManage::Instance()->HasUpgrade());
         } else {
             EXPECT_EQ(card.saveData.star, 1);
-            EXPECT_EQ(card.saveData.debrisNum, c.debris);
-            EXPECT_FLOAT_EQ(PartCoins(), c.parts);
+            EXPECT_EQ(card.saveData.debrisNum, debris);
+            EXPECT_FLOAT_EQ(PartCoins(), parts);
         }
     }
 }
@@ -122,7 +126,7 @@ TEST_F(TowerTest, TheHighestStarTakesNoMore) {
     SetPartCoins(1e6f);
 
     EXPECT_TRUE(card.IsMaxStar());
-    EXPECT_EQ(card.TargetDebrisNum(), 48);  // the list's last entry
+    EXPECT_EQ(card.TargetDebrisNum(), card.cfg->starUpDerisNumArr.back());  // the list's last entry
     EXPECT_FALSE(card.CheckCanUpgrade());
     EXPECT_FALSE(card.StarUp());
     EXPECT_EQ(card.saveData.debrisNum, 1000);
@@ -186,8 +190,8 @@ TEST_F(TowerTest, DamagedStoredCardsLoadSafely) {
     EXPECT_TRUE(log.Contains("TOWER_DATA_KEY4098"));
     EXPECT_FALSE(Card(4098).IsUnlock());
     EXPECT_TRUE(Card(4096).saveData.isAttack);
-    EXPECT_FALSE(Card(4097).saveData.isAttack);  // a second equipped card of the class
-    EXPECT_EQ(Card(4352).saveData.star, 10);
+    EXPECT_FALSE(Card(4097).saveData.isAttack);                    // a second equipped card of the class
+    EXPECT_EQ(Card(4352).saveData.star, Card(4352).cfg->maxStar);  // held at the top
     EXPECT_EQ(Card(4352).saveData.debrisNum, 0);
     EXPECT_FALSE(Card(4608).saveData.isAttack);  // locked cards are not equipped
 }

@@ -136,7 +136,7 @@ TEST(HeroPageEquip, ClosingThePageTurnsTheOldCardsTowersIntoTheNewOneAtTheirLeve
 
 TEST(HeroPageStar, AStarCostsItsPartsAndDebrisOnceAndTheTowersHitHarderAfterClosing) {
     std::unique_ptr<platform::KeyValueStore> store = PlayerStore(51);
-    SetCard(*store, kHuoQiangShou, 1, 8, true);  // star 1 -> 2 needs 8 debris and 300 parts
+    SetCard(*store, kHuoQiangShou, 1, 5, true);  // star 1 -> 2 needs 5 debris and 300 parts
     SetCurrency(*store, 8194, 600);
     SetTower(*store, 0, TOWER_TYPE::HuoQiangShou, 4);
     CardsWorld g(std::move(store));
@@ -174,7 +174,7 @@ TEST(HeroPageStar, AStarCostsItsPartsAndDebrisOnceAndTheTowersHitHarderAfterClos
 
 TEST(HeroPageCells, TheArrowNeedsPartsDebrisAndTheStarBelowTheTop) {
     std::unique_ptr<platform::KeyValueStore> store = PlayerStore(51);
-    SetCard(*store, kHuoQiangShou, 1, 8, true);
+    SetCard(*store, kHuoQiangShou, 1, 5, true);
     CardsWorld g(std::move(store));
     game::TurretPage& page = OpenHeroes(g);
     game::TowerCardItem& cell = *Cell(page, kHuoQiangShou);
@@ -185,11 +185,11 @@ TEST(HeroPageCells, TheArrowNeedsPartsDebrisAndTheStarBelowTheTop) {
         int debris;
         int star;
         bool arrow;
-    } cases[] = {{0, 8, 1, false},
-                 {300, 8, 1, true},
-                 {300, 7, 1, false},
-                 {299, 8, 1, false},
-                 {100000, 1000, 10, false}};
+    } cases[] = {{0, 5, 1, false},
+                 {300, 5, 1, true},
+                 {300, 4, 1, false},
+                 {299, 5, 1, false},
+                 {100000, 1000, 12, false}};  // the top star
     for (const auto& c : cases) {
         parts.SetCount(c.parts);
         card.saveData.debrisNum = c.debris;
@@ -228,7 +228,7 @@ TEST(HeroPageCells, ADamagedCardRecordIsCorrectedOnceAndTheRestShown) {
 TEST(HeroPageTools, TheLevelToolUpgradeLiftsTheBoardsTowersAtOnce) {
     std::unique_ptr<platform::KeyValueStore> store = PlayerStore(51);
     store->SetString("TOOL_CARD_KEY24576", "{\"level\":1,\"curCardNum\":1}");
-    SetCurrency(*store, 8194, 500);
+    SetCurrency(*store, 8194, 1200);  // one upgrade's price
     SetTower(*store, 0, TOWER_TYPE::HuoQiangShou, 1);
     CardsWorld g(std::move(store));
     game::TurretPage& page = OpenHeroes(g);
