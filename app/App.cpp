@@ -278,7 +278,9 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
         // The player hears about a restored, rescued or unwritable save from the game itself.
         game::StoreNotice::Attach(world);
         if (options.speed) world.SetStepsPerFrame(static_cast<int>(*options.speed));
-        if (options.autoplay) Autoplay::Attach(world, options.levels ? static_cast<int>(*options.levels) : 0);
+        if (options.autoplay)
+            Autoplay::Attach(world, {.mode = options.autoplayBasic ? AutoplayMode::Basic : AutoplayMode::Full,
+                                     .stopAtLevel = options.levels ? static_cast<int>(*options.levels) : 0});
         std::function<bool()> suspended;
 #ifdef MD_HAVE_SDL
         if (window) suspended = [window] { return window->suspended(); };
