@@ -115,7 +115,8 @@ struct BotWorld : test_support::GameTestWorld {
         return n;
     }
     void SetGold(float gold) {
-        game::CurrencyAttr* attr = game::CurrencyDataManage::Instance(*world)->GetData(game::CurrencyType::Coin);
+        game::CurrencyAttr* attr =
+            game::CurrencyDataManage::Instance(*world)->GetData(game::CurrencyType::Coin);
         attr->SetCount(gold);
         attr->Save();
         attr->Refresh();
@@ -131,7 +132,8 @@ std::unique_ptr<BotWorld> LockedBoard(const std::vector<int>& benchLevels) {
     const Cells cells = w->OpenCells();
     EXPECT_EQ(cells.bench.size(), benchLevels.size()) << "the fixture expects this many bench cells";
     for (std::size_t i = 0; i < cells.bench.size() && i < benchLevels.size(); ++i)
-        w->storage->SetInt("Platform" + std::to_string(cells.bench[i]), Platform::Pack(kBench, benchLevels[i]));
+        w->storage->SetInt("Platform" + std::to_string(cells.bench[i]),
+                           Platform::Pack(kBench, benchLevels[i]));
     for (std::size_t i = 0; i < cells.battle.size(); ++i)
         w->storage->SetInt("Platform" + std::to_string(cells.battle[i]),
                            Platform::Pack(kBattle, 20 + static_cast<int>(i)));
@@ -232,7 +234,8 @@ TEST(AutoplayBoard, StopsWhenTheLevelIsFirstReachedNotAfterSoManyWins) {
     BotWorld w(SaveAt(3, 3));
     w.SetGold(1e5f);
     w.Play(app::AutoplayMode::Full, 4);
-    ASSERT_TRUE(w.StepUntil([&] { return w.world->quitRequested(); }, 600)) << ::testing::PrintToString(w.lines);
+    ASSERT_TRUE(w.StepUntil([&] { return w.world->quitRequested(); }, 600))
+        << ::testing::PrintToString(w.lines);
     ASSERT_EQ(w.lines.size(), 2u) << ::testing::PrintToString(w.lines);
     EXPECT_TRUE(w.lines[0].starts_with("level 3 won ")) << w.lines[0];
     EXPECT_EQ(w.lines[1], "reached 4");
