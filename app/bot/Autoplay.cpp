@@ -202,13 +202,14 @@ void Autoplay::Update() {
     PlatformMgr* board = PlatformMgr::Existing();
     if (board == nullptr || board->RunningMerges() > 0) return;
     // Towers in battle first, then merges for stronger ones, then more towers.
-    if (TryBoss() || TrySkill() || TryPlace(false) || TryMerge() || TryBuy() || TryPlace(true)) return;
-    if (!Full()) {
+    if (TryBoss() || TrySkill() || TryPlace(false) || TryMerge()) return;
+    // The pages have their turn before the gold goes into towers: upgrades are paid from it.
+    if (Full() && (TryBoost() || (pages_ && (pagesBusy_ = pages_->Act(hand_))))) return;
+    if (TryBuy() || TryPlace(true)) return;
+    if (Full())
+        (void)TrySell();
+    else
         NoteDeadlock();
-        return;
-    }
-    if (TryBoost() || TrySell()) return;
-    if (pages_) pagesBusy_ = pages_->Act(hand_);
 }
 
 void Autoplay::NoteDeadlock() {
