@@ -156,7 +156,7 @@ void RunWindowed(const AppOptions& options, engine::World& world, const std::fun
 }
 
 // The built-in player's headless runs play far faster than the wall clock: their calendar
-// follows the game's own steps from the moment of launch, so a ten-minute boost lasts ten
+// follows the game's own steps from the day of launch, so a ten-minute boost lasts ten
 // minutes of play and the same seed gives the same game however fast the machine is.
 class SteppedClock final : public platform::LocalClock {
   public:
@@ -256,7 +256,8 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
     }
     LaunchSettings::ApplyLanguage(*store, options.language);
     platform::SystemClock systemClock;
-    SteppedClock steppedClock(systemClock.Now());
+    // From the launch day's midnight: runs on one day see the same calendar at the same play time.
+    SteppedClock steppedClock(systemClock.Now().Date());
     const bool stepped = options.headless && options.autoplay;
 
     engine::WorldConfig config;

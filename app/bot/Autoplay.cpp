@@ -193,7 +193,16 @@ void Autoplay::Update() {
         think_ = kThinkSeconds;
         return;
     }
-    if (w.time().timeScale == 0 || VisibleMainPage() == nullptr) return;
+    if (w.time().timeScale == 0 || VisibleMainPage() == nullptr) {
+        // A page nobody closes (left open by a lesson, say) would end the run's play.
+        if (stuckSince_ < 0) stuckSince_ = w.time().unscaledTime;
+        if (w.time().unscaledTime - stuckSince_ >= kStuckSeconds && TryCloseStrayPage()) {
+            stuckSince_ = -1;
+            think_ = kThinkSeconds;
+        }
+        return;
+    }
+    stuckSince_ = -1;
     // The result page has moved the level by the time the main page is back.
     if (CheckReached()) return;
     // The first level counts from the battle screen, not from the loading.
@@ -383,6 +392,42 @@ bool Autoplay::TryDismiss() {
         popWatched_ = false;
         hand_.Tap(*at);
         return true;
+    }
+    return false;
+}
+
+bool Autoplay::TryCloseStrayPage() {
+    const game::GuideManager* guide = game::GuideManager::Existing();
+    if (guide && (guide->MaskShowing() || guide->inMergeGuide || guide->inBattleGuide)) return false;
+    static constexpr std::string_view kClose[][2] = {
+        {"TimeItemPop", "Content/CloseBtn"},
+        {"LevelToolPop", "Content/CloseBtn"},
+        {"TowerInfoPop", "Content/CloseBtn"},
+        {"DailyAwardPop", "Content/CloseBtn"},
+        {"FreeDiamondsPop", "Content/CloseBtn"},
+        {"FreeGoldsPop", "Content/CloseBtn"},
+        {"SuperGemPop", "Content/CloseBtn"},
+        {"SuperGoldPop", "Content/CloseBtn"},
+        {"OptionPop", "Content/CloseBtn"},
+        {"TechnologyChangePop", "Content/CloseBtn"},
+        {"TechnologyInfoPop", "Content/CloseBtn"},
+        {"TechnologyPoolInfoPop", "Content/CloseBtn"},
+        {"TechnologyPoolUpgradePop", "Content/CloseBtn"},
+        {"TechnologyReducePop", "Content/CloseBtn"},
+        {"TurretPage", "Header/CloseBtn"},
+        {"TechnologyPage", "Header/CloseBtn"},
+        {"TechnologyPoolPage", "Header/CloseBtn"},
+        {"DailyTaskPage", "CloseBtn"},
+        {"ActivityPage", "CloseBtn"},
+        {"MapPage", "CloseBtn"},
+        {"StorePage", "Content/Top/BackBtn"},
+        {"GiftBagPage", "Content/Top/BackBtn"},
+    };
+    for (const auto& [page, path] : kClose) {
+        if (const std::optional<engine::Vec2> at = VisibleControl(world(), page, path)) {
+            hand_.Tap(*at);
+            return true;
+        }
     }
     return false;
 }

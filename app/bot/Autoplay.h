@@ -39,6 +39,8 @@ class Autoplay : public engine::Component {
   public:
     // Game seconds between two decisions; a person is not faster.
     static constexpr float kThinkSeconds = 0.2f;
+    // Seconds without the battle screen before a page left open is closed (popups first).
+    static constexpr double kStuckSeconds = 5;
 
     // Creates the player on an object that survives scene loads and listens for results.
     // Its lines go to stdout unless `sink` takes them.
@@ -73,6 +75,8 @@ class Autoplay : public engine::Component {
     bool TryBoostPop();
     // Presses the button that closes a result or message pop-up waiting for the player.
     bool TryDismiss();
+    // Closes the top page or pop-up that has stood in the way too long; true when it tapped.
+    bool TryCloseStrayPage();
     // The basic player's locked board: said once per level.
     void NoteDeadlock();
     [[nodiscard]] bool Full() const { return settings_.mode == AutoplayMode::Full; }
@@ -94,6 +98,7 @@ class Autoplay : public engine::Component {
     // Boosts asked for during this try (a refused video is not asked for again at once).
     std::set<int> boostsAsked_;
     bool popWatched_ = false;  // the open boost pop-up has had its video
+    double stuckSince_ = -1;   // unscaled time the battle screen went out of play; -1 while in play
 };
 
 }  // namespace app

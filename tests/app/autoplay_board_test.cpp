@@ -242,4 +242,16 @@ TEST(AutoplayBoard, StopsWhenTheLevelIsFirstReachedNotAfterSoManyWins) {
     EXPECT_EQ(game::CheckPointDataManager::Instance()->CurLevel, 4);
 }
 
+TEST(AutoplayBoard, APageLeftOpenIsClosedSoThePlayGoesOn) {
+    for (const char* page : {"TurretPage", "OptionPop"}) {
+        SCOPED_TRACE(page);
+        BotWorld w(SaveAt(3, 3));
+        w.Play(app::AutoplayMode::Basic);
+        ASSERT_NE(game::UIManager::Instance()->ShowPageByName(page), nullptr);
+        w.Step();
+        ASSERT_TRUE(w.world->time().timeScale == 0 || !w.MainShown());
+        EXPECT_TRUE(w.StepUntil([&] { return w.MainShown() && w.world->time().timeScale > 0; }, 15));
+    }
+}
+
 }  // namespace
