@@ -155,12 +155,8 @@ void Autoplay::OnResult(int level, bool won) {
                   EquippedStars(w), battleSeconds_);
     Say(line);
 
-    if (level % kBossEvery == 0 && !won) {
-        lostBoss_ = level;
-        replayedBefore_ = false;
-    } else if (lostBoss_ != 0 && won && level == lostBoss_ - 1) {
-        replayedBefore_ = true;
-    }
+    lastLevel_ = level;
+    lastWon_ = won;
     boostsAsked_.clear();
     if (won) checkReach_ = true;
     if (pages_) pages_->OnResult(level, won);
@@ -261,10 +257,14 @@ bool Autoplay::TryBoss() {
     if (main == nullptr || main->levelBarControl == nullptr) return false;
     engine::Button* boss = main->levelBarControl->bossBtn;
     if (!Visible(boss)) return false;
-    // After a lost boss the full player wins the level before once more, for gold.
-    if (Full() && lostBoss_ != 0 && !replayedBefore_) return false;
+    // After a lost boss (in this run or an earlier one) the full player first wins the level
+    // before once more, for gold: the boss is the level the bar offers, the highest reached.
+    if (Full()) {
+        const game::CheckPointDataManager* checkpoints = game::CheckPointDataManager::Instance(world());
+        const int bossLevel = checkpoints ? checkpoints->PassLevel : 0;
+        if (!lastWon_ || lastLevel_ != bossLevel - 1) return false;
+    }
     hand_.Tap(CentreOf(*boss));
-    lostBoss_ = 0;
     // The level left for the boss still counts as battle time, but not as a try.
     const double now = world().time().time;
     if (levelStart_ >= 0) battleSeconds_ += now - levelStart_;

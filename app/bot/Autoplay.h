@@ -91,9 +91,9 @@ class Autoplay : public engine::Component {
     double battleSeconds_ = 0;
     std::map<int, int> tries_;
     std::set<int> deadlocks_;
-    // A lost boss level: its level before is won once before the boss is tried again.
-    int lostBoss_ = 0;
-    bool replayedBefore_ = false;
+    // The last result: a lost boss is tried again once the level before it is won.
+    int lastLevel_ = 0;
+    bool lastWon_ = false;
     bool checkReach_ = true;  // look at the level once the result has moved it
     // Boosts asked for during this try (a refused video is not asked for again at once).
     std::set<int> boostsAsked_;

@@ -202,30 +202,40 @@ std::vector<std::string> Results(const std::vector<std::string>& lines) {
 TEST(AutoplayBoard, AfterALostBossTheFullPlayerWinsTheLevelBeforeOnceThenTriesTheBossAgain) {
     const struct {
         app::AutoplayMode mode;
+        bool lostBefore;                   // the save comes from a run that lost the boss
         std::vector<std::string> results;  // how the first results begin
     } cases[] = {
-        {app::AutoplayMode::Full, {"10 lost", "9 won", "10 "}},
+        {app::AutoplayMode::Full, false, {"10 lost", "9 won", "10 "}},
+        {app::AutoplayMode::Full, true, {"9 won", "10 "}},
         // The basic player takes the boss as soon as the level bar offers it.
-        {app::AutoplayMode::Basic, {"10 lost", "10 "}},
+        {app::AutoplayMode::Basic, false, {"10 lost", "10 "}},
+        {app::AutoplayMode::Basic, true, {"10 "}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.mode == app::AutoplayMode::Full ? "full" : "basic");
-        // An empty board and no gold lose the boss; then gold enough for a strong board.
-        BotWorld w(SaveAt(10, 10));
-        w.SetGold(0);
+        SCOPED_TRACE(std::string(c.mode == app::AutoplayMode::Full ? "full" : "basic") +
+                     (c.lostBefore ? ", lost before" : ""));
+        auto store = SaveAt(c.lostBefore ? 9 : 10, 10);
+        if (c.lostBefore) store->SetInt(game::CheckPointDataManager::isFailed, 1);
+        BotWorld w(std::move(store));
         w.Play(c.mode);
-        ASSERT_TRUE(w.StepUntil([&] { return !w.lines.empty(); }, 300)) << "the boss never ended";
-        ASSERT_EQ(Results(w.lines).front(), "10 lost");
-        EXPECT_TRUE(w.StepUntil([] { return game::CheckPointDataManager::Instance()->CurLevel == 9; }, 10))
-            << "the game steps back to the level before itself";
+        if (!c.lostBefore) {
+            // An empty board and no gold lose the boss.
+            w.SetGold(0);
+            ASSERT_TRUE(w.StepUntil([&] { return !w.lines.empty(); }, 300)) << "the boss never ended";
+            ASSERT_EQ(Results(w.lines).front(), "10 lost");
+            EXPECT_TRUE(
+                w.StepUntil([] { return game::CheckPointDataManager::Instance()->CurLevel == 9; }, 10))
+                << "the game steps back to the level before itself";
+        }
+        // Gold enough for a strong board.
         w.SetGold(1e6f);
         ASSERT_TRUE(w.StepUntil([&] { return Results(w.lines).size() >= c.results.size(); }, 900));
         const std::vector<std::string> results = Results(w.lines);
         for (std::size_t i = 0; i < c.results.size(); ++i)
             EXPECT_TRUE(results[i].starts_with(c.results[i])) << ::testing::PrintToString(w.lines);
-        // The second go at the boss is its second try.
-        const std::string& retry = w.lines[c.results.size() - 1];
-        EXPECT_NE(retry.find(" try 2 "), std::string::npos) << retry;
+        // A second go at the boss in this run is its second try.
+        const std::string& boss = w.lines[c.results.size() - 1];
+        EXPECT_NE(boss.find(c.lostBefore ? " try 1 " : " try 2 "), std::string::npos) << boss;
     }
 }
 
