@@ -54,6 +54,13 @@ const Tower* TowerOn(const Platform* p) {
     return Usable(p) && p->State() == PlatformState::Filled ? p->RelativeTower() : nullptr;
 }
 
+// What a tower does in battle: damage per second, as the tower's own numbers say (log10, so
+// huge damage compares); types differ at the same merge level.
+double Strength(const Tower& t) {
+    if (!t.damage.GreaterThan0() || t.attackInterval <= 0) return -1e9 + t.Level();
+    return std::log10(t.damage.theDecimal) + t.damage.thePow - std::log10(t.attackInterval);
+}
+
 bool Visible(const engine::Component* control) {
     return control && control->gameObject().activeInHierarchy();
 }
@@ -437,7 +444,7 @@ bool Autoplay::TryPlace(bool swap) {
     Platform* strongest = nullptr;
     for (Platform* p : board->platformsIlde) {
         const Tower* t = TowerOn(p);
-        if (t && (!strongest || t->Level() > strongest->RelativeTower()->Level())) strongest = p;
+        if (t && (!strongest || Strength(*t) > Strength(*strongest->RelativeTower()))) strongest = p;
     }
     if (strongest == nullptr) return false;
     Platform* weakest = nullptr;
@@ -448,10 +455,10 @@ bool Autoplay::TryPlace(bool swap) {
             return true;
         }
         const Tower* t = TowerOn(p);
-        if (t && (!weakest || t->Level() < weakest->RelativeTower()->Level())) weakest = p;
+        if (t && (!weakest || Strength(*t) < Strength(*weakest->RelativeTower()))) weakest = p;
     }
     // Swap a stronger bench tower with the weakest one in battle.
-    if (swap && weakest && weakest->RelativeTower()->Level() < strongest->RelativeTower()->Level()) {
+    if (swap && weakest && Strength(*weakest->RelativeTower()) < Strength(*strongest->RelativeTower())) {
         hand_.Drag(TowerPoint(world(), *strongest), CellPoint(world(), *weakest));
         return true;
     }

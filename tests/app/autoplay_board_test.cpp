@@ -155,6 +155,8 @@ TEST(AutoplayBoard, TheFullPlayerSellsTheWeakestBenchTowerOfALockedBoardAndKeeps
         std::vector<int> bench, after;
     } cases[] = {
         {{3, 1, 2, 4}, {3, 0, 2, 4}},
+        // Above the buy level the game asks before it sells; the player confirms.
+        {{3, 5, 2, 4}, {3, 5, 0, 4}},
         // The strongest tower of the board waits on the bench: it goes into battle in place of
         // the weakest there (20), and the weakest bench tower is sold, not the strong one.
         {{3, 1, 40, 4}, {3, 0, 20, 4}},
