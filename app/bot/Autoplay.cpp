@@ -444,7 +444,7 @@ bool Autoplay::TryPlace(bool swap) {
     Platform* strongest = nullptr;
     for (Platform* p : board->platformsIlde) {
         const Tower* t = TowerOn(p);
-        if (t && (!strongest || Strength(*t) > Strength(*strongest->RelativeTower()))) strongest = p;
+        if (t && (!strongest || Power(*t) > Power(*strongest->RelativeTower()))) strongest = p;
     }
     if (strongest == nullptr) return false;
     Platform* weakest = nullptr;
@@ -455,14 +455,18 @@ bool Autoplay::TryPlace(bool swap) {
             return true;
         }
         const Tower* t = TowerOn(p);
-        if (t && (!weakest || Strength(*t) < Strength(*weakest->RelativeTower()))) weakest = p;
+        if (t && (!weakest || Power(*t) < Power(*weakest->RelativeTower()))) weakest = p;
     }
     // Swap a stronger bench tower with the weakest one in battle.
-    if (swap && weakest && Strength(*weakest->RelativeTower()) < Strength(*strongest->RelativeTower())) {
+    if (swap && weakest && Power(*weakest->RelativeTower()) < Power(*strongest->RelativeTower())) {
         hand_.Drag(TowerPoint(world(), *strongest), CellPoint(world(), *weakest));
         return true;
     }
     return false;
+}
+
+double Autoplay::Power(const Tower& t) const {
+    return Full() ? Strength(t) : t.Level();
 }
 
 }  // namespace app

@@ -24,6 +24,7 @@ class World;
 
 namespace game {
 class Platform;
+class Tower;
 }  // namespace game
 
 namespace app {
@@ -77,6 +78,9 @@ class Autoplay : public engine::Component {
     bool TryDismiss();
     // Closes the top page or pop-up that has stood in the way too long; true when it tapped.
     bool TryCloseStrayPage();
+    // How strong a tower is for placing: the full player weighs damage per second, the basic
+    // one the merge level, as it always did.
+    [[nodiscard]] double Power(const game::Tower& t) const;
     // The basic player's locked board: said once per level.
     void NoteDeadlock();
     [[nodiscard]] bool Full() const { return settings_.mode == AutoplayMode::Full; }
