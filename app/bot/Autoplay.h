@@ -40,7 +40,7 @@ class Autoplay : public engine::Component {
   public:
     // Game seconds between two decisions; a person is not faster.
     static constexpr float kThinkSeconds = 0.2f;
-    // Seconds without the battle screen before a page left open is closed (popups first).
+    // Seconds without the battle screen in play before a page left open is closed.
     static constexpr double kStuckSeconds = 5;
 
     // Creates the player on an object that survives scene loads and listens for results.
@@ -72,7 +72,7 @@ class Autoplay : public engine::Component {
     bool TrySell();
     // Boosts not running get their free video: the boost buttons and the automatic merge.
     bool TryBoost();
-    // The boost pop-up: watch while the day still grants, else close it.
+    // The boost pop-up: one video per opening; TryDismiss closes it afterwards.
     bool TryBoostPop();
     // Presses the button that closes a result or message pop-up waiting for the player.
     bool TryDismiss();
