@@ -155,6 +155,23 @@ void RunWindowed(const AppOptions& options, engine::World& world, const std::fun
     }
 }
 
+// The built-in player's headless runs play far faster than the wall clock: their calendar
+// follows the game's own steps from the day of launch, so a ten-minute boost lasts ten
+// minutes of play and the same seed gives the same game however fast the machine is.
+class SteppedClock final : public platform::LocalClock {
+  public:
+    explicit SteppedClock(platform::DateTime start) : start_(start) {}
+    void Follow(const engine::World* world) { world_ = world; }
+    [[nodiscard]] platform::DateTime Now() const override {
+        const double played = world_ ? world_->time().unscaledTime : 0;
+        return start_.AddSeconds(static_cast<std::int64_t>(played));
+    }
+
+  private:
+    platform::DateTime start_;
+    const engine::World* world_ = nullptr;
+};
+
 }  // namespace
 
 void RequestStop() {
@@ -238,12 +255,15 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
         store = platform::MakeUnsavedStore();
     }
     LaunchSettings::ApplyLanguage(*store, options.language);
-    platform::SystemClock clock;
+    platform::SystemClock systemClock;
+    // From the launch day's midnight: runs on one day see the same calendar at the same play time.
+    SteppedClock steppedClock(systemClock.Now().Date());
+    const bool stepped = options.headless && options.autoplay;
 
     engine::WorldConfig config;
     config.dataDir = dataDir;
     config.store = store.get();
-    config.clock = &clock;
+    config.clock = stepped ? static_cast<platform::LocalClock*>(&steppedClock) : &systemClock;
     config.renderer = renderer.get();
     config.audio = audio;
     config.seed = options.seed ? *options.seed : std::random_device{}();
@@ -259,6 +279,7 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
         std::unique_ptr<DeviceAds> deviceAds;
         auto worldOwner = std::make_unique<engine::World>(config);
         engine::World& world = *worldOwner;
+        if (stepped) steppedClock.Follow(&world);
         // Every manager resolves through the current world; the scope outlives the world, whose
         // components still resolve through it while they shut down.
         game::WorldScope scope(world);
@@ -278,7 +299,9 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
         // The player hears about a restored, rescued or unwritable save from the game itself.
         game::StoreNotice::Attach(world);
         if (options.speed) world.SetStepsPerFrame(static_cast<int>(*options.speed));
-        if (options.autoplay) Autoplay::Attach(world, options.levels ? static_cast<int>(*options.levels) : 0);
+        if (options.autoplay)
+            Autoplay::Attach(world, {.mode = options.autoplayBasic ? AutoplayMode::Basic : AutoplayMode::Full,
+                                     .stopAtLevel = options.levels ? static_cast<int>(*options.levels) : 0});
         std::function<bool()> suspended;
 #ifdef MD_HAVE_SDL
         if (window) suspended = [window] { return window->suspended(); };
@@ -311,6 +334,7 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
             world.Step(0);
         }
         worldOwner.reset();
+        steppedClock.Follow(nullptr);
     }
     store->Flush();
     platform::SetLogFile({});

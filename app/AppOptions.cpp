@@ -25,8 +25,10 @@ std::string UsageText() {
            "  --seed N            seed of the shared random generator\n"
            "  --device [FILE]     run the Android code paths against the simulated device, driven by\n"
            "                      the scenario FILE (default: data/Device/scenario.json)\n"
-           "  --autoplay          let a simple player play through the input (buys, merges, places towers)\n"
-           "  --levels N          with --autoplay: stop after N won levels\n"
+           "  --autoplay[=basic]  let the built-in player play through the input: the full player buys,\n"
+           "                      merges, places, sells, farms before a boss, takes the free boosts and\n"
+           "                      uses the pages; basic only buys, merges, places and takes bosses\n"
+           "  --levels N          with --autoplay: stop when level N is first reached\n"
            "  --speed N           battle speed 1, 2 or 4 (fixed steps per shown frame)\n"
            "  --scene NAME        show data/Scenes/NAME.json instead of starting the game (e.g. Demo)\n"
            "  --page NAME         open the page NAME over the main page after start-up (e.g. StorePage;\n"
@@ -72,8 +74,16 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
                 o.deviceScenario = args[++i];
             if (inlineValue && inlineValue->empty()) result.error = "--device= needs a file name";
         } else if (flag == "--autoplay") {
-            noValue();
             o.autoplay = true;
+            // The kind of player is optional: "--autoplay=basic" or "--autoplay basic".
+            std::optional<std::string> kind = inlineValue;
+            if (!kind && i + 1 < args.size() && (args[i + 1] == "basic" || args[i + 1] == "full"))
+                kind = args[++i];
+            if (kind && *kind != "basic" && *kind != "full") {
+                result.error = "--autoplay wants basic or full, not \"" + *kind + "\"";
+                break;
+            }
+            o.autoplayBasic = kind && *kind == "basic";
         } else if (flag == "--fullscreen" || flag == "--windowed") {
             noValue();
             o.fullscreen = flag == "--fullscreen";
@@ -133,8 +143,9 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
         }
     }
     if (result.error.empty() && o.levels && !o.autoplay) result.error = "--levels needs --autoplay";
-    // The bot counts won levels in an int; no save holds more levels than this anyway.
+    // The bot keeps the level in an int; no save holds more levels than this anyway.
     constexpr std::uint64_t kMaxLevels = 10'000'000;
+    if (result.error.empty() && o.levels && *o.levels == 0) result.error = "--levels wants a level from 1";
     if (result.error.empty() && o.levels && *o.levels > kMaxLevels)
         result.error = "--levels wants at most " + std::to_string(kMaxLevels) + " levels";
     if (result.error.empty() && o.autoplay && !o.scene.empty())

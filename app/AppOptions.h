@@ -17,8 +17,9 @@ struct AppOptions {
     std::optional<std::uint64_t> seed;
     bool device = false;                  // Android code paths against the simulated device
     std::string deviceScenario;           // its scenario file (empty: the shipped one)
-    bool autoplay = false;                // a simple player of our own plays through the input
-    std::optional<std::uint64_t> levels;  // with autoplay: stop after N won levels
+    bool autoplay = false;                // the built-in player plays through the input
+    bool autoplayBasic = false;           // --autoplay=basic: it only buys, merges and places
+    std::optional<std::uint64_t> levels;  // with autoplay: stop when level N is first reached
     std::optional<std::uint64_t> speed;   // battle speed at start: 1, 2 or 4 fixed steps a frame
     std::string scene;                    // load this scene instead of the start scene
     std::string page;                     // open this page over the main page after start-up

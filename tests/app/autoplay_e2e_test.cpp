@@ -1,5 +1,5 @@
-// The real executable, headless, with a fresh save folder: the autoplayer plays through the
-// input layer until three levels are won, and the save file is read back with SQLite itself.
+// The real executable, headless, with a fresh save folder: the built-in player plays through
+// the input layer until level 4 is reached, and the save file is read back with SQLite itself.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,9 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/Json.h"
 #include "tests/platform/TempDir.h"
@@ -25,9 +27,10 @@ struct RunResult {
     std::string output;
 };
 
-RunResult Launch(const std::string& args) {
+// `stderr` goes along with stdout unless `stdoutOnly`.
+RunResult Launch(const std::string& args, bool stdoutOnly = false) {
     RunResult run;
-    FILE* pipe = popen(("'" + kExe + "' " + args + " 2>&1").c_str(), "r");
+    FILE* pipe = popen(("'" + kExe + "' " + args + (stdoutOnly ? " 2>/dev/null" : " 2>&1")).c_str(), "r");
     if (!pipe) return run;
     char buf[4096];
     while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe)) run.output.append(buf, n);
@@ -55,13 +58,37 @@ class AutoplayE2E : public ::testing::Test {
     platform::test::TempDir save_;
 };
 
-TEST_F(AutoplayE2E, PlaysUntilThreeLevelsAreWonAndTheStoreHoldsTheProgress) {
+// The player's lines: one per level try, in the fixed form the balance report reads.
+const std::regex kResultLine(
+    R"(level (\d+) (won|lost) (\d+\.\d) s gold (\d+) try (\d+) merge (\d+) tool (\d+) stars (\d+) battle (\d+\.\d))");
+
+TEST_F(AutoplayE2E, PlaysUntilLevelFourIsReachedAndTheStoreHoldsTheProgress) {
     // A generous frame cap only guards against a player that never wins.
-    const RunResult run = Launch(Common() + " --autoplay --levels 3 --seed 1 --frames 200000");
+    const RunResult run = Launch(Common() + " --autoplay --levels 4 --seed 1 --frames 200000", true);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    for (int level = 1; level <= 3; ++level)
-        EXPECT_NE(run.output.find("level " + std::to_string(level) + " won"), std::string::npos)
-            << run.output;
+    std::istringstream lines(run.output);
+    std::string line;
+    int expected = 1;
+    double battle = 0;
+    std::vector<std::string> rest;
+    while (std::getline(lines, line)) {
+        std::smatch m;
+        if (!std::regex_match(line, m, kResultLine)) {
+            rest.push_back(line);
+            continue;
+        }
+        EXPECT_EQ(std::stoi(m[1]), expected) << line;
+        EXPECT_EQ(m[2], "won") << line;
+        EXPECT_EQ(m[5], "1") << "the first try of the level: " << line;
+        EXPECT_GE(std::stoi(m[6]), 1) << "a tower in battle: " << line;
+        EXPECT_GE(std::stoi(m[7]), 1) << line;
+        EXPECT_GE(std::stoi(m[8]), 1) << "the first card's star: " << line;
+        battle += std::stod(m[3]);
+        EXPECT_NEAR(std::stod(m[9]), battle, 0.25) << "battle time is the sum of the tries: " << line;
+        ++expected;
+    }
+    EXPECT_EQ(expected, 4) << run.output;
+    EXPECT_EQ(rest, std::vector<std::string>{"reached 4"}) << "nothing else on stdout";
 
     const auto store = test_support::ReadStoreRows(Db());
     ASSERT_FALSE(store.empty());
@@ -90,7 +117,7 @@ TEST_F(AutoplayE2E, FourStepsAFrameGiveTheSameGameAsOne) {
         const platform::test::TempDir save;
         const RunResult run = Launch(
             "--headless --data-dir '" + std::string(MD_DATA_DIR) + "' --save-dir '" + save.path().string() +
-            "' --autoplay --levels 2 --seed 7 --frames 200000" + (i == 0 ? " --speed 1" : " --speed 4"));
+            "' --autoplay --levels 3 --seed 7 --frames 200000" + (i == 0 ? " --speed 1" : " --speed 4"));
         ASSERT_EQ(run.exitCode, 0) << run.output;
         stores[i] = test_support::ReadStoreRows(save.File("save.db"));
     }
@@ -100,6 +127,23 @@ TEST_F(AutoplayE2E, FourStepsAFrameGiveTheSameGameAsOne) {
     ASSERT_FALSE(stores[0].empty());
     EXPECT_EQ(IntOf(stores[0], "CHECKPOINT_PASS_KEY"), 3);
     EXPECT_EQ(stores[0], stores[1]);
+}
+
+TEST_F(AutoplayE2E, TheSameSeedGivesTheSameLinesForBothPlayers) {
+    for (const char* player : {"--autoplay", "--autoplay=basic"}) {
+        std::string outputs[2];
+        for (std::string& output : outputs) {
+            const platform::test::TempDir save;
+            const RunResult run =
+                Launch("--headless --data-dir '" + std::string(MD_DATA_DIR) + "' --save-dir '" +
+                           save.path().string() + "' " + player + " --levels 3 --seed 5 --frames 200000",
+                       true);
+            ASSERT_EQ(run.exitCode, 0) << player << "\n" << run.output;
+            output = run.output;
+        }
+        EXPECT_NE(outputs[0].find("reached 3"), std::string::npos) << player << "\n" << outputs[0];
+        EXPECT_EQ(outputs[0], outputs[1]) << player;
+    }
 }
 
 TEST_F(AutoplayE2E, AFirstStartWritesItsGrantsAndASecondKeepsTheVersion) {
@@ -129,7 +173,8 @@ TEST_F(AutoplayE2E, BadAutoplayFlagsAreRefused) {
         const char* says;
     } cases[] = {
         {"--levels 2", "--levels needs --autoplay"},
-        {"--autoplay=yes", "--autoplay takes no value"},
+        {"--autoplay=yes", "--autoplay wants basic or full, not \"yes\""},
+        {"--autoplay --levels 0", "--levels wants a level from 1"},
         {"--autoplay --levels two", "--levels wants a whole number"},
         {"--autoplay --levels 2147483648", "--levels wants at most 10000000 levels"},
         {"--speed 3", "--speed wants 1, 2 or 4"},

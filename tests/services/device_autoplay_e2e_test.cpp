@@ -27,8 +27,9 @@ TEST(DeviceAutoplay, TheSameRunWithAndWithoutTheDeviceEndsInTheSameStore) {
     ASSERT_TRUE(std::filesystem::exists(kExe)) << "build the merge-defense target first";
     platform::test::TempDir editor;
     platform::test::TempDir device;
-    const std::string common = "--headless --autoplay --levels 2 --seed 3 --frames 200000 --data-dir '" +
-                               std::string(MD_DATA_DIR) + "' --save-dir ";
+    const std::string common =
+        "--headless --autoplay=basic --levels 3 --seed 3 --frames 200000 --data-dir '" +
+        std::string(MD_DATA_DIR) + "' --save-dir ";
     ASSERT_EQ(Launch(common + "'" + editor.path().string() + "'"), 0);
     ASSERT_EQ(Launch(common + "'" + device.path().string() + "' --device"), 0);
 
