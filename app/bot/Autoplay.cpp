@@ -62,6 +62,7 @@ Autoplay& Autoplay::Attach(engine::World& world, int levelsToWin) {
     world.DontDestroyOnLoad(object);
     Autoplay& player = object.AddComponent<Autoplay>();
     player.levelsToWin = levelsToWin;
+    player.pages_ = std::make_unique<PagePlayer>(world);
     game::LevelResults::Of(world).onResult = [&player](int level, bool won) { player.OnResult(level, won); };
     return player;
 }
@@ -75,6 +76,7 @@ void Autoplay::OnResult(int level, bool won) {
                 game::Conversion::StringUnit(gold).c_str());
     std::fflush(stdout);
     levelStart_ = now;
+    if (pages_) pages_->OnResult(level, won);
     if (won && ++levelsWon >= levelsToWin && levelsToWin > 0) quitNext_ = true;
 }
 
@@ -88,7 +90,7 @@ void Autoplay::Update() {
     if (hand_.SendNext(w)) return;
     think_ -= w.time().unscaledDeltaTime;
     if (think_ > 0) return;
-    if (TryDismiss() || FollowGuide()) {
+    if (TryDismiss() || FollowGuide() || (pages_ && pages_->Act(hand_))) {
         think_ = kThinkSeconds;
         return;
     }

@@ -5,7 +5,10 @@
 // on the battle platforms and takes the boss challenge when it is offered. One line per
 // finished level goes to stdout; after `levelsToWin` won levels it asks the world to quit.
 
+#include <memory>
+
 #include "app/bot/BotHand.h"
+#include "app/bot/PagePlayer.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -46,6 +49,7 @@ class Autoplay : public engine::Component {
     // Presses the button that closes a result or message pop-up waiting for the player.
     bool TryDismiss();
     BotHand hand_;
+    std::unique_ptr<PagePlayer> pages_;
     float think_ = 0;
     double levelStart_ = -1;  // game time the current level began; -1 before the first
     bool quitNext_ = false;

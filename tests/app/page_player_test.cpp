@@ -1,0 +1,141 @@
+// The built-in player's page work on small prepared saves: it opens the pages by tapping the
+// main page's buttons, taps what they offer, closes them, and never hangs on a page.
+
+#include <gtest/gtest.h>
+
+#include "app/bot/BotHand.h"
+#include "app/bot/PagePlayer.h"
+#include "app/bot/pages/HeroRoutine.h"
+#include "battle/towers/TowerStats.h"
+#include "engine/ui/Selectable.h"
+#include "platform/Log.h"
+#include "progression/cards/ToolCardAttr.h"
+#include "progression/cards/ToolCardDataManage.h"
+#include "progression/cards/TowerAttr.h"
+#include "progression/cards/TowerDataManage.h"
+#include "progression/tasks/DailyTaskManage.h"
+#include "tests/ui/cards_fixture.h"
+#include "tests/ui/tasks_fixture.h"
+#include "ui/cards/TurretPage.h"
+#include "ui/tasks/DailyTaskPage.h"
+
+namespace {
+
+using cards_test::CardsWorld;
+using cards_test::PlayerStore;
+using cards_test::SetCard;
+using cards_test::SetCurrency;
+
+constexpr int kPartCoin = 8194;
+constexpr int kFirstCard = 4096;  // two cards of class 0
+constexpr int kSecondCard = 4097;
+
+// One round after a level result, at the player's pace: a decision every 12 frames, the hand's
+// events one a frame. Answers the decisions it took; gives up after `cap`.
+int PlayRound(test_support::GameTestWorld& g, app::PagePlayer& player, int cap = 400) {
+    app::BotHand hand;
+    player.OnResult(1, true);
+    int decisions = 0;
+    for (; decisions < cap; ++decisions) {
+        while (hand.SendNext(*g.world)) g.Step();
+        g.Step(12);
+        if (!player.Act(hand) && !player.Busy()) break;
+    }
+    while (hand.SendNext(*g.world)) g.Step();
+    g.Step(12);
+    return decisions;
+}
+
+const game::ToolCardAttr& LevelTool() {
+    return *game::ToolCardDataManage::Instance()->GetData(game::ToolCardType::LevelUpTool);
+}
+
+TEST(PagePlayerHeroPage, UpgradesTheLevelToolOnlyWhenItCanPayAndComesBack) {
+    const struct {
+        float parts;
+        int level;
+    } cases[] = {{500, 2}, {0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parts);
+        std::unique_ptr<platform::KeyValueStore> store = PlayerStore(51);
+        store->SetString("TOOL_CARD_KEY24576", "{\"level\":1,\"curCardNum\":1}");
+        SetCurrency(*store, kPartCoin, c.parts);
+        CardsWorld g(std::move(store));
+        app::PagePlayer player(*g.world);
+        EXPECT_LT(PlayRound(g, player), 400);
+        EXPECT_EQ(LevelTool().Level(), c.level);
+        EXPECT_TRUE(g.main->IsVisible()) << "the pages are closed again";
+        EXPECT_FALSE(g.ui().GetPage<game::TurretPage>()->IsVisible());
+    }
+}
+
+TEST(PagePlayerHeroPage, EquipsTheStrongerOwnedCardOfAClassAndRaisesItsStar) {
+    std::unique_ptr<platform::KeyValueStore> store = PlayerStore(51);
+    SetCard(*store, kFirstCard, 1, 50, false);
+    SetCard(*store, kSecondCard, 1, 0, true);
+    SetCurrency(*store, kPartCoin, 100000);
+    CardsWorld g(std::move(store));
+    game::TowerDataManage& cards = *game::TowerDataManage::Instance();
+    game::TowerAttr& strong = *cards.TowerAttrs()[0];
+    game::TowerAttr& weak = *cards.TowerAttrs()[1];
+    ASSERT_EQ(strong.id, kFirstCard);
+    ASSERT_EQ(weak.id, kSecondCard);
+    // The premise: the equipped card hits less hard at the same star.
+    game::HugeFloat weakHit, strongHit, tick;
+    game::TowerStats::CaculateDamage(*weak.cfg, 1, 1, weakHit, tick);
+    game::TowerStats::CaculateDamage(*strong.cfg, 1, 1, strongHit, tick);
+    ASSERT_GT(strongHit.theDecimal * std::pow(10.0, strongHit.thePow - weakHit.thePow), weakHit.theDecimal);
+
+    app::PagePlayer player(*g.world);
+    PlayRound(g, player);
+    EXPECT_TRUE(strong.saveData.isAttack);
+    EXPECT_FALSE(weak.saveData.isAttack);
+    EXPECT_GT(strong.saveData.star, 1) << "the equipped card's star went up";
+    EXPECT_TRUE(g.main->IsVisible());
+}
+
+TEST(PagePlayerTasks, ClaimsAFinishedDailyTask) {
+    auto store = platform::MakeMemoryStore();
+    tasks_test::PrepareStore(*store, 12);
+    tasks_test::TasksWorld t(store.get());
+    game::DailyTaskManage& tasks = *game::DailyTaskManage::Instance();
+    ASSERT_FALSE(tasks.todayTask.empty());
+    game::DailyTaskAttr& task = *tasks.todayTask.back();
+    tasks.SetValue(task.TaskType, task.targetNum());
+    ASSERT_EQ(task.saveData.state, game::DailyTaskState::CanGet);
+    app::PagePlayer player(*t.world);
+    EXPECT_LT(PlayRound(t, player), 400);
+    EXPECT_EQ(task.saveData.state, game::DailyTaskState::Got);
+    EXPECT_FALSE(t.ui().GetPage<game::DailyTaskPage>()->IsVisible());
+}
+
+TEST(PagePlayerSafety, APageThatDoesNotOpenOrCloseIsLeftLoggedOnceAndSitsOut) {
+    for (const bool opens : {false, true}) {
+        SCOPED_TRACE(opens ? "does not close" : "does not open");
+        std::unique_ptr<platform::KeyValueStore> store = PlayerStore(51);
+        store->SetString("TOOL_CARD_KEY24576", "{\"level\":1,\"curCardNum\":1}");
+        SetCurrency(*store, kPartCoin, 500);
+        CardsWorld g(std::move(store));
+        // The dead button only counts its presses.
+        engine::Button* dead = opens ? g.ui().GetPage<game::TurretPage>()->closeBtn : g.main->turretBtn;
+        int presses = 0;
+        dead->onClick.RemoveAllListeners();
+        dead->onClick.AddListener([&presses] { ++presses; });
+        platform::LogCapture log;
+        app::PagePlayer player(*g.world);
+        const int taken = PlayRound(g, player);
+        EXPECT_LT(taken, app::PagePlayer::kRoutineTicks + app::PagePlayer::kCloseTicks + 40);
+        EXPECT_FALSE(player.Busy());
+        EXPECT_GT(presses, 0);
+        EXPECT_LE(presses, app::PagePlayer::kCloseTicks + 1);
+        EXPECT_TRUE(
+            log.Contains(opens ? "could not close the pages of TurretPage" : "could not open TurretPage"));
+        // The next round leaves the hero page alone.
+        const int before = presses;
+        PlayRound(g, player);
+        EXPECT_EQ(presses, before);
+        EXPECT_FALSE(player.Busy());
+    }
+}
+
+}  // namespace
