@@ -10,6 +10,7 @@
 #include "battle/board/PlatformMgr.h"
 #include "engine/ui/Selectable.h"
 #include "platform/Log.h"
+#include "services/SDKManager.h"
 #include "ui/cards/LevelToolPop.h"
 #include "ui/cards/TowerInfoPop.h"
 #include "ui/cards/TurretPage.h"
@@ -75,6 +76,9 @@ void PagePlayer::OnResult(int level, bool won) {
 }
 
 bool PagePlayer::Act(BotHand& hand) {
+    // An advertisement covers the screen until it ends: nothing to tap meanwhile.
+    if (const game::SDKManager* sdk = game::SDKManager::Instance(world_); sdk && sdk->PendingAds() > 0)
+        return phase_ != Phase::Idle;
     if (phase_ == Phase::Idle) {
         if (!due_ || !MainPageIdle(world_)) return false;
         if (const game::PlatformMgr* board = game::PlatformMgr::Existing();

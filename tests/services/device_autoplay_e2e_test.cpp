@@ -27,7 +27,8 @@ TEST(DeviceAutoplay, TheSameRunWithAndWithoutTheDeviceEndsInTheSameStore) {
     ASSERT_TRUE(std::filesystem::exists(kExe)) << "build the merge-defense target first";
     platform::test::TempDir editor;
     platform::test::TempDir device;
-    const std::string common = "--headless --autoplay --levels 2 --seed 3 --frames 200000 --data-dir '" +
+    // One level: the player's page work after a result watches videos, which only the device plays.
+    const std::string common = "--headless --autoplay --levels 1 --seed 3 --frames 200000 --data-dir '" +
                                std::string(MD_DATA_DIR) + "' --save-dir ";
     ASSERT_EQ(Launch(common + "'" + editor.path().string() + "'"), 0);
     ASSERT_EQ(Launch(common + "'" + device.path().string() + "' --device"), 0);
@@ -56,7 +57,7 @@ TEST(DeviceAutoplay, TheSameRunWithAndWithoutTheDeviceEndsInTheSameStore) {
             ++wins;
         start = end + 1;
     }
-    EXPECT_EQ(wins, 2u) << "one game-over log per won level";
+    EXPECT_EQ(wins, 1u) << "one game-over log per won level";
     EXPECT_FALSE(std::filesystem::exists(editor.File("device-journal.jsonl")));
 }
 

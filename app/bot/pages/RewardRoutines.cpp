@@ -1,5 +1,7 @@
 #include "app/bot/pages/RewardRoutines.h"
 
+#include <algorithm>
+
 #include "app/bot/pages/PageSight.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Selectable.h"
@@ -91,6 +93,14 @@ Move TasksRoutine::Next(engine::World& world) {
 void StoreRoutine::Begin() {
     for (bool& t : tried_) t = false;
     opener_.Reset();
+    if (videoPause_ > 0) --videoPause_;
+    if (watched_ == nullptr) return;
+    // Still offered with the same count: the video did not play.
+    const bool missed =
+        watched_->CanClick() && watched_->storeAttr && watched_->storeAttr->lastBuyCount() == watchedCount_;
+    videoMisses_ = missed ? videoMisses_ + 1 : 0;
+    videoPause_ = missed ? std::min(1 << std::min(videoMisses_, 5), kMaxVideoPause) : 0;
+    watched_ = nullptr;
 }
 
 bool StoreRoutine::Wanted(engine::World& world) const {
@@ -115,12 +125,16 @@ Move StoreRoutine::Next(engine::World& world) {
         const game::StoreItem* item = page->storeItems[i];
         if (tried_[i] || item == nullptr || item->storeAttr == nullptr || !item->CanClick()) continue;
         const game::StoreAttr& attr = *item->storeAttr;
-        const bool free = attr.IsAds();
+        const bool free = attr.IsAds() && videoPause_ == 0;
         const bool paid = attr.available() && attr.PriceType() == game::CurrencyType::Diamond &&
                           attr.priceNum() > 0 && diamonds >= static_cast<float>(attr.priceNum());
         if (!free && !paid) continue;
         if (const auto at = Tappable(world, item->buyBtn)) {
             tried_[i] = true;
+            if (free) {
+                watched_ = item;
+                watchedCount_ = attr.lastBuyCount();
+            }
             return Move::TapAt(*at);
         }
     }

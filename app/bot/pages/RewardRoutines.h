@@ -4,6 +4,10 @@
 
 #include "app/bot/pages/PageRoutine.h"
 
+namespace game {
+class StoreItem;
+}
+
 namespace app::pages {
 
 class SignInRoutine final : public PageRoutine {
@@ -34,6 +38,9 @@ class TasksRoutine final : public PageRoutine {
 
 class StoreRoutine final : public PageRoutine {
   public:
+    // A video that did not play (none to show) is tried again after 2, 4, ... rounds.
+    static constexpr int kMaxVideoPause = 32;
+
     [[nodiscard]] std::string_view Name() const override { return "StorePage"; }
     void Begin() override;
     [[nodiscard]] bool Wanted(engine::World& world) const override;
@@ -41,6 +48,11 @@ class StoreRoutine final : public PageRoutine {
 
   private:
     bool tried_[4] = {};
+    // The video box tapped last round and its count then, to tell a played video from a miss.
+    const game::StoreItem* watched_ = nullptr;
+    int watchedCount_ = 0;
+    int videoMisses_ = 0;
+    int videoPause_ = 0;
     PageOpener opener_;
 };
 
