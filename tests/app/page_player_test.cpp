@@ -109,6 +109,25 @@ TEST(PagePlayerTasks, ClaimsAFinishedDailyTask) {
     EXPECT_FALSE(t.ui().GetPage<game::DailyTaskPage>()->IsVisible());
 }
 
+TEST(PagePlayerStore, BuysTheBestBoxTheDiamondsPayForAndNoneWithoutThem) {
+    constexpr int kDiamond = 8193;
+    // The day's sign-in, taken first in the round, adds 50; the classic box costs 150, the super one 400.
+    const struct {
+        float diamonds;
+        float left;
+    } cases[] = {{50, 100}, {120, 20}, {400, 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.diamonds);
+        std::unique_ptr<platform::KeyValueStore> store = PlayerStore(51);
+        SetCurrency(*store, kDiamond, c.diamonds);
+        CardsWorld g(std::move(store));
+        app::PagePlayer player(*g.world);
+        EXPECT_LT(PlayRound(g, player), 400);
+        EXPECT_FLOAT_EQ(g.Balance(game::CurrencyType::Diamond), c.left);
+        EXPECT_TRUE(g.main->IsVisible()) << "the opened box and the store are closed again";
+    }
+}
+
 TEST(PagePlayerSafety, APageThatDoesNotOpenOrCloseIsLeftLoggedOnceAndSitsOut) {
     for (const bool opens : {false, true}) {
         SCOPED_TRACE(opens ? "does not close" : "does not open");
