@@ -27,8 +27,8 @@ using cards_test::SetCard;
 using cards_test::SetCurrency;
 
 constexpr int kPartCoin = 8194;
-constexpr int kFirstCard = 4096;  // two cards of class 0
-constexpr int kSecondCard = 4097;
+constexpr int kFirstCard = 4864;  // two cards of the last class, below the fold of the list
+constexpr int kSecondCard = 4865;
 
 // One round after a level result, at the player's pace: a decision every 12 frames, the hand's
 // events one a frame. Answers the decisions it took; gives up after `cap`.
@@ -76,8 +76,8 @@ TEST(PagePlayerHeroPage, EquipsTheStrongerOwnedCardOfAClassAndRaisesItsStar) {
     SetCurrency(*store, kPartCoin, 100000);
     CardsWorld g(std::move(store));
     game::TowerDataManage& cards = *game::TowerDataManage::Instance();
-    game::TowerAttr& strong = *cards.TowerAttrs()[0];
-    game::TowerAttr& weak = *cards.TowerAttrs()[1];
+    game::TowerAttr& strong = *cards.GetData(kFirstCard);
+    game::TowerAttr& weak = *cards.GetData(kSecondCard);
     ASSERT_EQ(strong.id, kFirstCard);
     ASSERT_EQ(weak.id, kSecondCard);
     // The premise: the equipped card hits less hard at the same star.
