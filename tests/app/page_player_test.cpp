@@ -14,6 +14,8 @@
 #include "progression/cards/TowerAttr.h"
 #include "progression/cards/TowerDataManage.h"
 #include "progression/tasks/DailyTaskManage.h"
+#include "progression/technology/TechnologyAttr.h"
+#include "progression/technology/TechnologyDataManage.h"
 #include "tests/ui/cards_fixture.h"
 #include "tests/ui/tasks_fixture.h"
 #include "ui/cards/TurretPage.h"
@@ -107,6 +109,32 @@ TEST(PagePlayerTasks, ClaimsAFinishedDailyTask) {
     EXPECT_LT(PlayRound(t, player), 400);
     EXPECT_EQ(task.saveData.state, game::DailyTaskState::Got);
     EXPECT_FALSE(t.ui().GetPage<game::DailyTaskPage>()->IsVisible());
+}
+
+TEST(PagePlayerTechnology, PlacesTheHighestFreeCoreAndUpgradesItWhenTheDebrisPays) {
+    const struct {
+        float debris;
+        bool upgraded;
+    } cases[] = {{0, false}, {100000, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.debris);
+        std::unique_ptr<platform::KeyValueStore> store = PlayerStore(51);
+        // Two free cores of the class of slot 1, levels 1 and 2.
+        store->SetString("Technology_DATA_KEY", R"({"technology":3,"level":1,"equipPosID":-1}#)"
+                                                R"({"technology":3,"level":2,"equipPosID":-1})");
+        store->SetInt("Technology_DATA_KEYFirst", 1);
+        SetCurrency(*store, 8195, c.debris);
+        CardsWorld g(std::move(store));
+        app::PagePlayer player(*g.world);
+        EXPECT_LT(PlayRound(g, player), 400);
+        const game::TechnologyData* placed = game::TechnologyDataManage::Instance()->GetSlotedTechData(1);
+        ASSERT_NE(placed, nullptr);
+        if (c.upgraded)
+            EXPECT_GT(placed->Level(), 2);
+        else
+            EXPECT_EQ(placed->Level(), 2);
+        EXPECT_TRUE(g.main->IsVisible());
+    }
 }
 
 TEST(PagePlayerStore, BuysTheBestBoxTheDiamondsPayForAndNoneWithoutThem) {

@@ -80,16 +80,17 @@ Move TechnologyRoutine::Next(engine::World& world) {
         const game::MainPage* main = MainPageOf(world);
         return opener_.Open(world, main ? main->technologyBtn : nullptr);
     }
-    tried_.insert(page);
+    tried_.insert({Job::None, page});
     // Empty slots first: a placed core counts at once, an upgrade only adds to it.
     for (const bool empty : {true, false})
         for (const game::TechCoreItem* slot : page->coreItems) {
-            if (slot == nullptr || !slot->IsUnlocked() || tried_.contains(slot)) continue;
+            const Job job = empty ? Job::Place : Job::Upgrade;
+            if (slot == nullptr || !slot->IsUnlocked() || tried_.contains({job, slot})) continue;
             if ((slot->slotedTechData == nullptr) != empty) continue;
             const auto at = Tappable(world, slot->button);
-            tried_.insert(slot);
+            tried_.insert({job, slot});
             if (!at) continue;
-            job_ = empty ? Job::Place : Job::Upgrade;
+            job_ = job;
             ups_ = 0;
             picked_ = false;
             return Move::TapAt(*at);

@@ -3,6 +3,7 @@
 // class (the highest level), then the placed cores are upgraded while the debris pays.
 
 #include <set>
+#include <utility>
 
 #include "app/bot/pages/PageRoutine.h"
 
@@ -22,7 +23,7 @@ class TechnologyRoutine final : public PageRoutine {
     Job job_ = Job::None;
     int ups_ = 0;
     bool picked_ = false;
-    std::set<const void*> tried_;
+    std::set<std::pair<Job, const void*>> tried_;
     PageOpener opener_;
 };
 
