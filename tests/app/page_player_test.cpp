@@ -48,24 +48,29 @@ int PlayRound(test_support::GameTestWorld& g, app::PagePlayer& player, int cap =
     return decisions;
 }
 
-const game::ToolCardAttr& LevelTool() {
-    return *game::ToolCardDataManage::Instance()->GetData(game::ToolCardType::LevelUpTool);
+const game::ToolCardAttr& Tool(game::ToolCardType type) {
+    return *game::ToolCardDataManage::Instance()->GetData(type);
 }
 
-TEST(PagePlayerHeroPage, UpgradesTheLevelToolOnlyWhenItCanPayAndComesBack) {
+TEST(PagePlayerHeroPage, UpgradesTheToolCardsOnlyWhenItCanPayAndComesBack) {
+    using game::ToolCardType;
     const struct {
+        ToolCardType tool;
         float parts;
         int level;
-    } cases[] = {{500, 2}, {0, 1}};
+    } cases[] = {{ToolCardType::LevelUpTool, 500, 2},
+                 {ToolCardType::LevelUpTool, 0, 1},
+                 {ToolCardType::SlotPosTool, 2000, 2}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.parts);
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.tool)) + " with parts " + std::to_string(c.parts));
         std::unique_ptr<platform::KeyValueStore> store = PlayerStore(51);
-        store->SetString("TOOL_CARD_KEY24576", "{\"level\":1,\"curCardNum\":1}");
+        store->SetString("TOOL_CARD_KEY" + std::to_string(static_cast<int>(c.tool)),
+                         "{\"level\":1,\"curCardNum\":1}");
         SetCurrency(*store, kPartCoin, c.parts);
         CardsWorld g(std::move(store));
         app::PagePlayer player(*g.world);
         EXPECT_LT(PlayRound(g, player), 400);
-        EXPECT_EQ(LevelTool().Level(), c.level);
+        EXPECT_EQ(Tool(c.tool).Level(), c.level);
         EXPECT_TRUE(g.main->IsVisible()) << "the pages are closed again";
         EXPECT_FALSE(g.ui().GetPage<game::TurretPage>()->IsVisible());
     }

@@ -129,6 +129,9 @@ Move HeroRoutine::OnPage(engine::World& world, game::TurretPage& page) {
     std::stable_sort(equipped.begin(), equipped.end(),
                      [](const auto* a, const auto* b) { return CardDamage(*a) > CardDamage(*b); });
     if (!equipped.empty()) return Reach(world, page, equipped.front(), Job::Star);
+    // What card parts are left open one more bench cell.
+    if (cards->posCard && Shown(cards->posCard->upObj) && !Tried(Job::Tool, cards->posCard))
+        return Reach(world, page, cards->posCard, Job::Tool);
     return Move::Done();
 }
 

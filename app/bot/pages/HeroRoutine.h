@@ -1,7 +1,7 @@
 #pragma once
 // The hero page (the main page's Heroes button): per class the owned card with the highest
 // damage is equipped, the level tool is upgraded while its pop-up offers it, then the stars
-// of the equipped cards go up, the strongest card first.
+// of the equipped cards go up, the strongest card first; the bench card takes what is left.
 
 #include <set>
 #include <utility>
