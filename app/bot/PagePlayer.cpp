@@ -80,6 +80,7 @@ bool PagePlayer::Act(BotHand& hand) {
     if (const game::SDKManager* sdk = game::SDKManager::Instance(world_); sdk && sdk->PendingAds() > 0)
         return phase_ != Phase::Idle;
     if (phase_ == Phase::Idle) {
+        if (stranded_) return Retry(hand);
         if (!due_ || !MainPageIdle(world_)) return false;
         if (const game::PlatformMgr* board = game::PlatformMgr::Existing();
             board && board->RunningMerges() > 0)
@@ -161,9 +162,25 @@ bool PagePlayer::Close(BotHand& hand) {
         LogOnce("The bot could not close the pages of " + name + "; back to the battle");
         if (current_ < sitOut_.size()) sitOut_[current_] = kSitOutRounds;
         phase_ = Phase::Idle;
+        stranded_ = true;
+        ticks_ = 0;
         return false;
     }
     if (close) hand.Tap(*close);
+    return true;
+}
+
+bool PagePlayer::Retry(BotHand& hand) {
+    bool anyOpen = false;
+    const std::optional<engine::Vec2> close = CloseTarget(world_, anyOpen);
+    if (!anyOpen) {
+        stranded_ = false;
+        return false;
+    }
+    // Whatever covered the close button may have gone: one more tap now and then.
+    if (++ticks_ < kRetryTicks || !close) return false;
+    ticks_ = 0;
+    hand.Tap(*close);
     return true;
 }
 

@@ -28,6 +28,8 @@ class PagePlayer {
     static constexpr int kCloseTicks = 25;
     // Rounds a routine sits out after its page failed to open or to close.
     static constexpr int kSitOutRounds = 5;
+    // Decisions between two more taps on the close button of a page that would not close.
+    static constexpr int kRetryTicks = 25;
 
     explicit PagePlayer(engine::World& world);
     ~PagePlayer();
@@ -47,6 +49,8 @@ class PagePlayer {
     bool Work(BotHand& hand);
     bool Close(BotHand& hand);
     void StartClose();
+    // Pages left open by a failed close: a tap on their close button now and then.
+    bool Retry(BotHand& hand);
     void LogOnce(const std::string& message);
 
     engine::World& world_;
@@ -57,6 +61,7 @@ class PagePlayer {
     bool begun_ = false;
     int ticks_ = 0;
     bool due_ = false;
+    bool stranded_ = false;
     std::set<std::string> logged_;
 };
 

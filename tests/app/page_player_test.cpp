@@ -6,6 +6,7 @@
 #include "app/bot/BotHand.h"
 #include "app/bot/PagePlayer.h"
 #include "app/bot/pages/HeroRoutine.h"
+#include "app/bot/pages/PageRoutine.h"
 #include "battle/towers/TowerStats.h"
 #include "engine/ui/Selectable.h"
 #include "platform/Log.h"
@@ -161,33 +162,60 @@ TEST(PagePlayerStore, BuysTheBestBoxTheDiamondsPayForAndNoneWithoutThem) {
     }
 }
 
-TEST(PagePlayerSafety, APageThatDoesNotOpenOrCloseIsLeftLoggedOnceAndSitsOut) {
-    for (const bool opens : {false, true}) {
-        SCOPED_TRACE(opens ? "does not close" : "does not open");
-        std::unique_ptr<platform::KeyValueStore> store = PlayerStore(51);
-        store->SetString("TOOL_CARD_KEY24576", "{\"level\":1,\"curCardNum\":1}");
-        SetCurrency(*store, kPartCoin, 500);
-        CardsWorld g(std::move(store));
-        // The dead button only counts its presses.
-        engine::Button* dead = opens ? g.ui().GetPage<game::TurretPage>()->closeBtn : g.main->turretBtn;
-        int presses = 0;
+// A world whose hero page has a dead button: it only counts its presses.
+struct DeadButtonWorld {
+    explicit DeadButtonWorld(bool closeIsDead) : g(PlayerStore(51)) {
+        dead = closeIsDead ? g.ui().GetPage<game::TurretPage>()->closeBtn : g.main->turretBtn;
         dead->onClick.RemoveAllListeners();
-        dead->onClick.AddListener([&presses] { ++presses; });
-        platform::LogCapture log;
-        app::PagePlayer player(*g.world);
-        const int taken = PlayRound(g, player);
-        EXPECT_LT(taken, app::PagePlayer::kRoutineTicks + app::PagePlayer::kCloseTicks + 40);
-        EXPECT_FALSE(player.Busy());
-        EXPECT_GT(presses, 0);
-        EXPECT_LE(presses, app::PagePlayer::kCloseTicks + 1);
-        EXPECT_TRUE(
-            log.Contains(opens ? "could not close the pages of TurretPage" : "could not open TurretPage"));
-        // The next round leaves the hero page alone.
-        const int before = presses;
-        PlayRound(g, player);
-        EXPECT_EQ(presses, before);
-        EXPECT_FALSE(player.Busy());
+        dead->onClick.AddListener([this] { ++presses; });
     }
+    CardsWorld g;
+    engine::Button* dead = nullptr;
+    int presses = 0;
+};
+
+TEST(PagePlayerSafety, AHeroPageThatDoesNotOpenIsLeftLoggedOnceAndSitsOutTheNextRound) {
+    DeadButtonWorld w(false);
+    platform::LogCapture log;
+    app::PagePlayer player(*w.g.world);
+    EXPECT_LT(PlayRound(w.g, player), 100);
+    EXPECT_FALSE(player.Busy());
+    EXPECT_EQ(w.presses, app::pages::PageOpener::kTaps);
+    EXPECT_TRUE(log.Contains("could not open TurretPage"));
+    EXPECT_TRUE(w.g.main->IsVisible());
+    PlayRound(w.g, player);
+    EXPECT_EQ(w.presses, app::pages::PageOpener::kTaps);
+}
+
+TEST(PagePlayerSafety, AHeroPageThatDoesNotCloseIsLeftThenTriedNowAndThenUntilItCloses) {
+    DeadButtonWorld w(true);
+    platform::LogCapture log;
+    app::PagePlayer player(*w.g.world);
+    EXPECT_LT(PlayRound(w.g, player), app::PagePlayer::kRoutineTicks + app::PagePlayer::kCloseTicks);
+    EXPECT_FALSE(player.Busy());
+    EXPECT_TRUE(log.Contains("could not close the pages of TurretPage"));
+    EXPECT_LE(w.presses, app::PagePlayer::kCloseTicks + 1);
+
+    // Left alone, it taps the close button only now and then; once the button works, the
+    // page closes and the next result gets its round again.
+    auto* hero = w.g.ui().GetPage<game::TurretPage>();
+    const int before = w.presses;
+    app::BotHand hand;
+    const auto decide = [&](int decisions) {
+        for (int i = 0; i < decisions; ++i) {
+            (void)player.Act(hand);
+            while (hand.SendNext(*w.g.world)) w.g.Step();
+            w.g.Step(12);
+        }
+    };
+    decide(4 * app::PagePlayer::kRetryTicks);
+    EXPECT_GE(w.presses - before, 3);
+    EXPECT_LE(w.presses - before, 4);
+    w.dead->onClick.AddListener([hero] { hero->Close(); });
+    decide(app::PagePlayer::kRetryTicks + 1);
+    EXPECT_FALSE(hero->IsVisible());
+    EXPECT_TRUE(w.g.main->IsVisible());
+    EXPECT_FALSE(player.Act(hand)) << "nothing due until the next result";
 }
 
 }  // namespace
