@@ -92,8 +92,11 @@ bool PagePlayer::Act(BotHand& hand) {
         for (int& rounds : sitOut_)
             if (rounds > 0) --rounds;
     }
-    // A box or reward shown over the pages goes first, whoever opened it.
-    if (const std::optional<engine::Vec2> at = pages::RewardDismiss(world_)) {
+    // A box or reward shown over the pages goes first, whoever opened it; its taps count
+    // against the time of the routine (or of the closing), so one that never goes cannot hold.
+    if (const std::optional<engine::Vec2> at = pages::RewardDismiss(world_);
+        at && ticks_ < (phase_ == Phase::Close ? kCloseTicks : kRoutineTicks)) {
+        ++ticks_;
         hand.Tap(*at);
         return true;
     }
