@@ -119,7 +119,7 @@ LESSONS = [
         ("TurretPage", "Pages/Page0/Content/ToolRow/LevelCard", False, "UP", "Teach_LevelToolCard"),
         ("LevelToolPop", "Content/UpgradeBtn", False, "UP", "Teach_LevelToolUp"),
         ("LevelToolPop", "Content/CloseBtn", True, "DOWN", "Teach_Back"),
-        ("TurretPage", "Header/CloseBtn", True, "DOWN", "Teach_Back"),
+        ("TurretPage", "Header/CloseBtn", True, "UP", "Teach_Back"),
     ]
 ]
 
