@@ -1,6 +1,5 @@
 #include "app/bot/BotHand.h"
 
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -47,7 +46,8 @@ engine::Vec2 ScreenPoint(engine::World& world, engine::Vec3 p) {
     return {s.x, s.y};
 }
 
-std::optional<engine::Vec2> VisibleControl(engine::World& world, std::string_view page, std::string_view path) {
+std::optional<engine::Vec2> VisibleControl(engine::World& world, std::string_view page,
+                                           std::string_view path) {
     game::UIManager* manager = game::UIManager::Instance(world);
     if (manager == nullptr || !manager->PageExistByName(page)) return std::nullopt;
     game::BaseUIForm* form = manager->GetPageByName(page);

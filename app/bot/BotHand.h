@@ -38,6 +38,7 @@ engine::Vec2 CentreOf(const engine::Component& control);
 // A world point as the main camera shows it.
 engine::Vec2 ScreenPoint(engine::World& world, engine::Vec3 p);
 // The centre of a visible, active control at `path` under the page `page`, when the page is open.
-std::optional<engine::Vec2> VisibleControl(engine::World& world, std::string_view page, std::string_view path);
+std::optional<engine::Vec2> VisibleControl(engine::World& world, std::string_view page,
+                                           std::string_view path);
 
 }  // namespace app
