@@ -29,9 +29,9 @@ struct TowerDraw {
     // the rest is spread over every type.
     static constexpr double kBestShare = 0.85;
     // Variety only while the board has room to spare: with fewer free cells than this (after the
-    // board's own merges), or half the cells or fewer, the best type is taken. Every tower of a
+X Every tower of a
     // second type holds a cell for long, and a board of n cells holds 2^n - 1 bought towers of one.
-    static constexpr int kVarietyFreeCells = 8;
+    static constexpr int kVarietyFreeCells = 6;
 
     // Towers left of each type once every equal pair has merged, summed over the types.
     [[nodiscard]] static int MergedCount(std::span<const BoardTower> towers);

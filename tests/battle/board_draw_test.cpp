@@ -1,6 +1,7 @@
 // A player who only buys and merges, never selling, on the shipped board through the managers:
 // levels 1 to 30 with the gold their kills pay (twice, for boosts and replays), the platforms
-// their progress opens and the level tool raised as the early boss boxes allow. The bench must
+// their progress opens, a card of each class from the first boss box on and the level tool
+// raised as the early boss boxes allow. The bench must
 // never lock up: an equal pair or a free cell is always there.
 
 #include <gtest/gtest.h>
@@ -106,6 +107,18 @@ float KillGold(DrawWorld& w, int level) {
     return gold;
 }
 
+constexpr int kFirstBoxLevel = 5;
+
+void EquipOneCardPerClass(game::TowerDataManage& cards) {
+    for (const auto& card : cards.TowerAttrs()) {
+        const auto c = static_cast<std::size_t>(card->Classify());
+        if (c >= cards.GetAttackTower().size() || cards.GetAttackTower()[c] != game::TOWER_TYPE::None)
+            continue;
+        card->Unlock();
+        card->SetAttack(true);
+    }
+}
+
 struct DrawCase {
     const char* name;
     std::vector<int> toolUpgradeLevels;  // levels at whose start the level tool goes up one
@@ -120,20 +133,8 @@ TEST_P(BuyAndMergeOnly, NeverLocksUpBeforeLevelThirty) {
         DrawWorld w;
         w.world->random().Seed(seed);
         w.LoadChapter();
-        // Three classes equipped, as after the first boss boxes.
         game::TowerDataManage& cards = *game::TowerDataManage::Instance();
-        int equipped = 0;
-        for (const auto& card : cards.TowerAttrs()) {
-            if (equipped == 3) break;
-            if (card->saveData.isAttack) continue;
-            const auto classify = card->Classify();
-            if (cards.GetAttackTower()[static_cast<std::size_t>(classify)] != game::TOWER_TYPE::None)
-                continue;
-            card->Unlock();
-            card->SetAttack(true);
-            ++equipped;
-        }
-        ASSERT_GE(cards.EquippedTypes().size(), 3u);
+        ASSERT_EQ(cards.EquippedTypes().size(), 1u) << "a new player starts with one card";
         game::CheckPointDataManager& checkpoints = *game::CheckPointDataManager::Instance();
         game::CurrencyAttr& gold = *game::CurrencyDataManage::Instance()->GetData(game::CurrencyType::Coin);
         game::ToolCardAttr& tool =
@@ -144,6 +145,8 @@ TEST_P(BuyAndMergeOnly, NeverLocksUpBeforeLevelThirty) {
             checkpoints.PassLevel = level;
             checkpoints.CurLevel = level;
             w.flow().UnlockPlatform();
+            // The first boss box brings a card of each other class, equipped.
+            if (level == kFirstBoxLevel + 1) EquipOneCardPerClass(cards);
             for (int at : c.toolUpgradeLevels)
                 if (at == level) {
                     tool.UpgradeCard();
@@ -162,6 +165,7 @@ TEST_P(BuyAndMergeOnly, NeverLocksUpBeforeLevelThirty) {
             }
         }
         EXPECT_GT(bought, 100) << "the run buys a real game's worth of towers";
+        EXPECT_EQ(cards.EquippedTypes().size(), 4u);
     }
 }
 
