@@ -29,8 +29,8 @@ struct TowerDraw {
     // the rest is spread over every type.
     static constexpr double kBestShare = 0.85;
     // Variety only while the board has room to spare: with fewer free cells than this (after the
-X Every tower of a
-    // second type holds a cell for long, and a board of n cells holds 2^n - 1 bought towers of one.
+    // board's own merges), or two thirds of the cells or fewer, the best type is taken. Every
+    // tower of a second type holds a cell for long, and n cells hold 2^n - 1 bought towers of one.
     static constexpr int kVarietyFreeCells = 6;
 
     // Towers left of each type once every equal pair has merged, summed over the types.
