@@ -12,6 +12,7 @@
 #include "progression/items/CurrencyAttr.h"
 #include "progression/items/CurrencyDataManage.h"
 #include "tests/ui/guide_fixture.h"
+#include "ui/guide/LevelToolLesson.h"
 #include "ui/guide/TeachObject.h"
 
 namespace {
@@ -28,10 +29,12 @@ float Essence() {
 
 // An old save past the board lessons: the given steps, and copies of the tool with the essence
 // for as many upgrades.
-void MakeSave(platform::KeyValueStore& store, TeachStep mainStep, int guideStep, int upgrades) {
+void MakeSave(platform::KeyValueStore& store, TeachStep mainStep, int guideStep, int upgrades,
+              int toolLevel = 1) {
     TutorialWorld t(&store);
     t.data().SetTeach(mainStep);
     store.SetInt("teachStep", guideStep);
+    Tool().saveData.level = toolLevel;
     Tool().GetReward(upgrades);
     game::CurrencyDataManage::Instance()
         ->GetData(game::CurrencyType::PartCoin)
@@ -141,17 +144,30 @@ TEST(ToolLessonResume, ARestartInTheMiddleStartsAgainOrFindsNothingLeft) {
     EXPECT_FALSE(t.guide().LevelToolLessonRunning());
 }
 
-TEST(ToolLessonResume, TheSkipSettingAndTheBoardLessonsKeepItHidden) {
-    for (const bool skip : {true, false}) {
-        SCOPED_TRACE(skip);
+TEST(ToolLessonResume, TheSkipSettingTheBoardLessonsAndAnOldHandKeepItHidden) {
+    struct Case {
+        const char* what;
+        TeachStep mainStep;
+        int guideStep;
+        bool skip;
+        int toolLevel;
+    };
+    const Case cases[] = {
+        {"the tutorial is switched off", TeachStep::TowerUp, 4, true, 1},
+        {"the board lessons come first", TeachStep::DoMerge, 2, false, 1},
+        {"the tool is past the guided levels", TeachStep::Skill, 7, false,
+         game::LevelToolLesson::kGuidedUpToLevel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         auto store = platform::MakeMemoryStore();
-        MakeSave(*store, skip ? TeachStep::TowerUp : TeachStep::DoMerge, skip ? 4 : 2, 1);
-        TutorialWorld t(store.get(), skip);
+        MakeSave(*store, c.mainStep, c.guideStep, 1, c.toolLevel);
+        TutorialWorld t(store.get(), c.skip);
         t.main->Refresh();
         t.Step(2);
         EXPECT_NE(Pointed(t), "TurretBtn");
         EXPECT_FALSE(t.guide().LevelToolLessonRunning());
-        EXPECT_EQ(Tool().Level(), 1);
+        EXPECT_EQ(Tool().Level(), c.toolLevel);
     }
 }
 
