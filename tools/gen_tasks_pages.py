@@ -93,9 +93,8 @@ LESSONS = [
     {"page": "MainPage", "path": "Bottom/BuyBtn", "shownWith": ["TeachBuy"], "teachStr": "Teach_Buy",
      "relativeStep": [{"relativeStep": "FirstBuy", "arrowDir": "DOWN"},
                       {"relativeStep": "SceondBuy", "arrowDir": "DOWN"}]},
-    {"page": "MainPage", "path": "TurretBtn", "shownWith": ["TeachTower", "TeachLevelUp"], "teachStr": "Teach_Tower",
-     "relativeStep": [{"relativeStep": "TowerUp", "arrowDir": "LEFT", "Optional": True},
-                      {"relativeStep": "LevelCard", "arrowDir": "LEFT", "Optional": True}]},
+    {"page": "MainPage", "path": "TurretBtn", "shownWith": ["TeachTower"], "teachStr": "Teach_Tower",
+     "relativeStep": [{"relativeStep": "TowerUp", "arrowDir": "LEFT", "Optional": True}]},
     {"page": "MainPage", "path": "StoreBtn", "shownWith": ["TeachBox"], "teachStr": "Teach_Box",
      "relativeStep": [{"relativeStep": "OpenBox", "arrowDir": "RIGHT", "Optional": True},
                       {"relativeStep": "Score", "arrowDir": "RIGHT", "Optional": True}]},
@@ -112,6 +111,16 @@ LESSONS = [
      "independentRecorderKey": "Teach_Once_AutoMerge", "teachStr": "Teach_AutoMerge",
      "independentCondition": {"_condition": ["GameFailedTeach"], "_compare": ["Equals"], "targetValue": [3]},
      "relativeStep": [{"relativeStep": "Teach_End", "arrowDir": "DOWN", "Optional": True}]},
+] + [
+    # The level tool's lesson, whenever the tool can be upgraded: in to the upgrade, then back.
+    {"page": page, "path": path, "sideLesson": "LevelTool", "back": back, "arrowDir": arrow, "teachStr": text}
+    for page, path, back, arrow, text in [
+        ("MainPage", "TurretBtn", False, "LEFT", "Teach_LevelTool"),
+        ("TurretPage", "Pages/Page0/Content/ToolRow/LevelCard", False, "UP", "Teach_LevelToolCard"),
+        ("LevelToolPop", "Content/UpgradeBtn", False, "UP", "Teach_LevelToolUp"),
+        ("LevelToolPop", "Content/CloseBtn", True, "DOWN", "Teach_Back"),
+        ("TurretPage", "Header/CloseBtn", True, "UP", "Teach_Back"),
+    ]
 ]
 
 

@@ -119,9 +119,25 @@ Platform* PlatformMgr::FindPlatform(int index) const {
 
 // ----- buying -----
 
-bool PlatformMgr::BuyTower() {
+TowerDrawBoard PlatformMgr::DrawBoard() const {
+    TowerDrawBoard board;
+    for (const Platform* p : allPlatforms) {
+        if (p->State() == PlatformState::Locked) continue;
+        ++board.cells;
+        if (const Tower* t = p->RelativeTower()) board.towers.push_back({t->tType, t->Level()});
+    }
+    for (const RunningMerge& m : merges_)
+        if (m.tower) board.towers.push_back({m.tower->tType, m.tower->Level()});
+    return board;
+}
+
+TOWER_TYPE PlatformMgr::DrawTower() const {
     const TowerDataManage* cards = TowerDataManage::Instance(world());
-    return BuyTower(cards ? cards->GetRandomTower() : TowerDataManage::kFallbackTower);
+    return cards ? cards->GetRandomTower(DrawBoard()) : TowerDataManage::kFallbackTower;
+}
+
+bool PlatformMgr::BuyTower() {
+    return BuyTower(DrawTower());
 }
 
 bool PlatformMgr::BuyTower(TOWER_TYPE type) {
@@ -149,8 +165,7 @@ bool PlatformMgr::BuyTowerWithGold() {
     if (!data || !currencies) return false;
     const int price = data->GetBuyTowerGold();
     if (currencies->GetCount(CurrencyType::Coin) < static_cast<float>(price)) return false;
-    const TowerDataManage* cards = TowerDataManage::Instance(world());
-    Platform* placed = PlaceOnBench(cards ? cards->GetRandomTower() : TowerDataManage::kFallbackTower);
+    Platform* placed = PlaceOnBench(DrawTower());
     if (!placed) return false;
     if (!currencies->ReduceData(CurrencyType::Coin, price)) {
         platform::LogError("BuyTowerWithGold: the price " + std::to_string(price) +

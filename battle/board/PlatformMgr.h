@@ -18,6 +18,7 @@
 #include "foundation/Pool.h"
 #include "foundation/Singleton.h"
 #include "foundation/config/Enums.h"
+#include "progression/cards/TowerDraw.h"
 
 namespace game {
 
@@ -65,8 +66,8 @@ class PlatformMgr final : public Singleton<PlatformMgr> {
     // Writes every cell and makes the store durable once.
     void Save();
 
-    // A tower of a random equipped type on the first empty bench platform; false (full
-    // effect and sound) when the bench is full.
+    // A tower of a drawn equipped type (weighted towards partners on the board) on the first
+    // empty bench platform; false (full effect and sound) when the bench is full.
     bool BuyTower();
     bool BuyTower(TOWER_TYPE type);
     // The buy button: checks the price against the gold, places the tower and charges it in
@@ -104,6 +105,9 @@ class PlatformMgr final : public Singleton<PlatformMgr> {
     // type has no template.
     Tower* GenerateTower(TOWER_TYPE type, int level, int star);
     [[nodiscard]] Platform* FindPlatform(int index) const;
+    // The towers on the unlocked cells (a tower carried by a merge counts as still there) and
+    // the number of those cells: what the purchase draw weighs.
+    [[nodiscard]] TowerDrawBoard DrawBoard() const;
     // Board merges carrying a tower right now.
     [[nodiscard]] int RunningMerges() const { return static_cast<int>(merges_.size()); }
     // Starts the carry of a board merge (Platform::MergeTo).
@@ -136,6 +140,7 @@ class PlatformMgr final : public Singleton<PlatformMgr> {
     // A new tower on the first empty bench cell, its cell written but not yet committed;
     // nullptr (full effect and sound) when the bench is full.
     Platform* PlaceOnBench(TOWER_TYPE type);
+    [[nodiscard]] TOWER_TYPE DrawTower() const;
 
     std::vector<RunningMerge> merges_;
     int nextMergeId_ = 1;

@@ -1,5 +1,6 @@
 #include "progression/cards/TowerDataManage.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/World.h"
@@ -98,15 +99,22 @@ std::array<TOWER_TYPE, TowerDataManage::kClassCount> TowerDataManage::GetAttackT
     return types;
 }
 
-TOWER_TYPE TowerDataManage::GetRandomTower() const {
+std::vector<TOWER_TYPE> TowerDataManage::EquippedTypes() const {
     std::vector<TOWER_TYPE> equipped;
     for (const auto& card : towerAttrs_)
-        if (card->saveData.isAttack && card->TowerType() != TOWER_TYPE::None)
+        if (card->saveData.isAttack && card->TowerType() != TOWER_TYPE::None &&
+            std::find(equipped.begin(), equipped.end(), card->TowerType()) == equipped.end())
             equipped.push_back(card->TowerType());
+    return equipped;
+}
+
+TOWER_TYPE TowerDataManage::GetRandomTower(const TowerDrawBoard& board) const {
+    const std::vector<TOWER_TYPE> equipped = EquippedTypes();
     if (equipped.empty()) return kFallbackTower;
+    const std::vector<double> weights = TowerDraw::Weights(equipped, GetTowerLevel(), board);
     engine::World* world = CurrentWorld();
-    const int index = world ? world->random().RandomInt(0, static_cast<int>(equipped.size())) : 0;
-    return equipped[static_cast<std::size_t>(index)];
+    const float roll = world ? world->random().RandomFloat(0.0f, 1.0f) : 0.0f;
+    return TowerDraw::Pick(equipped, weights, roll);
 }
 
 void TowerDataManage::SetAttack(const TowerAttr& card) {

@@ -10,6 +10,7 @@
 #include "foundation/Singleton.h"
 #include "foundation/config/Enums.h"
 #include "progression/cards/TowerAttr.h"
+#include "progression/cards/TowerDraw.h"
 
 namespace game {
 
@@ -35,8 +36,11 @@ class TowerDataManage : public DataManagerBase<TowerDataManage> {
     [[nodiscard]] int GetTowerLevel() const;
     // The equipped type of each class 0 to 3, None where none is equipped.
     [[nodiscard]] std::array<TOWER_TYPE, kClassCount> GetAttackTower() const;
-    // Uniform among the equipped cards in card order, on the world's shared random.
-    [[nodiscard]] TOWER_TYPE GetRandomTower() const;
+    // The equipped types in card order, each once.
+    [[nodiscard]] std::vector<TOWER_TYPE> EquippedTypes() const;
+    // One of the equipped types, drawn on the world's shared random with one roll: weighted
+    // towards types that find a partner on `board` at the bought level (uniform without a board).
+    [[nodiscard]] TOWER_TYPE GetRandomTower(const TowerDrawBoard& board = {}) const;
     // Unequips the other types of the card's class.
     void SetAttack(const TowerAttr& card);
     void SaveChapterTowerLevel();

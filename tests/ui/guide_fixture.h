@@ -26,13 +26,18 @@ namespace guide_test {
 inline constexpr float kFrame = 1.0f / 60.0f;
 
 struct TutorialWorld : test_support::GameTestWorld {
-    explicit TutorialWorld(platform::KeyValueStore* shared) : GameTestWorld(shared) { Start(); }
+    explicit TutorialWorld(platform::KeyValueStore* shared, bool skipTutorial = false)
+        : GameTestWorld(shared) {
+        Start(skipTutorial);
+    }
     TutorialWorld() : GameTestWorld(platform::MakeMemoryStore()) { Start(); }
     ~TutorialWorld() { Close(); }
 
-    void Start() {
+    // `skipTutorial`: the start-up's setting that switches the tutorial off.
+    void Start(bool skipTutorial = false) {
         app::RegisterGameComponents(world->registry());
         app::WireEconomy(*world);
+        if (skipTutorial) game::DataManager::Instance(*world)->isNotTeach = true;
         game::InstallGuideHooks(*world);
         game::UiHooks::Of(*world).startGame = [this] { ++starts; };
         world->scenes().LoadScene("YongChi_1");

@@ -13,6 +13,7 @@
 #include "ui/cards/CardItem.h"
 #include "ui/cards/CardTexts.h"
 #include "ui/cards/TowerPage.h"
+#include "ui/guide/LevelToolLesson.h"
 
 namespace game {
 
@@ -41,11 +42,7 @@ void LevelToolPop::Refresh() {
     if (decTitleTxt) decTitleTxt->SetFormat("Basic_Turret_Level", std::to_string(tool.Level()));
     if (nameTxt) nameTxt->SetTransText(tool.cfg->name);
     if (decTxt) decTxt->SetTransText(tool.cfg->desc);
-    const DataManager* data = DataManager::Instance(world());
-    const ToolCardDataManage* tools = ToolCardDataManage::Instance(world());
-    if (toolCardTeachObj)
-        toolCardTeachObj->SetActive(data && data->CurStep == TeachStep::LevelCard && IsLevelTool() && tools &&
-                                    tools->CheckTeach() == 0);
+    if (toolCardTeachObj) toolCardTeachObj->SetActive(IsLevelTool() && LevelToolLesson::Due(world()));
     if (levelToolCard) levelToolCard->Refresh();
     if (cardItem) cardItem->Refresh();
     if (!tool.IsNotMaxLevel()) {

@@ -23,6 +23,7 @@
 #include "services/SDKManager.h"
 #include "services/VideoADSType.h"
 #include "ui/cards/CardItem.h"
+#include "ui/guide/LevelToolLesson.h"
 
 namespace game {
 
@@ -109,11 +110,7 @@ void TowerPage::Refresh() {
         if (cell) cell->Refresh();
     const TowerDataManage* cards = TowerDataManage::Instance(world());
     if (teachObj) teachObj->SetActive(cards && cards->CheckCanTeachTower());
-    const DataManager* data = DataManager::Instance(world());
-    const ToolCardDataManage* tools = ToolCardDataManage::Instance(world());
-    if (upgradeTeachObj)
-        upgradeTeachObj->SetActive(data && data->CurStep == TeachStep::LevelCard && tools &&
-                                   tools->CheckTeach() == 0);
+    if (upgradeTeachObj) upgradeTeachObj->SetActive(LevelToolLesson::Due(world()));
 }
 
 void TowerPage::ChangeTower() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "battle/board/BoardGuide.h"
@@ -28,6 +29,7 @@
 #include "ui/core/UIManager.h"
 #include "ui/core/UiHooks.h"
 #include "ui/guide/Hole.h"
+#include "ui/guide/LevelToolLesson.h"
 #include "ui/guide/TeachObject.h"
 #include "ui/main/MainPage.h"
 
@@ -232,6 +234,14 @@ void GuideManager::RemoveTeachObject(TeachObject& object) {
             hole->gameObject().SetActive(false);
         }
     }
+}
+
+bool GuideManager::SideRoleDue(const TeachSideRole& role, const TeachObject& at) const {
+    return LevelToolLesson::RoleDue(world(), role, at, levelToolRunning_);
+}
+
+void GuideManager::SideLessonShown(const TeachSideRole& role) {
+    if (role.lesson == LevelToolLesson::kName && !role.back) levelToolRunning_ = true;
 }
 
 TeachObject* GuideManager::curTeachObject() const {
@@ -521,8 +531,15 @@ void GuideManager::AttachLessons() {
             continue;
         }
         attached_[i] = at->gameObject().id();
-        if (at->gameObject().GetComponent<TeachObject>()) continue;
-        TeachObject& t = at->gameObject().AddComponent<TeachObject>();
+        TeachObject* existing = at->gameObject().GetComponent<TeachObject>();
+        if (std::optional<TeachSideRole> role = ParseSideRole(lesson, "GuideManager lessons")) {
+            // A side lesson shares the element with the step lessons that point at it.
+            TeachObject& t = existing ? *existing : at->gameObject().AddComponent<TeachObject>();
+            t.sideRoles.push_back(std::move(*role));
+            continue;
+        }
+        if (existing && (!existing->relativeStep.empty() || existing->isIndependent)) continue;
+        TeachObject& t = existing ? *existing : at->gameObject().AddComponent<TeachObject>();
         t.relativeStep =
             ParseTeachSteps(lesson.value("relativeStep", platform::Json::array()), "GuideManager lessons");
         t.teachStr = lesson.value("teachStr", t.teachStr);
@@ -545,7 +562,7 @@ void GuideManager::Update() {
     engine::World& w = world();
     if (curTeachObject_ != 0) {
         TeachObject* t = curTeachObject();
-        if (t == nullptr || !t->Reachable()) {
+        if (t == nullptr || !t->LessonReachable()) {
             // Its page went away: the lesson waits until the element can be pressed again.
             if (t) t->ForgetLesson();
             curTeachObject_ = 0;
@@ -559,6 +576,10 @@ void GuideManager::Update() {
             FollowTarget();
         }
     }
+    // Back on the battle with nothing left to upgrade: the tool lesson has led the player home.
+    if (levelToolRunning_ && !MaskShowing() && VisibleMainPage(w) && w.time().timeScale != 0 &&
+        !LevelToolLesson::Due(w))
+        levelToolRunning_ = false;
     if (!MaskShowing() && !inMergeGuide && !inBattleGuide) {
         const auto objects = teachObjects_;
         for (const auto& [id, t] : objects) {

@@ -79,6 +79,13 @@ class GuideManager : public Singleton<GuideManager> {
     void AddTeachObject(TeachObject& object);
     void RemoveTeachObject(TeachObject& object);
 
+    // Side lessons (beside the step sequence): whether `role` of `at` is due now, and the notice
+    // that it shows.
+    [[nodiscard]] bool SideRoleDue(const TeachSideRole& role, const TeachObject& at) const;
+    void SideLessonShown(const TeachSideRole& role);
+    // The level tool's lesson has begun and not yet led the player back to the battle.
+    [[nodiscard]] bool LevelToolLessonRunning() const { return levelToolRunning_; }
+
     [[nodiscard]] TeachObject* curTeachObject() const;
     [[nodiscard]] bool MaskShowing() const;
     // Screen points of the finger's drag, while a board guide is on.
@@ -115,6 +122,7 @@ class GuideManager : public Singleton<GuideManager> {
     float fingerTime_ = 0;
     bool fingerShown_ = false;
     std::size_t attachedPages_ = 0;
+    bool levelToolRunning_ = false;
     std::vector<engine::ObjectId> attached_;  // per lesson, the element it was put on
 };
 

@@ -79,6 +79,25 @@ std::vector<RelativeTeachStep> ParseTeachSteps(const platform::Json& list, std::
     return out;
 }
 
+std::optional<TeachSideRole> ParseSideRole(const platform::Json& o, std::string_view where) {
+    const auto name = o.is_object() ? o.find("sideLesson") : o.end();
+    if (name == o.end()) return std::nullopt;
+    if (!name->is_string() || name->get<std::string>().empty()) {
+        platform::LogError(std::string(where) + ": sideLesson names no lesson; the element is skipped");
+        return std::nullopt;
+    }
+    TeachSideRole role;
+    role.lesson = name->get<std::string>();
+    role.back = Flag(o, "back");
+    role.entry.relativeStep = TeachStep::Teach_End;
+    if (auto it = o.find("arrowDir"); it != o.end() && !ByName(*it, kDir, role.entry.arrowDir))
+        platform::LogError(std::string(where) + ": unknown arrowDir; DOWN is used");
+    role.entry.Optional = Flag(o, "Optional");
+    if (auto it = o.find("teachStr"); it != o.end() && it->is_string())
+        role.teachStr = it->get<std::string>();
+    return role;
+}
+
 TeachConditionInfo ParseTeachCondition(const platform::Json& o, std::string_view where) {
     TeachConditionInfo info;
     if (!o.is_object()) return info;

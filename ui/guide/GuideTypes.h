@@ -2,6 +2,7 @@
 // The small records of the mask guide: how an element takes part in a lesson and the
 // conditions a lesson waits for, read from the guide's template and the lesson table.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,15 @@ struct RelativeTeachStep {
     bool isSendTeachMes = false;
 };
 
+// An element's part in a lesson beside the step sequence: a press on the way in (or, with
+// `back`, on the way back to the battle) of the side lesson named `lesson`.
+struct TeachSideRole {
+    std::string lesson;
+    bool back = false;
+    RelativeTeachStep entry;
+    std::string teachStr;
+};
+
 // Conditions of one step (or of a one-off lesson); all of them must hold.
 struct TeachConditionInfo {
     TeachStep relativeStep = TeachStep::NONE;
@@ -51,6 +61,10 @@ struct TeachConditionInfo {
 // Parsers of the template fields; a bad entry is logged (naming `where`) and skipped.
 [[nodiscard]] std::vector<RelativeTeachStep> ParseTeachSteps(const platform::Json& list,
                                                              std::string_view where);
+// The side-lesson part of a lesson table entry ("sideLesson", "back", "arrowDir", "Optional",
+// "teachStr"); none when the entry has no "sideLesson".
+[[nodiscard]] std::optional<TeachSideRole> ParseSideRole(const platform::Json& object,
+                                                         std::string_view where);
 [[nodiscard]] TeachConditionInfo ParseTeachCondition(const platform::Json& object, std::string_view where);
 [[nodiscard]] bool ParseTeachStep(const platform::Json& value, TeachStep& out);
 

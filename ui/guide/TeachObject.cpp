@@ -64,9 +64,9 @@ void TeachObject::OnDestroy() {
     if (GlobalMessage* bus = GlobalMessage::Existing(world())) bus->RemoveMessageHandler(this);
 }
 
-bool TeachObject::Reachable() const {
+bool TeachObject::Reachable(bool withHints) const {
     if (!gameObject().activeInHierarchy()) return false;
-    if (!shownWith.empty() &&
+    if (withHints && !shownWith.empty() &&
         std::none_of(shownWith.begin(), shownWith.end(),
                      [](const engine::GameObject* go) { return go && go->activeInHierarchy(); }))
         return false;
@@ -79,7 +79,13 @@ bool TeachObject::Reachable() const {
     // Showing any page over the main page stops the battle's time.
     if (page->isMainPage) return world().time().timeScale != 0;
     const UIManager* manager = UIManager::Instance(world());
-    return manager && manager->currentPage == page;
+    if (manager == nullptr) return false;
+    if (manager->currentPage && manager->currentPage->IsVisible()) return manager->currentPage == page;
+    // The page in front closed (a pop-up over this one): the one page still shown is in front.
+    for (const auto& [name, other] : manager->pageDic)
+        if (manager->PageExistByName(name) && other != page && !other->isMainPage && other->IsVisible())
+            return false;
+    return true;
 }
 
 const RelativeTeachStep* TeachObject::DueEntry(RecieveTeach kind, bool anyKind) const {
@@ -99,6 +105,7 @@ const RelativeTeachStep* TeachObject::DueEntry(RecieveTeach kind, bool anyKind) 
 bool TeachObject::TryTeach() {
     GuideManager* guide = GuideManager::Existing();
     if (guide == nullptr || guide->MaskShowing() || guide->inMergeGuide || guide->inBattleGuide) return false;
+    if (TrySideRoles()) return true;
     if (!Reachable()) return false;
     if (isIndependent) {
         if (independentState_ != 0 || !independentCondition.ReachAll()) return false;
@@ -111,6 +118,22 @@ bool TeachObject::TryTeach() {
     if (entry == nullptr) return false;
     Highlight(*entry);
     return true;
+}
+
+bool TeachObject::TrySideRoles() {
+    GuideManager* guide = GuideManager::Existing();
+    if (guide == nullptr || sideRoles.empty() || !Reachable(false)) return false;
+    for (const TeachSideRole& role : sideRoles) {
+        if (!guide->SideRoleDue(role, *this)) continue;
+        sideRole_ = &role;
+        entry_ = &role.entry;
+        guide->SetThisToTeachMask(Target(), targetMaskImage, *this, role.entry,
+                                  role.teachStr.empty() ? std::string_view(teachStr) : role.teachStr);
+        if (role.entry.Optional) guide->SetUIClickCallback([this] { OnTeachBtnClicked(); });
+        guide->SideLessonShown(role);
+        return true;
+    }
+    return false;
 }
 
 bool TeachObject::CheckTeachValid(TeachStep s) {
@@ -156,6 +179,12 @@ void TeachObject::OnTeachBtnClicked() {
     if (guide && entry->Optional) guide->SetUIClickCallback(nullptr);
     const RelativeTeachStep done = *entry;
     entry_ = nullptr;
+    if (sideRole_) {
+        // A side lesson's press moves no step; the guide finds its next press itself.
+        sideRole_ = nullptr;
+        if (guide) guide->SetTeachMaskDisable(done, true);
+        return;
+    }
     if (guide) guide->SetTeachMaskDisable(done, isIndependent);
     if (isIndependent) {
         independentState_ = 1;

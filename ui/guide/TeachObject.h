@@ -4,6 +4,7 @@
 // for good when pressed (its store key becomes 1). Pressing the highlighted element (or, in an
 // optional lesson, tapping anywhere) finishes the lesson.
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,9 @@ class TeachObject : public engine::Component, public IMessageHandler {
     bool isControlGame = false;
     // When set, the lesson shows only while one of these hints of its page is shown.
     std::vector<engine::GameObject*> shownWith;
+    // Parts in lessons beside the step sequence, asked before the steps (a deque: the lesson in
+    // force points into it while more parts may be added).
+    std::deque<TeachSideRole> sideRoles;
 
     // A page refresh at step `s`: highlights when an entry for `s` waits for page refreshes.
     bool CheckTeachValid(TeachStep s);
@@ -46,12 +50,20 @@ class TeachObject : public engine::Component, public IMessageHandler {
 
     [[nodiscard]] bool IsTeaching() const { return entry_ != nullptr; }
     [[nodiscard]] const RelativeTeachStep* CurEntry() const { return entry_; }
+    // The side lesson in force on this element, if that is what it teaches.
+    [[nodiscard]] const TeachSideRole* CurSideRole() const { return sideRole_; }
     [[nodiscard]] int independentState() const { return independentState_; }
     [[nodiscard]] engine::RectTransform* Target() const;
-    // The element can be pressed now: shown, enabled and on the page in front.
-    [[nodiscard]] bool Reachable() const;
+    // The element can be pressed now: shown, enabled and on the page in front (and, with
+    // `withHints`, one of its `shownWith` hints shown).
+    [[nodiscard]] bool Reachable(bool withHints = true) const;
+    // Reachable for the lesson in force: side lessons do not wait for the page's hints.
+    [[nodiscard]] bool LessonReachable() const { return Reachable(sideRole_ == nullptr); }
     // The guide dropped the highlight before the lesson was done (its page went away).
-    void ForgetLesson() { entry_ = nullptr; }
+    void ForgetLesson() {
+        entry_ = nullptr;
+        sideRole_ = nullptr;
+    }
 
     void Start() override;
     void OnEnable() override;
@@ -63,7 +75,9 @@ class TeachObject : public engine::Component, public IMessageHandler {
     [[nodiscard]] const RelativeTeachStep* DueEntry(RecieveTeach kind, bool anyKind) const;
     void Highlight(const RelativeTeachStep& entry);
     void BindPress();
+    bool TrySideRoles();
     const RelativeTeachStep* entry_ = nullptr;
+    const TeachSideRole* sideRole_ = nullptr;
     RelativeTeachStep independentEntry_;
     int independentState_ = 0;
     int normalLayer_ = 0;

@@ -39,6 +39,7 @@
 #include "ui/core/UIDefine.h"
 #include "ui/core/UIManager.h"
 #include "ui/core/UiHooks.h"
+#include "ui/guide/LevelToolLesson.h"
 #include "ui/main/LevelBarControl.h"
 #include "ui/main/MainPageHooks.h"
 
@@ -474,6 +475,11 @@ void MainPage::TeachInfo() {
     }
     if (level > 1 && static_cast<int>(step) < static_cast<int>(TeachStep::TowerUp)) {
         data->SetTeach(TeachStep::TowerUp);
+        return;
+    }
+    // The level tool's lesson stands beside the steps: it shows whenever the tool can go up.
+    if (LevelToolLesson::Due(world())) {
+        SetActive(levelUpBtn, true);
         return;
     }
     if (data->CurStep == TeachStep::TowerUp) {
