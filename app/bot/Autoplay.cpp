@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "platform/Log.h"
 #include "progression/boosts/TimeItemAttr.h"
 #include "progression/boosts/TimeItemManage.h"
 #include "progression/cards/TowerDataManage.h"
@@ -202,10 +203,14 @@ void Autoplay::Update() {
         if (w.time().unscaledTime - stuckSince_ >= kStuckSeconds && TryCloseStrayPage()) {
             stuckSince_ = -1;
             think_ = kThinkSeconds;
+        } else if (w.time().unscaledTime - stuckSince_ >= kReportStuckSeconds && !stuckReported_) {
+            stuckReported_ = true;
+            ReportStuck();
         }
         return;
     }
     stuckSince_ = -1;
+    stuckReported_ = false;
     // The result page has moved the level by the time the main page is back.
     if (CheckReached()) return;
     // The first level counts from the battle screen, not from the loading.
@@ -401,6 +406,19 @@ bool Autoplay::TryDismiss() {
         return true;
     }
     return false;
+}
+
+void Autoplay::ReportStuck() {
+    std::string shown;
+    if (game::UIManager* ui = game::UIManager::Instance(world()))
+        for (const game::BaseUIForm* page : ui->PagesIn(game::UIPageState::SHOW))
+            if (page) shown += " " + page->gameObject().name();
+    const game::GuideManager* guide = game::GuideManager::Existing();
+    platform::LogWarning("autoplay: out of play for " +
+                         std::to_string(static_cast<int>(kReportStuckSeconds)) +
+                         " s with nothing to press (time scale " + std::to_string(world().time().timeScale) +
+                         ", pages shown:" + (shown.empty() ? std::string(" none") : shown) +
+                         (guide && guide->MaskShowing() ? ", a lesson mask up" : "") + ")");
 }
 
 bool Autoplay::TryCloseStrayPage() {

@@ -42,6 +42,8 @@ class Autoplay : public engine::Component {
     static constexpr float kThinkSeconds = 0.2f;
     // Seconds without the battle screen in play before a page left open is closed.
     static constexpr double kStuckSeconds = 5;
+    // Out of play this long with nothing it knows to press: said once in the log.
+    static constexpr double kReportStuckSeconds = 60;
 
     // Creates the player on an object that survives scene loads and listens for results.
     // Its lines go to stdout unless `sink` takes them.
@@ -78,6 +80,7 @@ class Autoplay : public engine::Component {
     bool TryDismiss();
     // Closes the top page or pop-up that has stood in the way too long; true when it tapped.
     bool TryCloseStrayPage();
+    void ReportStuck();
     // How strong a tower is for placing: the full player weighs damage per second, the basic
     // one the merge level, as it always did.
     [[nodiscard]] double Power(const game::Tower& t) const;
@@ -102,7 +105,8 @@ class Autoplay : public engine::Component {
     // Boosts asked for during this try (a refused video is not asked for again at once).
     std::set<int> boostsAsked_;
     bool popWatched_ = false;  // the open boost pop-up has had its video
-    double stuckSince_ = -1;   // unscaled time the battle screen went out of play; -1 while in play
+    bool stuckReported_ = false;
+    double stuckSince_ = -1;  // unscaled time the battle screen went out of play; -1 while in play
 };
 
 }  // namespace app

@@ -47,6 +47,17 @@ TEST(Announcements, RunTheirActionOverTheRunningBattle) {
     g.StepSeconds(0.2f);
     EXPECT_EQ(started, 2);
     EXPECT_FALSE(boss->IsVisible());
+
+    // A page opened over the battle hides the warning with the main page: the level still
+    // starts once the battle is back, after the rest of the warning.
+    g.ui().ShowPage<game::BossComingPop>([&](game::BossComingPop& p) { p.callback = [&] { ++started; }; });
+    g.StepSeconds(1.0f);
+    g.main->gameObject().SetActive(false);
+    g.StepSeconds(5.0f);
+    EXPECT_EQ(started, 2) << "not while hidden";
+    g.main->gameObject().SetActive(true);
+    g.StepSeconds(1.1f);
+    EXPECT_EQ(started, 3);
 }
 
 // Ends the level as the battle does and waits out the 0.8 s before the result page.

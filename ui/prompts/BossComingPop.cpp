@@ -15,11 +15,19 @@ void BossComingPop::Show() {
     AttachUnderMainPage(*this);
     ShowOverBattle(*this);
     if (titleTxt) titleTxt->SetTransText("BossComing");
-    CancelAllInvokes();
-    Invoke(kShowSeconds, [this] { Finish(); });
+    // Counted in Update, not a timed action: a page opened over the battle hides this one with
+    // the main page, which would drop a timed action and the level would never start.
+    countdown_ = kShowSeconds;
+}
+
+void BossComingPop::Update() {
+    if (countdown_ <= 0) return;
+    countdown_ -= world().time().deltaTime;
+    if (countdown_ <= 0) Finish();
 }
 
 void BossComingPop::Finish() {
+    countdown_ = 0;
     gameObject().SetActive(false);
     if (std::function<void()> action = callback) action();
 }

@@ -20,10 +20,12 @@ class BossComingPop : public BaseUIForm {
 
     void DOInit() override;
     void Show() override;
+    void Update() override;
     void Load(engine::ComponentReader& reader) override;
 
   private:
     void Finish();
+    float countdown_ = 0;  // game seconds until the level starts; 0 when not counting
 };
 
 }  // namespace game
