@@ -546,6 +546,9 @@ def main(argv=None):
     parser.add_argument("--data-dir", type=Path, default=None, help="data folder handed to the game")
     parser.add_argument("--seeds", type=parse_seeds, default=parse_seeds("1-5"), help="e.g. 1-5 or 1,3,7-9")
     parser.add_argument("--levels", type=int, default=100, help="stop each run when this level is reached")
+    parser.add_argument("--basic-levels", type=int, default=None,
+                        help="where the basic player's runs stop (default: the deadlock target's "
+                             f"level {DEADLOCK_FREE_BELOW}, or --levels when lower)")
     parser.add_argument("--players", default="full,basic", help="full, basic or both (comma separated)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1, help="runs at the same time")
     parser.add_argument("--frames", type=int, default=None,
@@ -564,7 +567,10 @@ def main(argv=None):
         parser.error(f"--players wants full and/or basic, not {args.players!r}")
     if args.levels < 2 or args.jobs < 1 or (args.frames is not None and args.frames < 1):
         parser.error("--levels wants 2 or more; --jobs and --frames 1 or more")
-    frames = args.frames or args.levels * 60 * 60 * 20
+    # The basic player is measured for its deadlocks only; past them it would stall for hours.
+    levels_of = {"full": args.levels, "basic": args.basic_levels or min(args.levels, DEADLOCK_FREE_BELOW)}
+    if levels_of["basic"] < 2:
+        parser.error("--basic-levels wants 2 or more")
 
     if args.from_csv:
         beside = args.from_csv.with_name("runs.csv")
@@ -579,8 +585,9 @@ def main(argv=None):
         jobs = [(p, s) for p in players for s in args.seeds]
         with ThreadPoolExecutor(max_workers=args.jobs) as pool:
             try:
-                runs = list(pool.map(lambda job: play(exe, job[0], job[1], args.levels, frames, args.timeout,
-                                                      args.data_dir), jobs))
+                runs = list(pool.map(lambda job: play(exe, job[0], job[1], levels_of[job[0]],
+                                                      args.frames or levels_of[job[0]] * 60 * 60 * 20,
+                                                      args.timeout, args.data_dir), jobs))
             except KeyboardInterrupt:
                 # The games run in their own sessions: the terminal's interrupt does not reach them.
                 pool.shutdown(wait=False, cancel_futures=True)
