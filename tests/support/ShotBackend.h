@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/World.h"
+#include "platform/Clock.h"
+#include "platform/KeyValueStore.h"
 #include "render/sdl/SdlBackend.h"
 
 namespace shot_support {
@@ -19,6 +22,18 @@ inline std::unique_ptr<render::SdlBackend> MakeShotBackend() {
     auto backend = render::SdlBackend::Create(options, &error);
     if (!backend) std::fprintf(stderr, "no window: %s\n", error.c_str());
     return backend;
+}
+
+// What every shot program's world reads: the shipped data, its store and clock, the window, seed 3.
+inline engine::WorldConfig ShotConfig(platform::KeyValueStore& store, platform::LocalClock& clock,
+                                      render::SdlBackend& backend) {
+    engine::WorldConfig cfg;
+    cfg.dataDir = MD_DATA_DIR;
+    cfg.store = &store;
+    cfg.clock = &clock;
+    cfg.renderer = &backend;
+    cfg.seed = 3;
+    return cfg;
 }
 
 }  // namespace shot_support

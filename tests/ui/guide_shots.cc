@@ -53,12 +53,7 @@ int main(int argc, char** argv) {
     store->SetInt("Teach_Step_Key", 4);
     store->SetInt("teachStep", 4);
     platform::FixedClock clock({2024, 5, 1, 12, 0, 0});
-    engine::WorldConfig cfg;
-    cfg.dataDir = MD_DATA_DIR;
-    cfg.store = store.get();
-    cfg.clock = &clock;
-    cfg.renderer = backend.get();
-    cfg.seed = 3;
+    const engine::WorldConfig cfg = shot_support::ShotConfig(*store, clock, *backend);
     engine::World world(cfg);
     game::WorldScope scope(world);
     app::RegisterGameComponents(world.registry());
@@ -67,7 +62,7 @@ int main(int argc, char** argv) {
     world.scenes().LoadScene("YongChi_1");
     game::PlatformMgr::Instance()->InitPlatformMgr();
     game::ToolCardDataManage::Instance()->GetData(game::ToolCardType::LevelUpTool)->GetReward(1);
-    game::CurrencyDataManage::Instance()->GetData(game::CurrencyType::PartCoin)->GetReward(500);
+    game::CurrencyDataManage::Instance()->GetData(game::CurrencyType::PartCoin)->GetReward(5000);
     game::MainPage* main = game::UIManager::Instance()->ShowPage<game::MainPage>();
     Steps(world, 5);
     if (main) main->Refresh();

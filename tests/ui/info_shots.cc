@@ -49,12 +49,7 @@ bool Take(render::SdlBackend& backend, const std::string& path, bool enemy, bool
     store->SetInt("Teachnology_Teach", 1);
     store->SetInt("isOtherUI", strip ? 1 : 0);
     platform::FixedClock clock({2024, 5, 1, 12, 0, 0});
-    engine::WorldConfig cfg;
-    cfg.dataDir = MD_DATA_DIR;
-    cfg.store = store.get();
-    cfg.clock = &clock;
-    cfg.renderer = &backend;
-    cfg.seed = 3;
+    const engine::WorldConfig cfg = shot_support::ShotConfig(*store, clock, backend);
     engine::World world(cfg);
     game::WorldScope scope(world);
     app::RegisterGameComponents(world.registry());

@@ -63,31 +63,28 @@ bool HeroRoutine::Wanted(engine::World& world) const {
     return main && main->turretBtn && Shown(&main->turretBtn->gameObject());
 }
 
+Move HeroRoutine::UpgradeOrClose(engine::World& world, bool wanted, const engine::Component* upgrade,
+                                 const engine::Component* close) {
+    if (wanted)
+        if (const auto at = Tappable(world, upgrade)) {
+            ++ups_;
+            return Move::TapAt(*at);
+        }
+    job_ = Job::None;
+    const auto closeAt = Tappable(world, close);
+    return closeAt ? Move::TapAt(*closeAt) : Move::Wait();
+}
+
 Move HeroRoutine::Next(engine::World& world) {
-    if (game::LevelToolPop* pop = OpenPage<game::LevelToolPop>(world)) {
-        if (job_ == Job::Tool && ups_ < kMaxToolUps)
-            if (const auto at = Tappable(world, pop->upgradeBtn)) {
-                ++ups_;
-                return Move::TapAt(*at);
-            }
-        job_ = Job::None;
-        const auto close = Tappable(world, pop->closeBtn);
-        return close ? Move::TapAt(*close) : Move::Wait();
-    }
+    if (game::LevelToolPop* pop = OpenPage<game::LevelToolPop>(world))
+        return UpgradeOrClose(world, job_ == Job::Tool && ups_ < kMaxToolUps, pop->upgradeBtn, pop->closeBtn);
     if (game::TowerInfoPop* pop = OpenPage<game::TowerInfoPop>(world)) {
         if (job_ == Job::Equip)
             if (const auto at = Tappable(world, pop->choiceBtn)) {
                 job_ = Job::None;
                 return Move::TapAt(*at);
             }
-        if (job_ == Job::Star && ups_ < kMaxStarUps)
-            if (const auto at = Tappable(world, pop->upgradeBtn)) {
-                ++ups_;
-                return Move::TapAt(*at);
-            }
-        job_ = Job::None;
-        const auto close = Tappable(world, pop->closeBtn);
-        return close ? Move::TapAt(*close) : Move::Wait();
+        return UpgradeOrClose(world, job_ == Job::Star && ups_ < kMaxStarUps, pop->upgradeBtn, pop->closeBtn);
     }
     if (game::TurretPage* page = OpenPage<game::TurretPage>(world)) return OnPage(world, *page);
     game::MainPage* main = MainPageOf(world);

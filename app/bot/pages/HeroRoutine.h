@@ -31,6 +31,9 @@ class HeroRoutine final : public PageRoutine {
     Move Next(engine::World& world) override;
 
   private:
+    // A tool or card pop-up: presses its upgrade while the job wants it, else closes it.
+    Move UpgradeOrClose(engine::World& world, bool wanted, const engine::Component* upgrade,
+                        const engine::Component* close);
     enum class Job { None, Equip, Tool, Star };
     Move OnPage(engine::World& world, game::TurretPage& page);
     // A tap on a card cell, or a drag of the list that brings it into view.
