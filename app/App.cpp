@@ -300,7 +300,9 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
         game::StoreNotice::Attach(world);
         if (options.speed) world.SetStepsPerFrame(static_cast<int>(*options.speed));
         if (options.autoplay)
-            Autoplay::Attach(world, {.mode = options.autoplayBasic ? AutoplayMode::Basic : AutoplayMode::Full,
+            Autoplay::Attach(world, {.mode = options.autoplayKind == "basic"     ? AutoplayMode::Basic
+                                             : options.autoplayKind == "lessons" ? AutoplayMode::Lessons
+                                                                                 : AutoplayMode::Full,
                                      .stopAtLevel = options.levels ? static_cast<int>(*options.levels) : 0});
         std::function<bool()> suspended;
 #ifdef MD_HAVE_SDL

@@ -25,9 +25,10 @@ std::string UsageText() {
            "  --seed N            seed of the shared random generator\n"
            "  --device [FILE]     run the Android code paths against the simulated device, driven by\n"
            "                      the scenario FILE (default: data/Device/scenario.json)\n"
-           "  --autoplay[=basic]  let the built-in player play through the input: the full player buys,\n"
+           "  --autoplay[=KIND]   let the built-in player play through the input: full (the default) buys,\n"
            "                      merges, places, sells, farms before a boss, takes the free boosts and\n"
-           "                      uses the pages; basic only buys, merges, places and takes bosses\n"
+           "                      uses the pages; lessons does the same without boosts, store or\n"
+           "                      technology; basic only buys, merges, places and takes bosses\n"
            "  --levels N          with --autoplay: stop when level N is first reached\n"
            "  --speed N           battle speed 1, 2 or 4 (fixed steps per shown frame)\n"
            "  --scene NAME        show data/Scenes/NAME.json instead of starting the game (e.g. Demo)\n"
@@ -77,13 +78,13 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
             // The kind of player is optional: "--autoplay=basic" or "--autoplay basic".
             std::optional<std::string> kind = inlineValue;
-            if (!kind && i + 1 < args.size() && (args[i + 1] == "basic" || args[i + 1] == "full"))
-                kind = args[++i];
-            if (kind && *kind != "basic" && *kind != "full") {
-                result.error = "--autoplay wants basic or full, not \"" + *kind + "\"";
+            auto known = [](const std::string& k) { return k == "basic" || k == "lessons" || k == "full"; };
+            if (!kind && i + 1 < args.size() && known(args[i + 1])) kind = args[++i];
+            if (kind && !known(*kind)) {
+                result.error = "--autoplay wants basic, lessons or full, not \"" + *kind + "\"";
                 break;
             }
-            o.autoplayBasic = kind && *kind == "basic";
+            o.autoplayKind = kind.value_or("full");
         } else if (flag == "--fullscreen" || flag == "--windowed") {
             noValue();
             o.fullscreen = flag == "--fullscreen";

@@ -8,7 +8,7 @@ per-level figures as CSV, charts as PNG, and the balance targets the player can 
     python3 tools/balance_report.py --from-csv build/balance/per_level.csv   summary, charts, targets
         again from an earlier run's rows, without playing
 
-Each run gets a fresh save folder and plays `--autoplay` (the full player) or `--autoplay=basic`
+Each run gets a fresh save folder and plays `--autoplay` (the full player), `--autoplay=lessons` or `--autoplay=basic`
 (buys and merges only) until `--levels N` is first reached or the frame guard ends it. The CSVs carry
 game figures only (no wall-clock values): the same seeds and flags give byte-identical files.
 """
@@ -37,7 +37,7 @@ PLOTS_DIR = ROOT / "data" / "balance"
 MEASURED_BEGIN = "<!-- measured:begin (written by tools/balance_report.py) -->"
 MEASURED_END = "<!-- measured:end -->"
 
-PLAYERS = {"full": "--autoplay", "basic": "--autoplay=basic"}
+PLAYERS = {"full": "--autoplay", "basic": "--autoplay=basic", "lessons": "--autoplay=lessons"}
 PER_LEVEL_FIELDS = ["player", "seed", "level", "try", "won", "seconds", "gold", "merge", "tool", "stars",
                     "battle"]
 SUMMARY_FIELDS = ["player", "level", "seeds", "won", "tries_mean", "tries_max", "battle_s_mean",
@@ -48,6 +48,9 @@ RUN_FIELDS = ["player", "seed", "exit", "end", "reached", "last_level", "tries",
 TARGET_LEVEL, TARGET_MINUTES, TARGET_TRIES = 100, 80.0, 10
 DEADLOCK_FREE_BELOW = 30
 TOOL_LEVEL, TOOL_AT = 3, 20
+# The player of the lessons (tool and stars, no store, technology or boosts) wins 1 to 200 with at
+# most 30 lost tries in all.
+LESSONS_LEVEL, LESSONS_REPLAYS = 200, 30
 
 # level <L> <won|lost> <S> s gold <G> [try <T> merge <M> tool <K> stars <R> battle <B>]
 _NUM = r"-?\d+(?:\.\d+)?"
@@ -325,6 +328,21 @@ def check_targets(runs):
         seed = min(firsts, key=lambda s: (firsts[s]["tool"], s))
         tool = firsts[seed]["tool"]
         out.append((target, f"tool level {tool} at least (seed {seed})", "yes" if tool >= TOOL_LEVEL else "no"))
+
+    # The lessons player to level 200: every lost try is a replayed level.
+    lessons = [r for r in runs if r.player == "lessons"]
+    target = (f"lessons player (tool and stars, no store, technology or boosts) wins 1 to {LESSONS_LEVEL} "
+              f"with at most {LESSONS_REPLAYS} replayed levels on every seed")
+    if not lessons:
+        out.append((target, "no lessons-player runs", "n/a"))
+    else:
+        lost = {r.seed: sum(1 for row in r.rows if not row["won"]) for r in lessons}
+        short = sorted(r.seed for r in lessons if level_reached(r, LESSONS_LEVEL) is None)
+        worst = max(lost, key=lambda s: (lost[s], -s))
+        text = f"{lost[worst]} at most (seed {worst}); per seed " + ", ".join(str(lost[k]) for k in sorted(lost))
+        if short:
+            text += "; level %d not reached on seed %s" % (LESSONS_LEVEL, ", ".join(map(str, short)))
+        out.append((target, text, "yes" if lost[worst] <= LESSONS_REPLAYS and not short else "no"))
     return out
 
 
@@ -549,7 +567,9 @@ def main(argv=None):
     parser.add_argument("--basic-levels", type=int, default=None,
                         help="where the basic player's runs stop (default: the deadlock target's "
                              f"level {DEADLOCK_FREE_BELOW}, or --levels when lower)")
-    parser.add_argument("--players", default="full,basic", help="full, basic or both (comma separated)")
+    parser.add_argument("--lessons-levels", type=int, default=LESSONS_LEVEL,
+                        help=f"where the lessons player's runs stop (default {LESSONS_LEVEL})")
+    parser.add_argument("--players", default="full,basic,lessons", help="full, basic and/or lessons (comma separated)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1, help="runs at the same time")
     parser.add_argument("--frames", type=int, default=None,
                         help="frame guard per run (default: 60 s of game time per level x 20 at 60 frames/s)")
@@ -564,11 +584,12 @@ def main(argv=None):
     players = [p.strip() for p in args.players.split(",") if p.strip()]
     bad = [p for p in players if p not in PLAYERS]
     if bad or not players:
-        parser.error(f"--players wants full and/or basic, not {args.players!r}")
+        parser.error(f"--players wants full, basic and/or lessons, not {args.players!r}")
     if args.levels < 2 or args.jobs < 1 or (args.frames is not None and args.frames < 1):
         parser.error("--levels wants 2 or more; --jobs and --frames 1 or more")
     # The basic player is measured for its deadlocks only; past them it would stall for hours.
-    levels_of = {"full": args.levels, "basic": args.basic_levels or min(args.levels, DEADLOCK_FREE_BELOW)}
+    levels_of = {"full": args.levels, "basic": args.basic_levels or min(args.levels, DEADLOCK_FREE_BELOW),
+                 "lessons": args.lessons_levels}
     if levels_of["basic"] < 2:
         parser.error("--basic-levels wants 2 or more")
 

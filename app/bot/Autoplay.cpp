@@ -129,7 +129,7 @@ Autoplay& Autoplay::Attach(engine::World& world, AutoplaySettings settings,
     Autoplay& player = object.AddComponent<Autoplay>();
     player.settings_ = settings;
     player.sink_ = std::move(sink);
-    player.pages_ = std::make_unique<PagePlayer>(world);
+    player.pages_ = std::make_unique<PagePlayer>(world, settings.mode == AutoplayMode::Full);
     game::LevelResults::Of(world).onResult = [&player](int level, bool won) { player.OnResult(level, won); };
     return player;
 }
@@ -221,7 +221,7 @@ void Autoplay::Update() {
     // Towers in battle first, then merges for stronger ones, then more towers.
     if (TryBoss() || TrySkill() || TryPlace(false) || TryMerge()) return;
     // The pages have their turn before the gold goes into towers: upgrades are paid from it.
-    if (Full() && (TryBoost() || (pages_ && (pagesBusy_ = pages_->Act(hand_))))) return;
+    if (Full() && ((UsesBoosts() && TryBoost()) || (pages_ && (pagesBusy_ = pages_->Act(hand_))))) return;
     if (TryBuy() || TryPlace(true)) return;
     if (Full())
         (void)TrySell();
@@ -370,7 +370,7 @@ bool Autoplay::TryBoost() {
 }
 
 bool Autoplay::TryBoostPop() {
-    if (!Full() || popWatched_) return false;
+    if (!UsesBoosts() || popWatched_) return false;
     const std::optional<engine::Vec2> watch = VisibleControl(world(), "TimeItemPop", "Content/WatchBtn");
     if (!watch) return false;
     // One video per opening; the next look closes the pop-up.
@@ -398,7 +398,7 @@ bool Autoplay::TryDismiss() {
     }
     // The boost pop-up closes once the full player has had its video (the basic one takes none).
     const bool watchFirst =
-        Full() && !popWatched_ && VisibleControl(world(), "TimeItemPop", "Content/WatchBtn");
+        UsesBoosts() && !popWatched_ && VisibleControl(world(), "TimeItemPop", "Content/WatchBtn");
     if (const std::optional<engine::Vec2> at = VisibleControl(world(), "TimeItemPop", "Content/CloseBtn");
         at && !watchFirst) {
         popWatched_ = false;

@@ -29,7 +29,9 @@ class Tower;
 
 namespace app {
 
-enum class AutoplayMode { Basic, Full };
+// Basic buys and merges; Lessons also sells, replays and looks after cards, tool and stars and
+// claims rewards (what the lessons teach); Full also takes the free boosts, the store and technology.
+enum class AutoplayMode { Basic, Lessons, Full };
 
 struct AutoplaySettings {
     AutoplayMode mode = AutoplayMode::Full;
@@ -86,7 +88,9 @@ class Autoplay : public engine::Component {
     [[nodiscard]] double Power(const game::Tower& t) const;
     // The basic player's locked board: said once per level.
     void NoteDeadlock();
-    [[nodiscard]] bool Full() const { return settings_.mode == AutoplayMode::Full; }
+    // Everything beyond buying and merging (selling, replays, the pages).
+    [[nodiscard]] bool Full() const { return settings_.mode != AutoplayMode::Basic; }
+    [[nodiscard]] bool UsesBoosts() const { return settings_.mode == AutoplayMode::Full; }
 
     AutoplaySettings settings_;
     std::function<void(std::string_view)> sink_;

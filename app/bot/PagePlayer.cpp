@@ -57,13 +57,15 @@ std::optional<engine::Vec2> CloseTarget(engine::World& world, bool& anyOpen) {
 
 }  // namespace
 
-PagePlayer::PagePlayer(engine::World& world) : world_(world) {
+PagePlayer::PagePlayer(engine::World& world, bool storeAndTechnology) : world_(world) {
     // Cards first: the next fight gets the stronger towers.
     routines_.push_back(std::make_unique<pages::HeroRoutine>());
     routines_.push_back(std::make_unique<pages::SignInRoutine>());
     routines_.push_back(std::make_unique<pages::TasksRoutine>());
-    routines_.push_back(std::make_unique<pages::TechnologyRoutine>());
-    routines_.push_back(std::make_unique<pages::StoreRoutine>());
+    if (storeAndTechnology) {
+        routines_.push_back(std::make_unique<pages::TechnologyRoutine>());
+        routines_.push_back(std::make_unique<pages::StoreRoutine>());
+    }
     sitOut_.assign(routines_.size(), 0);
 }
 

@@ -31,7 +31,8 @@ class PagePlayer {
     // Decisions between two more taps on the close button of a page that would not close.
     static constexpr int kRetryTicks = 25;
 
-    explicit PagePlayer(engine::World& world);
+    // Without `storeAndTechnology` it keeps to cards, tool, stars and rewards.
+    explicit PagePlayer(engine::World& world, bool storeAndTechnology = true);
     ~PagePlayer();
     PagePlayer(const PagePlayer&) = delete;
     PagePlayer& operator=(const PagePlayer&) = delete;

@@ -173,7 +173,7 @@ TEST_F(AutoplayE2E, BadAutoplayFlagsAreRefused) {
         const char* says;
     } cases[] = {
         {"--levels 2", "--levels needs --autoplay"},
-        {"--autoplay=yes", "--autoplay wants basic or full, not \"yes\""},
+        {"--autoplay=yes", "--autoplay wants basic, lessons or full, not \"yes\""},
         {"--autoplay --levels 0", "--levels wants a level from 1"},
         {"--autoplay --levels two", "--levels wants a whole number"},
         {"--autoplay --levels 2147483648", "--levels wants at most 10000000 levels"},

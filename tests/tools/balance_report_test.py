@@ -134,18 +134,24 @@ class Targets(unittest.TestCase):
     def test_each_target_fails_on_its_own_fault(self):
         good_full = [climb("full", s, 101, seconds=40.0) for s in (1, 2)]
         good_basic = [climb("basic", s, 31) for s in (1, 2)]
+        good_lessons = [climb("lessons", s, 201, hard={150: 31}) for s in (1, 2)]  # 30 lost tries
+        good = good_full + good_basic
         cases = [
-            ("all met", good_full + good_basic, ["yes", "yes", "yes", "yes"]),
+            ("all met", good + good_lessons, ["yes", "yes", "yes", "yes", "yes"]),
             # 100 levels x 49 s = 81 minutes on one seed.
-            ("slow seed", [good_full[0], climb("full", 2, 101, seconds=49.0)] + good_basic,
-             ["no", "yes", "yes", "yes"]),
-            ("eleven tries", [good_full[0], climb("full", 2, 101, hard={40: 11})] + good_basic,
-             ["yes", "no", "yes", "yes"]),
+            ("slow seed", [good_full[0], climb("full", 2, 101, seconds=49.0)] + good_basic + good_lessons,
+             ["no", "yes", "yes", "yes", "yes"]),
+            ("eleven tries", [good_full[0], climb("full", 2, 101, hard={40: 11})] + good_basic + good_lessons,
+             ["yes", "no", "yes", "yes", "yes"]),
             ("early deadlock", good_full + [good_basic[0], run_of("basic", 2, [(1, True, 5.0, 1, 0)],
-                                                                   deadlocks=[12])],
-             ["yes", "yes", "no", "yes"]),
-            ("weak tool at 20", [good_full[0], climb("full", 2, 101, tool_at=lambda lv: 2)] + good_basic,
-             ["yes", "yes", "yes", "no"]),
+                                                                   deadlocks=[12])] + good_lessons,
+             ["yes", "yes", "no", "yes", "yes"]),
+            ("weak tool at 20", [good_full[0], climb("full", 2, 101, tool_at=lambda lv: 2)] + good_basic +
+             good_lessons, ["yes", "yes", "yes", "no", "yes"]),
+            ("31 replays", good + [good_lessons[0], climb("lessons", 2, 201, hard={150: 30, 160: 3})],
+             ["yes", "yes", "yes", "yes", "no"]),
+            ("lessons stall", good + [good_lessons[0], climb("lessons", 2, 120)],
+             ["yes", "yes", "yes", "yes", "no"]),
         ]
         for name, runs, want in cases:
             with self.subTest(name):
@@ -154,14 +160,14 @@ class Targets(unittest.TestCase):
     def test_runs_too_short_to_tell(self):
         # Stopped at 25 within the time: level 100 and the basic player's 30 cannot be judged.
         runs = [climb("full", 1, 25), climb("basic", 1, 25)]
-        self.assertEqual(self.met(runs), ["n/a", "yes", "n/a", "yes"])
+        self.assertEqual(self.met(runs), ["n/a", "yes", "n/a", "yes", "n/a"])
         # A stalled seed that already spent more than 80 minutes has failed.
         stalled = climb("full", 1, 20, seconds=300.0)
         self.assertEqual(self.met([stalled])[0], "no")
         # Today's player reports no tool level.
         short = br.parse_run("full", 1, "\n".join(f"level {lv} won 10.0 s gold 5" for lv in range(1, 22)))
         self.assertEqual(self.met([short])[3], "n/a")
-        self.assertEqual(self.met([]), ["n/a"] * 4)
+        self.assertEqual(self.met([]), ["n/a"] * 5)
 
     def test_measured_section_replaces_only_its_own_block(self):
         section = br.measured_section([climb("full", 1, 4)], br.check_targets([climb("full", 1, 4)]), "cmd")
@@ -217,7 +223,8 @@ class WithFakeGame(unittest.TestCase):
         self.tmp.cleanup()
 
     def report(self, out, *extra):
-        args = ["--exe", str(self.exe), "--seeds", "1-3", "--levels", "4", "--out", str(self.dir / out)]
+        args = ["--exe", str(self.exe), "--seeds", "1-3", "--levels", "4", "--players", "full,basic",
+                "--out", str(self.dir / out)]
         with mock.patch("sys.stdout"):
             return br.main(args + list(extra))
 
