@@ -33,7 +33,9 @@ Vec2 Camera::HalfExtents(float distance) const {
 }
 
 Rect Camera::Viewport() const {
-    const Rect r = const_cast<World&>(world()).Slot<CanvasViewport>().rect;
+    // Every projection asks: the slot is looked up once (slots live as long as the world).
+    if (viewport_ == nullptr) viewport_ = &const_cast<World&>(world()).Slot<CanvasViewport>();
+    const Rect r = viewport_->rect;
     // A degenerate rect would divide by zero: the whole canvas then.
     return r.w > 1e-4f && r.h > 1e-4f ? r : Rect{0, 0, 1, 1};
 }

@@ -80,6 +80,7 @@ class Camera final : public Component {
     // Canvas point -> -1..1 across the viewport.
     [[nodiscard]] Vec2 ToNdc(Vec2 screen) const;
     mutable View view_;
+    mutable const CanvasViewport* viewport_ = nullptr;
     // Half extents of the view at distance 1 (perspective) or in world units (orthographic).
     [[nodiscard]] Vec2 HalfExtents(float distance) const;
     mutable float tanFov_ = -1;  // field of view the cached tangent belongs to
