@@ -8,14 +8,26 @@ per-level figures as CSV, charts as PNG, and the balance targets the player can 
     python3 tools/balance_report.py --from-csv build/balance/per_level.csv   summary, charts, targets
         again from an earlier run's rows, without playing
 
-Each run gets a fresh save folder and plays `--autoplay` (the full player), `--autoplay=lessons` or `--autoplay=basic`
-(buys and merges only) until `--levels N` is first reached or the frame guard ends it. The CSVs carry
-game figures only (no wall-clock values): the same seeds and flags give byte-identical files.
+Each run gets a fresh save folder and plays one of the game's players until its level count is first
+reached or the frame guard ends it:
+    full     `--autoplay`: everything, store and boosts included          (--levels, default 100)
+    basic    `--autoplay=basic`: buys and merges only                    (--basic-levels, default 30)
+    lessons  `--autoplay=lessons`: tool, stars and rewards               (--lessons-levels, default 200)
+    paced    `--autoplay=paced`: all but the store and boosts (tool, stars, cards, technology, tasks,
+             sign-in, achievements)                                      (--paced-levels, default 351)
+A level line may end with `essence E played P`: the card essence held when the result came in and the
+game seconds since the run began (battles, pages and results). They fill the per_level.csv columns
+essence and played (empty for older builds) and the targets on the paced player's hours to the end of
+chapter 5, the essence left at each chapter end (chapter ends and the level tool's price are read from
+Configs/ in --data-dir, else data/) and the endless levels after the last chapter.
+The CSVs carry game figures only (no wall-clock values): the same seeds and flags give byte-identical
+files.
 """
 
 import argparse
 import csv
 import io
+import json
 import os
 import re
 import shutil
@@ -37,9 +49,10 @@ PLOTS_DIR = ROOT / "data" / "balance"
 MEASURED_BEGIN = "<!-- measured:begin (written by tools/balance_report.py) -->"
 MEASURED_END = "<!-- measured:end -->"
 
-PLAYERS = {"full": "--autoplay", "basic": "--autoplay=basic", "lessons": "--autoplay=lessons"}
+PLAYERS = {"full": "--autoplay", "basic": "--autoplay=basic", "lessons": "--autoplay=lessons",
+           "paced": "--autoplay=paced"}
 PER_LEVEL_FIELDS = ["player", "seed", "level", "try", "won", "seconds", "gold", "merge", "tool", "stars",
-                    "battle"]
+                    "battle", "essence", "played"]
 SUMMARY_FIELDS = ["player", "level", "seeds", "won", "tries_mean", "tries_max", "battle_s_mean",
                   "battle_min_total_mean", "merge_mean", "tool_mean", "stars_mean", "deadlocks"]
 RUN_FIELDS = ["player", "seed", "exit", "end", "reached", "last_level", "tries", "battle_min", "deadlocks"]
@@ -51,12 +64,21 @@ TOOL_LEVEL, TOOL_AT = 3, 20
 # The player of the lessons (tool and stars, no store, technology or boosts) wins 1 to 200 with at
 # most 30 lost tries in all.
 LESSONS_LEVEL, LESSONS_REPLAYS = 200, 30
+# The paced player (everything but the store and boosts) finishes chapter 5 (levels 1 to 350) in 6 to
+# 10 hours of play, pages and results included.
+PACED_LEVEL, PACED_HOURS = 351, (6, 10)
+# Card essence left over at a chapter end buys at most three level-tool upgrades.
+ESSENCE_UPGRADES, LEVEL_TOOL_ID = 3, 24576
+ESSENCE_PLAYERS = ("full", "paced", "lessons")
+# The endless levels follow the last chapter; each is won within ENDLESS_TRIES tries.
+ENDLESS_FROM, ENDLESS_TRIES = 1951, 10
 
-# level <L> <won|lost> <S> s gold <G> [try <T> merge <M> tool <K> stars <R> battle <B>]
+# level <L> <won|lost> <S> s gold <G> [try <T> merge <M> tool <K> stars <R> battle <B>] [essence <E> played <P>]
 _NUM = r"-?\d+(?:\.\d+)?"
 _LEVEL_LINE = re.compile(
     rf"level (\d+) (won|lost) ({_NUM}) s gold (\S+)"
-    rf"(?: try (\d+) merge (\d+) tool (\d+) stars (\d+) battle ({_NUM}))?")
+    rf"(?: try (\d+) merge (\d+) tool (\d+) stars (\d+) battle ({_NUM}))?"
+    rf"(?: essence (\d+) played (\d+(?:\.\d+)?))?")
 _GOLD_UNITS = "KMBTPEZY"
 
 
@@ -87,13 +109,14 @@ def parse_line(line):
         m = _LEVEL_LINE.fullmatch(line)
         if not m:
             raise LineError(f"not a level line: {line!r}")
-        full = m.group(5) is not None
+        full, late = m.group(5) is not None, m.group(10) is not None
         return "level", {
             "level": int(m.group(1)), "won": m.group(2) == "won", "seconds": float(m.group(3)),
             "gold": parse_gold(m.group(4)),
             "try": int(m.group(5)) if full else None, "merge": int(m.group(6)) if full else None,
             "tool": int(m.group(7)) if full else None, "stars": int(m.group(8)) if full else None,
             "battle": float(m.group(9)) if full else None,
+            "essence": int(m.group(10)) if late else None, "played": float(m.group(11)) if late else None,
         }
     if word in ("deadlock", "reached"):
         m = re.fullmatch(rf"{word} (\d+)", line)
@@ -166,7 +189,8 @@ def _csv_text(fields, rows):
 def per_level_csv(runs):
     return _csv_text(PER_LEVEL_FIELDS, [
         [r.player, r.seed, row["level"], row["try"], _fmt(row["won"]), _fmt(row["seconds"]), row["gold"],
-         _fmt(row["merge"]), _fmt(row["tool"]), _fmt(row["stars"]), _fmt(row["battle"])]
+         _fmt(row["merge"]), _fmt(row["tool"]), _fmt(row["stars"]), _fmt(row["battle"]),
+         _fmt(row["essence"]), _fmt(row["played"])]
         for r in runs for row in r.rows])
 
 
@@ -185,7 +209,8 @@ def read_csv_runs(per_level, runs_text=None):
             key = (rec["player"], int(rec["seed"]))
             row = {"level": int(rec["level"]), "try": int(rec["try"]), "won": rec["won"] == "1",
                    "seconds": float(rec["seconds"]), "gold": int(rec["gold"]), "merge": opt(rec, "merge", int),
-                   "tool": opt(rec, "tool", int), "stars": opt(rec, "stars", int), "battle": float(rec["battle"])}
+                   "tool": opt(rec, "tool", int), "stars": opt(rec, "stars", int), "battle": float(rec["battle"]),
+                   "essence": opt(rec, "essence", int), "played": opt(rec, "played", float)}
         except (KeyError, TypeError, ValueError) as e:
             raise SystemExit(f"per_level.csv line {n}: {e}")
         runs.setdefault(key, Run(*key, end="csv")).rows.append(row)
@@ -265,8 +290,45 @@ def _top_level(run):
     return max(top, run.reached or 0)
 
 
-def check_targets(runs):
-    """[(target, measured, met)] with met "yes", "no" or "n/a" (the runs cannot tell)."""
+def _read_config(path, key):
+    """The `key` record of one game config, or raises ValueError naming the file."""
+    try:
+        data = json.loads(path.read_text(encoding="utf-8"))
+    except FileNotFoundError:
+        raise ValueError(f"{path} is missing")
+    except (OSError, UnicodeDecodeError, json.JSONDecodeError) as e:
+        raise ValueError(f"{path} cannot be read: {e}")
+    if not isinstance(data, dict) or key not in data:
+        raise ValueError(f"{path} has no {key}")
+    return data[key]
+
+
+def chapter_ends(data_dir=None):
+    """The last level of every chapter, ascending, from Configs/CfgCheckPoint.json; raises ValueError."""
+    path = Path(data_dir or ROOT / "data") / "Configs" / "CfgCheckPoint.json"
+    records = _read_config(path, "mDataList")
+    if not isinstance(records, list):
+        records = []
+    ends = [rec.get("endLevel") if isinstance(rec, dict) else None for rec in records]
+    if not ends or any(type(e) is not int or e < 1 for e in ends):
+        raise ValueError(f"{path}: mDataList wants records with an endLevel of 1 or more")
+    return sorted(set(ends))
+
+
+def level_tool_price(data_dir=None):
+    """Essence for one level-tool upgrade (upPriceNum of its Configs/CfgToolCard.json record)."""
+    path = Path(data_dir or ROOT / "data") / "Configs" / "CfgToolCard.json"
+    records = _read_config(path, "mDataMap")
+    rec = records.get(str(LEVEL_TOOL_ID)) if isinstance(records, dict) else None
+    price = rec.get("upPriceNum") if isinstance(rec, dict) else None
+    if type(price) is not int or price < 1:
+        raise ValueError(f"{path}: record {LEVEL_TOOL_ID} wants an upPriceNum of 1 or more")
+    return price
+
+
+def check_targets(runs, data_dir=None):
+    """[(target, measured, met)] with met "yes", "no" or "n/a" (the runs cannot tell). The chapter ends
+    and the level tool's price come from the game's configs in `data_dir` (default: ROOT/data)."""
     full = [r for r in runs if r.player == "full"]
     basic = [r for r in runs if r.player == "basic"]
     out = []
@@ -343,7 +405,94 @@ def check_targets(runs):
         if short:
             text += "; level %d not reached on seed %s" % (LESSONS_LEVEL, ", ".join(map(str, short)))
         out.append((target, text, "yes" if lost[worst] <= LESSONS_REPLAYS and not short else "no"))
+
+    out.append(_paced_target(runs))
+    try:
+        ends, ends_error = chapter_ends(data_dir), None
+    except ValueError as e:
+        ends, ends_error = None, str(e)
+    out.append(_essence_target(runs, ends, ends_error, data_dir))
+    out.append(_endless_target(runs, ends[-1] + 1 if ends else ENDLESS_FROM))
     return out
+
+
+def _paced_target(runs):
+    lo, hi = PACED_HOURS
+    target = (f"paced player (cards and technology, no store or boosts) plays chapters 1 to 5 in {lo} to {hi} "
+              "hours on every seed")
+    paced = [r for r in runs if r.player == "paced"]
+    if not paced:
+        return target, "no paced-player runs", "n/a"
+    if not any(row["played"] is not None for r in paced for row in r.rows):
+        return target, "the player does not report its played time", "n/a"
+    ends = {r.seed: level_reached(r, PACED_LEVEL) for r in paced}
+    short = sorted(s for s, row in ends.items() if row is None or row["played"] is None)
+    if short:
+        # A seed still short of the level that has already played past the band has failed.
+        last = {r.seed: next((row["played"] for row in reversed(r.rows) if row["played"] is not None), 0.0)
+                for r in paced}
+        over = [s for s in short if last[s] / 3600 > hi]
+        text = f"level {PACED_LEVEL} not reached on seed " + ", ".join(
+            f"{s} ({last[s] / 3600:.1f} h played)" for s in short)
+        return target, text, "no" if over else "n/a"
+    hours = {s: row["played"] / 3600 for s, row in ends.items()}
+    battle = [row["battle"] / 3600 for row in ends.values()]
+    text = (f"{min(hours.values()):.1f} to {max(hours.values()):.1f} h played (battle {min(battle):.1f} to "
+            f"{max(battle):.1f} h); per seed " + ", ".join(f"{s}: {hours[s]:.1f}" for s in sorted(hours)))
+    return target, text, "yes" if all(lo <= h <= hi for h in hours.values()) else "no"
+
+
+def _essence_target(runs, ends, ends_error, data_dir):
+    target = (f"essence at every chapter end at most {ESSENCE_UPGRADES} upgrades' worth "
+              f"({', '.join(ESSENCE_PLAYERS)})")
+    mine = [r for r in runs if r.player in ESSENCE_PLAYERS]
+    if not mine:
+        return target, f"no {', '.join(ESSENCE_PLAYERS)} runs", "n/a"
+    if ends_error:
+        return target, f"no chapter ends: {ends_error}", "n/a"
+    try:
+        price = level_tool_price(data_dir)
+    except ValueError as e:
+        return target, f"no level-tool price: {e}", "n/a"
+    # The first result of the next chapter's first level: the chapter box and the page round after it
+    # have been spent by then.
+    worths, blind = [], 0
+    for r in mine:
+        for end in ends:
+            row = next((row for row in r.rows if row["level"] == end + 1), None)
+            if row is None:
+                continue
+            if row["essence"] is None:
+                blind += 1
+                continue
+            worths.append((row["essence"] / price, r.player, r.seed, end, row["essence"]))
+    if not worths:
+        why = "the player does not report its essence" if blind else "no run got past a chapter end"
+        return target, why, "n/a"
+    worth, player, seed, end, essence = max(worths, key=lambda w: (w[0], -ESSENCE_PLAYERS.index(w[1]), -w[2], -w[3]))
+    text = (f"{worth:.2f} upgrades at most ({player} seed {seed}, after level {end}: {essence} essence at "
+            f"{price} an upgrade); {len(worths)} chapter ends")
+    return target, text, "yes" if all(w[0] <= ESSENCE_UPGRADES for w in worths) else "no"
+
+
+def _endless_target(runs, start):
+    target = (f"the endless levels (from {start}) are reachable by the full player and stay a climb: every "
+              f"endless level won within {ENDLESS_TRIES} tries")
+    full = [r for r in runs if r.player == "full"]
+    if not full:
+        return target, "no full-player runs", "n/a"
+    tops = {r.seed: _top_level(r) for r in full}
+    if all(top <= start for top in tops.values()):
+        return target, f"no full run won an endless level (top level {max(tops.values())})", "n/a"
+    tries = [(fig[0], r.seed, level) for r in full for level, fig in level_rows(r).items() if level >= start]
+    most, seed, level = max(tries, key=lambda t: (t[0], -t[1], -t[2]))
+    lost = sum(1 for r in full for row in r.rows if row["level"] >= start and not row["won"])
+    won = _mean([row["seconds"] for r in full for row in r.rows if row["level"] >= start and row["won"]])
+    text = ("top level per seed " + ", ".join(f"{s}: {tops[s]}" for s in sorted(tops)) +
+            f"; {lost} lost tries in the endless levels (at most {most} tries, level {level} seed {seed})" +
+            (f"; a won endless level takes {won:.1f} battle s on average" if won is not None else ""))
+    short = [s for s, top in tops.items() if top < start]
+    return target, text, "yes" if not short and most <= ENDLESS_TRIES else "no"
 
 
 def targets_table(targets):
@@ -422,9 +571,28 @@ def chart_merge_tool(runs):
     ])
 
 
+def chart_played_hours(runs):
+    """Hours played (pages and results included) against the level reached: the paced player's seeds,
+    else the full player's."""
+    player = "paced" if any(r.player == "paced" for r in runs) else "full"
+    series = []
+    for k, r in enumerate(x for x in runs if x.player == player):
+        pts = [(level + 1, row["played"] / 3600) for level, (_, row) in sorted(level_rows(r).items())
+               if row["won"] and row["played"] is not None]
+        if pts:
+            series.append((f"seed {r.seed}", [(1, 0.0)] + pts, {"colour": plot_png.PALETTE[k % 10]}))
+    note = "" if series else f"no {player}-player runs with played time"
+    lo, hi = PACED_HOURS
+    for name, hours in ((f"target: level {PACED_LEVEL} after {lo} h", lo), (f"to {hi} h", hi)):
+        series.append((name, [(1, hours), (PACED_LEVEL, hours)], {"colour": plot_png.BLACK, "dash": 8, "width": 2}))
+    return plot_png.line_chart(f"Hours played to reach each level ({player} player)", "level reached",
+                               "hours played, cumulative", series, note=note)
+
+
 CHARTS = [("battle_time.png", "Battle time per level", chart_battle_time),
           ("tries.png", "Tries per level", chart_tries),
-          ("merge_tool.png", "Merge level against tool level", chart_merge_tool)]
+          ("merge_tool.png", "Merge level against tool level", chart_merge_tool),
+          ("played_hours.png", "Hours played per level", chart_played_hours)]
 
 
 # --- running the game -------------------------------------------------------------------------------
@@ -521,13 +689,14 @@ def write_outputs(runs, out_dir):
 
 def measured_section(runs, targets, command):
     lines = [MEASURED_BEGIN, "### Targets the built-in player measures", "", targets_table(targets), ""]
-    lines += ["| player | seed | end of run | top level | battle minutes | most tries | deadlocks |",
-              "|---|---|---|---|---|---|---|"]
+    lines += ["| player | seed | end of run | top level | battle minutes | played hours | most tries | deadlocks |",
+              "|---|---|---|---|---|---|---|---|"]
     for r in runs:
         minutes = r.rows[-1]["battle"] / 60 if r.rows else 0.0
+        played = next((row["played"] / 3600 for row in reversed(r.rows) if row["played"] is not None), None)
         tries = max((row["try"] for row in r.rows), default=0)
-        lines.append(f"| {r.player} | {r.seed} | {r.end} | {_top_level(r)} | {minutes:.1f} | {tries} | "
-                     f"{' '.join(str(d) for d in r.deadlocks) or '-'} |")
+        lines.append(f"| {r.player} | {r.seed} | {r.end} | {_top_level(r)} | {minutes:.1f} | {_fmt(played, 2)} | "
+                     f"{tries} | {' '.join(str(d) for d in r.deadlocks) or '-'} |")
     for name, title, _ in CHARTS:
         lines += ["", f"![{title}](balance/{name})"]
     lines += ["", f"Made with `{command}`. The figures per level over the seeds are in "
@@ -569,7 +738,10 @@ def main(argv=None):
                              f"level {DEADLOCK_FREE_BELOW}, or --levels when lower)")
     parser.add_argument("--lessons-levels", type=int, default=LESSONS_LEVEL,
                         help=f"where the lessons player's runs stop (default {LESSONS_LEVEL})")
-    parser.add_argument("--players", default="full,basic,lessons", help="full, basic and/or lessons (comma separated)")
+    parser.add_argument("--paced-levels", type=int, default=PACED_LEVEL,
+                        help=f"where the paced player's runs stop (default {PACED_LEVEL}: chapter 5 finished)")
+    parser.add_argument("--players", default="full,basic,lessons,paced",
+                        help="full, basic, lessons and/or paced (comma separated)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1, help="runs at the same time")
     parser.add_argument("--frames", type=int, default=None,
                         help="frame guard per run (default: 60 s of game time per level x 20 at 60 frames/s)")
@@ -584,14 +756,15 @@ def main(argv=None):
     players = [p.strip() for p in args.players.split(",") if p.strip()]
     bad = [p for p in players if p not in PLAYERS]
     if bad or not players:
-        parser.error(f"--players wants full, basic and/or lessons, not {args.players!r}")
+        parser.error(f"--players wants full, basic, lessons and/or paced, not {args.players!r}")
     if args.levels < 2 or args.jobs < 1 or (args.frames is not None and args.frames < 1):
         parser.error("--levels wants 2 or more; --jobs and --frames 1 or more")
     # The basic player is measured for its deadlocks only; past them it would stall for hours.
     levels_of = {"full": args.levels, "basic": args.basic_levels or min(args.levels, DEADLOCK_FREE_BELOW),
-                 "lessons": args.lessons_levels}
-    if levels_of["basic"] < 2:
-        parser.error("--basic-levels wants 2 or more")
+                 "lessons": args.lessons_levels, "paced": args.paced_levels}
+    short = [p for p in ("basic", "lessons", "paced") if levels_of[p] < 2]
+    if short:
+        parser.error(f"--{short[0]}-levels wants 2 or more")
 
     if args.from_csv:
         beside = args.from_csv.with_name("runs.csv")
@@ -620,7 +793,7 @@ def main(argv=None):
             print(f"balance_report: {r.player} seed {r.seed}: {p}", file=sys.stderr)
 
     write_outputs(runs, args.out)
-    targets = check_targets(runs)
+    targets = check_targets(runs, args.data_dir)
     width, mwidth = max(len(t) for t, _, _ in targets), max(len(m) for _, m, _ in targets)
     print(f"{'target':<{width}}  {'measured':<{mwidth}}  met")
     for t, m, ok in targets:

@@ -6,6 +6,7 @@ the same seed give the same rows.
 MD_GAME_EXE names the built game for the last part (CTest sets it); without it that part is skipped.
 """
 
+import json
 import os
 import stat
 import sys
@@ -27,26 +28,31 @@ def full_line(level, won, seconds, battle, gold=100, tries=1, merge=3, tool=1, s
                        k=tool, r=stars, b=f"{battle:.1f}")
 
 
-def run_of(player, seed, rows, deadlocks=(), reached=None):
-    """A Run from (level, won, seconds, tries, tool) tuples, battle summed up."""
-    lines, battle = [], 0.0
+def run_of(player, seed, rows, deadlocks=(), reached=None, pages=None, essence=lambda level: 0):
+    """A Run from (level, won, seconds, tries, tool) tuples, battle summed up. With `pages` (game seconds
+    spent off the battle per try) the lines end with essence (`essence(level)`) and played time."""
+    lines, battle, played = [], 0.0, 0.0
     for level, won, seconds, tries, tool in rows:
         battle += seconds
         lines.append(full_line(level, won, seconds, battle, tries=tries, tool=tool))
+        if pages is not None:
+            played += seconds + pages
+            lines[-1] += f" essence {essence(level)} played {played:.1f}"
     lines += [f"deadlock {d}" for d in deadlocks]
     if reached:
         lines.append(f"reached {reached}")
     return br.parse_run(player, seed, "\n".join(lines))
 
 
-def climb(player, seed, top, seconds=30.0, tool_at=lambda level: level // 5, hard=None):
-    """Wins every level below `top` once; `hard` = {level: tries} loses the first tries-1."""
+def climb(player, seed, top, seconds=30.0, tool_at=lambda level: level // 5, hard=None, **late):
+    """Wins every level below `top` once; `hard` = {level: tries} loses the first tries-1. `late` goes to
+    run_of (pages, essence)."""
     rows = []
     for level in range(1, top):
         tries = (hard or {}).get(level, 1)
         rows += [(level, False, seconds, t, tool_at(level)) for t in range(1, tries)]
         rows.append((level, True, seconds, tries, tool_at(level)))
-    return run_of(player, seed, rows, reached=top)
+    return run_of(player, seed, rows, reached=top, **late)
 
 
 class LineParsing(unittest.TestCase):
@@ -54,14 +60,21 @@ class LineParsing(unittest.TestCase):
         cases = [
             ("level 7 won 41.5 s gold 1234 try 2 merge 6 tool 3 stars 4 battle 300.5",
              ("level", {"level": 7, "won": True, "seconds": 41.5, "gold": 1234, "try": 2, "merge": 6, "tool": 3,
-                        "stars": 4, "battle": 300.5})),
+                        "stars": 4, "battle": 300.5, "essence": None, "played": None})),
+            ("level 7 won 41.5 s gold 1234 try 2 merge 6 tool 3 stars 4 battle 300.5 essence 1725 played 512.3",
+             ("level", {"level": 7, "won": True, "seconds": 41.5, "gold": 1234, "try": 2, "merge": 6, "tool": 3,
+                        "stars": 4, "battle": 300.5, "essence": 1725, "played": 512.3})),
+            ("level 2 lost 3.0 s gold 9 essence 0 played 60", ("level", {
+                "level": 2, "won": False, "seconds": 3.0, "gold": 9, "try": None, "merge": None, "tool": None,
+                "stars": None, "battle": None, "essence": 0, "played": 60.0})),
             # Today's short line: the new fields stay empty.
             ("level 20 lost 12.0 s gold 21,500",
              ("level", {"level": 20, "won": False, "seconds": 12.0, "gold": 21500, "try": None, "merge": None,
-                        "tool": None, "stars": None, "battle": None})),
+                        "tool": None, "stars": None, "battle": None, "essence": None, "played": None})),
             ("level 3 won 1.0 s gold 1,234K", ("level", {"level": 3, "won": True, "seconds": 1.0,
                                                          "gold": 1234000, "try": None, "merge": None,
-                                                         "tool": None, "stars": None, "battle": None})),
+                                                         "tool": None, "stars": None, "battle": None,
+                                                         "essence": None, "played": None})),
             ("deadlock 12", ("deadlock", 12)),
             ("reached 25", ("reached", 25)),
             ("   ", None),
@@ -72,7 +85,11 @@ class LineParsing(unittest.TestCase):
 
     def test_malformed_lines_are_refused(self):
         for line in ["level 3 won", "level 3 draw 1.0 s gold 5", "level 3 won 1.0 s gold 1e5",
-                     "level 3 won 1.0 s gold 5 try 1 merge 2", "deadlock", "reached 2 3", "hello"]:
+                     "level 3 won 1.0 s gold 5 try 1 merge 2", "deadlock", "reached 2 3", "hello",
+                     # the essence group is whole, after the rest, with a count of zero or more
+                     "level 3 won 1.0 s gold 5 essence 4", "level 3 won 1.0 s gold 5 played 2.0",
+                     "level 3 won 1.0 s gold 5 essence -1 played 2.0", "level 3 won 1.0 s gold 5 essence 1.5 played 2",
+                     "level 3 won 1.0 s gold 5 essence 1 played 2 try 1 merge 2 tool 1 stars 1 battle 1"]:
             with self.subTest(line=line), self.assertRaises(br.LineError):
                 br.parse_line(line)
 
@@ -119,7 +136,8 @@ class Summary(unittest.TestCase):
     def test_the_csvs_read_back_to_the_same_figures(self):
         runs = [climb("full", 1, 6, hard={3: 2}), run_of("basic", 2, [(1, True, 5.0, 1, 0)], deadlocks=[2, 4])]
         rows, ends = br.per_level_csv(runs), br.runs_csv(runs)
-        self.assertTrue(rows.startswith("player,seed,level,try,won,seconds,gold,merge,tool,stars,battle\n"))
+        self.assertTrue(rows.startswith("player,seed,level,try,won,seconds,gold,merge,tool,stars,battle,"
+                                        "essence,played\n"))
         back = br.read_csv_runs(rows, ends)
         self.assertEqual((br.per_level_csv(back), br.runs_csv(back)), (rows, ends))
         self.assertEqual(br.summary_rows(back), br.summary_rows(runs))
@@ -129,7 +147,7 @@ class Summary(unittest.TestCase):
 
 class Targets(unittest.TestCase):
     def met(self, runs):
-        return [ok for _, _, ok in br.check_targets(runs)]
+        return [ok for _, _, ok in br.check_targets(runs)][:5]
 
     def test_each_target_fails_on_its_own_fault(self):
         good_full = [climb("full", s, 101, seconds=40.0) for s in (1, 2)]
@@ -235,7 +253,7 @@ class WithFakeGame(unittest.TestCase):
             with self.subTest(name):
                 self.assertEqual((self.dir / "a" / name).read_bytes(), (self.dir / "b" / name).read_bytes())
         rows = (self.dir / "a" / "per_level.csv").read_text().splitlines()
-        self.assertIn("full,2,2,3,1,24.0,200,4,2,2,95.0", rows)
+        self.assertIn("full,2,2,3,1,24.0,200,4,2,2,95.0,,", rows)
         self.assertEqual(len(rows), 1 + 2 * (3 * 3 + 2))
         summary = (self.dir / "a" / "summary.csv").read_text().splitlines()
         self.assertIn("basic,3,3,3,1.00,1,25.0,1.47,5.00,3.00,2.00,1", summary)
