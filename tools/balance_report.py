@@ -211,6 +211,8 @@ def read_csv_runs(per_level, runs_text=None):
                    "seconds": float(rec["seconds"]), "gold": int(rec["gold"]), "merge": opt(rec, "merge", int),
                    "tool": opt(rec, "tool", int), "stars": opt(rec, "stars", int), "battle": float(rec["battle"]),
                    "essence": opt(rec, "essence", int), "played": opt(rec, "played", float)}
+            if row["essence"] is not None and row["essence"] < 0:
+                raise ValueError(f"essence below zero: {row['essence']}")
         except (KeyError, TypeError, ValueError) as e:
             raise SystemExit(f"per_level.csv line {n}: {e}")
         runs.setdefault(key, Run(*key, end="csv")).rows.append(row)
@@ -423,6 +425,9 @@ def _paced_target(runs):
     paced = [r for r in runs if r.player == "paced"]
     if not paced:
         return target, "no paced-player runs", "n/a"
+    if not any(r.rows for r in paced):
+        ends = sorted({r.end for r in paced})
+        return target, f"the paced-player runs have no rows (end of run: {', '.join(ends)})", "n/a"
     if not any(row["played"] is not None for r in paced for row in r.rows):
         return target, "the player does not report its played time", "n/a"
     ends = {r.seed: level_reached(r, PACED_LEVEL) for r in paced}
@@ -583,10 +588,10 @@ def chart_played_hours(runs):
             series.append((f"seed {r.seed}", [(1, 0.0)] + pts, {"colour": plot_png.PALETTE[k % 10]}))
     note = "" if series else f"no {player}-player runs with played time"
     lo, hi = PACED_HOURS
-    for name, hours in ((f"target: level {PACED_LEVEL} after {lo} h", lo), (f"to {hi} h", hi)):
+    for name, hours in ((f"target at level {PACED_LEVEL}: at least {lo} h", lo), (f"at most {hi} h", hi)):
         series.append((name, [(1, hours), (PACED_LEVEL, hours)], {"colour": plot_png.BLACK, "dash": 8, "width": 2}))
     return plot_png.line_chart(f"Hours played to reach each level ({player} player)", "level reached",
-                               "hours played, cumulative", series, note=note)
+                               "hours played, cumulative", series, note=note, extent=((1, 0), (1, hi * 1.3)))
 
 
 CHARTS = [("battle_time.png", "Battle time per level", chart_battle_time),

@@ -199,14 +199,194 @@ class Targets(unittest.TestCase):
             br.doc_with_measured("x " + br.MEASURED_END, section)
 
 
+def write_configs(folder, ends=(5, 10), price=100):
+    """A data folder with the two configs the targets read: chapters ending at `ends`, the level tool at
+    `price` essence."""
+    configs = Path(folder) / "Configs"
+    configs.mkdir(parents=True, exist_ok=True)
+    (configs / "CfgCheckPoint.json").write_text(json.dumps({"mDataList": [
+        {"chapter": k + 1, "startLevel": (ends[k - 1] + 1) if k else 1, "endLevel": e} for k, e in enumerate(ends)]}))
+    (configs / "CfgToolCard.json").write_text(json.dumps({"mDataMap": {
+        "24576": {"id": 24576, "upCardNum": 1, "upPriceNum": price, "maxLevel": -1},
+        "24577": {"id": 24577, "upCardNum": 1, "upPriceNum": 1, "maxLevel": -1}}}))
+    return Path(folder)
+
+
+class PacedEssenceEndless(unittest.TestCase):
+    """The hours of the paced player, the essence left at chapter ends and the endless levels."""
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.data = write_configs(self.tmp.name)  # chapters end at 5 and 10: endless from 11
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def new_targets(self, runs, data_dir=None):
+        return br.check_targets(runs, data_dir or self.data)[5:]
+
+    def test_each_target_fails_on_its_own_fault(self):
+        # 350 levels at 60 s of battle and 10 s of pages: 6.8 h played, 5.8 h of battle.
+        paced = [climb("paced", s, 351, seconds=60.0, pages=10.0) for s in (1, 2)]
+        # 300 essence after the box of chapter 1 (the first result of level 6) is three upgrades of 100.
+        full = [climb("full", s, 16, pages=5.0, essence=lambda lv: 300 if lv in (6, 11) else 900) for s in (1, 2)]
+        lessons = [climb("lessons", 1, 12, pages=5.0, essence=lambda lv: 250)]
+        good = paced + full + lessons
+        cases = [
+            ("all met", good, ["yes", "yes", "yes"]),
+            ("a paced seed plays 10.7 h", [paced[0], climb("paced", 2, 351, seconds=60.0, pages=50.0)] + full +
+             lessons, ["no", "yes", "yes"]),
+            ("a paced seed is done in 2.9 h", [paced[0], climb("paced", 2, 351, seconds=30.0, pages=0.0)] + full +
+             lessons, ["no", "yes", "yes"]),
+            ("a paced seed over 10 h short of level 351", [paced[0], climb("paced", 2, 300, seconds=60.0,
+                                                                            pages=70.0)] + full + lessons,
+             ["no", "yes", "yes"]),
+            ("301 essence after chapter 2", paced + [full[0], climb("full", 2, 16, pages=5.0, essence=lambda lv: 301
+                                                                    if lv == 11 else 300)] + lessons,
+             ["yes", "no", "yes"]),
+            ("the lessons player hoards", paced + full + [climb("lessons", 1, 12, pages=5.0,
+                                                                essence=lambda lv: 400)], ["yes", "no", "yes"]),
+            ("the paced player hoards", [paced[0], climb("paced", 2, 351, seconds=60.0, pages=10.0,
+                                                         essence=lambda lv: 5000 if lv == 6 else 0)] + full +
+             lessons, ["yes", "no", "yes"]),
+            ("the basic player is not judged on essence", good + [climb("basic", 1, 12, pages=5.0,
+                                                                        essence=lambda lv: 10 ** 6)],
+             ["yes", "yes", "yes"]),
+            ("an endless level takes 11 tries", paced + [full[0], climb("full", 2, 16, pages=5.0,
+                                                                        essence=lambda lv: 0, hard={13: 11})] + lessons,
+             ["yes", "yes", "no"]),
+            # Ten tries on a level still unfinished when the run ended are within the target.
+            ("a full seed stops short of the endless levels", paced + [full[0], climb("full", 2, 9, pages=5.0)] +
+             lessons, ["yes", "yes", "no"]),
+        ]
+        for name, runs, want in cases:
+            with self.subTest(name):
+                got = self.new_targets(runs)
+                self.assertEqual([ok for _, _, ok in got], want, got)
+
+    def test_measured_texts_name_the_figures(self):
+        paced = [climb("paced", 1, 351, seconds=60.0, pages=10.0), climb("paced", 2, 351, seconds=60.0, pages=20.0)]
+        full = [climb("full", 1, 16, pages=5.0, essence=lambda lv: 250 if lv == 11 else 0, hard={12: 3}),
+                climb("full", 2, 14, pages=5.0)]
+        (_, hours, _), (_, essence, _), (endless_target, endless, _) = self.new_targets(paced + full)
+        self.assertEqual(hours, "6.8 to 7.8 h played (battle 5.8 to 5.8 h); per seed 1: 6.8, 2: 7.8")
+        self.assertEqual(essence, "2.50 upgrades at most (full seed 1, after level 10: 250 essence at 100 an "
+                                  "upgrade); 8 chapter ends")
+        self.assertIn("(from 11)", endless_target)
+        self.assertEqual(endless, "top level per seed 1: 16, 2: 14; 2 lost tries in the endless levels (at most 3 "
+                                  "tries, level 12 seed 1); a won endless level takes 30.0 battle s on average")
+
+    def test_runs_that_cannot_tell(self):
+        old = [climb("paced", 1, 351), climb("full", 1, 16), climb("lessons", 1, 12)]  # no essence or played
+        cases = [
+            ("no runs", [], ["n/a", "n/a", "n/a"]),
+            ("a build without the figures", old, ["n/a", "n/a", "yes"]),
+            ("a build that refuses the paced player", [br.Run("paced", 1, exit=2, end="error")],
+             ["n/a", "n/a", "n/a"]),
+            ("short of every mark", [climb("paced", 1, 5, pages=5.0), climb("full", 1, 5, pages=5.0)],
+             ["n/a", "n/a", "n/a"]),
+        ]
+        for name, runs, want in cases:
+            with self.subTest(name):
+                got = self.new_targets(runs)
+                self.assertEqual([ok for _, _, ok in got], want, got)
+        texts = [m for _, m, _ in self.new_targets(old)]
+        self.assertEqual(texts[:2], ["the player does not report its played time",
+                                     "the player does not report its essence"])
+        self.assertEqual(self.new_targets([br.Run("paced", 1, exit=2, end="error")])[0][1],
+                         "the paced-player runs have no rows (end of run: error)")
+
+    def test_missing_or_broken_configs_leave_the_essence_target_open(self):
+        runs = [climb("full", 1, 16, pages=5.0, essence=lambda lv: 10 ** 6)]  # would fail if judged
+        checkpoint, tool = "Configs/CfgCheckPoint.json", "Configs/CfgToolCard.json"
+        cases = [
+            (checkpoint, None, "missing"),
+            (checkpoint, "{not json", "cannot be read"),
+            (checkpoint, b"\xff\xfe", "cannot be read"),
+            (checkpoint, "[]", "has no mDataList"),
+            (checkpoint, '{"mDataList": {}}', "endLevel"),
+            (checkpoint, '{"mDataList": []}', "endLevel"),
+            (checkpoint, '{"mDataList": [{"endLevel": "50"}]}', "endLevel"),
+            (checkpoint, '{"mDataList": [{"endLevel": 50}, 7]}', "endLevel"),
+            (tool, None, "missing"),
+            (tool, '{"mDataMap": []}', "upPriceNum"),
+            (tool, '{"mDataMap": {"24577": {"upPriceNum": 5}}}', "upPriceNum"),
+            (tool, '{"mDataMap": {"24576": {"upPriceNum": 0}}}', "upPriceNum"),
+            (tool, '{"mDataMap": {"24576": {"upPriceNum": 1.5}}}', "upPriceNum"),
+        ]
+        for name, text, why in cases:
+            with self.subTest(file=name, text=text), tempfile.TemporaryDirectory() as tmp:
+                data = write_configs(tmp)
+                if text is None:
+                    (data / name).unlink()
+                elif isinstance(text, bytes):
+                    (data / name).write_bytes(text)
+                else:
+                    (data / name).write_text(text)
+                got = br.check_targets(runs, data)
+                target, measured, met = got[6]
+                self.assertEqual(met, "n/a", got[6])
+                self.assertIn(name.split("/")[1], measured)
+                self.assertIn(why, measured)
+                # Without chapter ends the endless levels start where the game's own chapters end.
+                if name == checkpoint:
+                    self.assertIn("(from 1951)", got[7][0])
+                    self.assertEqual(got[7][2], "n/a")
+
+    def test_the_game_data_gives_the_chapter_ends_and_the_price(self):
+        ends = br.chapter_ends()
+        self.assertEqual(ends[4] + 1, br.PACED_LEVEL)
+        self.assertEqual(ends[-1] + 1, br.ENDLESS_FROM)
+        self.assertGreater(br.level_tool_price(), 0)
+
+    def test_the_csvs_carry_essence_and_played_and_old_ones_still_read(self):
+        runs = [climb("full", 1, 4), climb("paced", 1, 8, pages=12.5, essence=lambda lv: 7 * lv)]
+        rows = br.per_level_csv(runs)
+        self.assertIn("paced,1,7,1,1,30.0,100,3,1,2,210.0,49,297.5", rows.splitlines())
+        self.assertIn("full,1,3,1,1,30.0,100,3,0,2,90.0,,", rows.splitlines())
+        back = br.read_csv_runs(rows)
+        self.assertEqual(br.per_level_csv(back), rows)
+        self.assertEqual([row["essence"] for row in back[0].rows], [None] * 3)
+        self.assertEqual([row["essence"] for row in back[1].rows], [7 * lv for lv in range(1, 8)])
+        self.assertEqual(back[1].rows[-1]["played"], 297.5)
+        # An older CSV without the two columns reads with them empty and writes them out.
+        old = "\n".join(line.rsplit(",", 2)[0] for line in rows.splitlines()) + "\n"
+        back = br.read_csv_runs(old)
+        self.assertTrue(all(row["essence"] is None and row["played"] is None for r in back for row in r.rows))
+        self.assertEqual(br.per_level_csv(back), "\n".join(line.rsplit(",", 2)[0] + ",," if n else line
+                                                           for n, line in enumerate(rows.splitlines())) + "\n")
+        for bad in ["x,42.5", "-7,42.5", "7,soon"]:
+            with self.subTest(bad=bad), self.assertRaisesRegex(SystemExit, "line 5"):
+                br.read_csv_runs(rows.replace("paced,1,1,1,1,30.0,100,3,0,2,30.0,7,42.5",
+                                              "paced,1,1,1,1,30.0,100,3,0,2,30.0," + bad))
+
+    def test_charts_and_table_with_the_paced_player(self):
+        paced = climb("paced", 1, 351, seconds=60.0, pages=10.0)
+        full = climb("full", 1, 30, pages=5.0)
+        for name, runs in [("paced and full", [paced, full]), ("paced only", [paced]), ("none", []),
+                           ("no played figures", [climb("full", 1, 30)])]:
+            for file, _, draw in br.CHARTS:
+                with self.subTest(name, chart=file):
+                    self.assertTrue(draw(runs).startswith(b"\x89PNG\r\n\x1a\n"))
+        # The hours chart follows the paced player, else the full one.
+        self.assertNotEqual(br.chart_played_hours([paced, full]), br.chart_played_hours([full]))
+        self.assertEqual(br.chart_played_hours([paced, full]), br.chart_played_hours([paced]))
+        section = br.measured_section([paced, climb("full", 1, 4)], br.check_targets([paced]), "cmd")
+        self.assertIn("| paced | 1 | exit | 351 | 350.0 | 6.81 | 1 | - |", section)
+        self.assertIn("| full | 1 | exit | 4 | 1.5 |  | 1 | - |", section)
+        self.assertIn("![Hours played per level](balance/played_hours.png)", section)
+
+
 FAKE_GAME = textwrap.dedent("""\
     import os, sys
     args = sys.argv[1:]
     def arg(name):
         return args[args.index(name) + 1]
-    if "--headless" not in args or ("--autoplay" in args) == ("--autoplay=basic" in args):
+    kinds = [a for a in args if a.startswith("--autoplay")]
+    if "--headless" not in args or len(kinds) != 1 or kinds[0] not in ("--autoplay", "--autoplay=basic",
+                                                                         "--autoplay=lessons", "--autoplay=paced"):
         sys.exit(4)
-    basic = "--autoplay=basic" in args
+    basic, paced = kinds[0] == "--autoplay=basic", kinds[0] == "--autoplay=paced"
     if basic and os.environ.get("FAKE_REJECT_BASIC"):
         print("merge-defense: --autoplay takes no value", file=sys.stderr)
         sys.exit(2)
@@ -221,8 +401,9 @@ FAKE_GAME = textwrap.dedent("""\
         for t in range(1, tries + 1):
             seconds = 20.0 + seed + level
             battle += seconds
+            late = f" essence {10 * level} played {battle * 1.5:.1f}" if paced else ""
             print(f"level {level} {'won' if t == tries else 'lost'} {seconds:.1f} s gold {100 * level} "
-                  f"try {t} merge {level + 2} tool {level} stars {seed} battle {battle:.1f}")
+                  f"try {t} merge {level + 2} tool {level} stars {seed} battle {battle:.1f}{late}")
         if basic and seed == 2 and level == 2:
             print("deadlock 3")
     print(f"reached {levels}")
@@ -249,7 +430,7 @@ class WithFakeGame(unittest.TestCase):
     def test_runs_in_parallel_give_the_same_files_as_one_at_a_time(self):
         self.assertEqual(self.report("a", "--jobs", "4"), 0)
         self.assertEqual(self.report("b", "--jobs", "1"), 0)
-        for name in ("per_level.csv", "summary.csv", "runs.csv", "battle_time.png", "tries.png", "merge_tool.png"):
+        for name in ("per_level.csv", "summary.csv", "runs.csv") + tuple(name for name, _, _ in br.CHARTS):
             with self.subTest(name):
                 self.assertEqual((self.dir / "a" / name).read_bytes(), (self.dir / "b" / name).read_bytes())
         rows = (self.dir / "a" / "per_level.csv").read_text().splitlines()
@@ -260,6 +441,24 @@ class WithFakeGame(unittest.TestCase):
         runs = (self.dir / "a" / "runs.csv").read_text().splitlines()
         self.assertIn("basic,2,0,reached,4,3,3,2.00,3", runs)
         self.assertTrue((self.dir / "a" / "tries.png").read_bytes().startswith(b"\x89PNG\r\n\x1a\n"))
+
+    def test_every_player_by_default_and_the_paced_level_count(self):
+        args = ["--exe", str(self.exe), "--seeds", "1-2", "--levels", "4", "--lessons-levels", "3",
+                "--paced-levels", "5", "--out", str(self.dir / "p")]
+        with mock.patch("sys.stdout"):
+            self.assertEqual(br.main(args), 0)
+        runs = (self.dir / "p" / "runs.csv").read_text().splitlines()
+        self.assertEqual([line.split(",")[:5] for line in runs[1:]], [
+            [p, str(s), "0", "reached", str(top)] for p, top in (("full", 4), ("basic", 4), ("lessons", 3),
+                                                                ("paced", 5)) for s in (1, 2)])
+        rows = (self.dir / "p" / "per_level.csv").read_text().splitlines()
+        self.assertIn("paced,2,2,3,1,24.0,200,4,2,2,95.0,20,142.5", rows)
+        self.assertIn("lessons,2,2,3,1,24.0,200,4,2,2,95.0,,", rows)
+        self.assertTrue((self.dir / "p" / "played_hours.png").is_file())
+        with mock.patch("sys.stderr"), self.assertRaises(SystemExit):
+            br.main(args + ["--players", "full,cheat"])
+        with mock.patch("sys.stderr"), self.assertRaises(SystemExit):
+            br.main(args + ["--paced-levels", "1"])
 
     def test_a_refused_player_is_an_error_and_the_rest_is_kept(self):
         with mock.patch.dict(os.environ, {"FAKE_REJECT_BASIC": "1"}), mock.patch("sys.stderr"):
@@ -277,6 +476,7 @@ class WithFakeGame(unittest.TestCase):
         self.assertIn("| basic player never deadlocks before level 30 | deadlock at level 3 (seed 2) | no |", text)
         self.assertIn(f"Made with `python3 tools/balance_report.py --exe {self.exe}", text)
         self.assertEqual((plots / "tries.png").read_bytes(), (self.dir / "d" / "tries.png").read_bytes())
+        self.assertEqual((plots / "played_hours.png").read_bytes(), (self.dir / "d" / "played_hours.png").read_bytes())
 
 
 @unittest.skipUnless(os.environ.get("MD_GAME_EXE") and Path(os.environ["MD_GAME_EXE"]).is_file(),
