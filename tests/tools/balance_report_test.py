@@ -371,6 +371,13 @@ class PacedEssenceEndless(unittest.TestCase):
         # The hours chart follows the paced player, else the full one.
         self.assertNotEqual(br.chart_played_hours([paced, full]), br.chart_played_hours([full]))
         self.assertEqual(br.chart_played_hours([paced, full]), br.chart_played_hours([paced]))
+        # A level still being lost when the run ended was not reached: it adds no point.
+        stuck = climb("paced", 1, 40, pages=10.0)
+        self.assertEqual(br.chart_played_hours([br.parse_run("paced", 1, "\n".join(
+            [full_line(row["level"], row["won"], row["seconds"], row["battle"]) +
+             f" essence 0 played {row['played']:.1f}" for row in stuck.rows] +
+            ["level 40 lost 600.0 s gold 1 try 1 merge 1 tool 1 stars 1 battle 1800.0 essence 0 played 99999.0"]))]),
+            br.chart_played_hours([stuck]))
         section = br.measured_section([paced, climb("full", 1, 4)], br.check_targets([paced]), "cmd")
         self.assertIn("| paced | 1 | exit | 351 | 350.0 | 6.81 | 1 | - |", section)
         self.assertIn("| full | 1 | exit | 4 | 1.5 |  | 1 | - |", section)
