@@ -78,13 +78,6 @@ void Platform::Init() {
         SetState(PlatformState::Empty);
         return;
     }
-    if (level > kMaxTowerLevel) {
-        platform::LogError(SaveKey() + ": stored tower level " + std::to_string(level) + " is above " +
-                           std::to_string(kMaxTowerLevel) + "; written back as " +
-                           std::to_string(kMaxTowerLevel));
-        level = kMaxTowerLevel;
-        world().store().SetInt(SaveKey(), Pack(type, level));
-    }
     PlatformMgr* board = PlatformMgr::Instance(world());
     Tower* tower = board ? board->GenerateTower(type, level, CardStar(type)) : nullptr;
     if (!tower) {

@@ -23,8 +23,9 @@ class Tower;
 class Platform final : public engine::Component {
   public:
     static constexpr int TOWER_LEVEL_BYTES = 16;
-    // Stored tower levels above this are damage: every merge doubles the towers a level takes.
-    static constexpr int kMaxTowerLevel = 200;
+    // The highest level a stored cell holds (the low 16 bits); the level tool alone lifts towers
+    // past 500 in the endless levels, so no lower level may be read as damage.
+    static constexpr int kMaxTowerLevel = (1 << TOWER_LEVEL_BYTES) - 1;
     static constexpr std::string_view kSaveKey = "Platform";
 
     int index = 0;
@@ -42,7 +43,8 @@ class Platform final : public engine::Component {
     // What Save writes: the tower's packed value, or 0.
     [[nodiscard]] int SavedValue() const;
     [[nodiscard]] static constexpr int Pack(TOWER_TYPE type, int level) {
-        return (static_cast<int>(type) << TOWER_LEVEL_BYTES) | level;
+        return (static_cast<int>(type) << TOWER_LEVEL_BYTES) |
+               (level < kMaxTowerLevel ? level : kMaxTowerLevel);
     }
 
     // Restores the cell from the store.

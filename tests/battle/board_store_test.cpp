@@ -13,6 +13,8 @@ namespace {
 
 TEST(BoardStore, PackedValueOfATower) {
     EXPECT_EQ(Platform::Pack(TOWER_TYPE::LianJinDaShi, 7), 5 * 65536 + 7);
+    // A level past the cell's 16 bits stays in them instead of changing the type.
+    EXPECT_EQ(Platform::Pack(TOWER_TYPE::LianJinDaShi, 70000), 5 * 65536 + 65535);
 }
 
 TEST(BoardStore, RestoresTowersAndLeavesBadCellsEmpty) {
@@ -21,6 +23,7 @@ TEST(BoardStore, RestoresTowersAndLeavesBadCellsEmpty) {
     w.store->SetInt("Platform1", (99 << 16) | 3);                         // no such tower type
     w.store->SetInt("Platform2", Platform::Pack(TOWER_TYPE::BingNv, 0));  // level 0
     w.Store(15, TOWER_TYPE::BingNv, 2);
+    w.Store(16, TOWER_TYPE::HuoNv, 450);  // an endless board: the level tool alone is past 200
     platform::LogCapture log;
     w.LoadBoard();
 
@@ -32,6 +35,9 @@ TEST(BoardStore, RestoresTowersAndLeavesBadCellsEmpty) {
     ASSERT_NE(w.P(15).RelativeTower(), nullptr);
     EXPECT_TRUE(w.P(15).RelativeTower()->CanShoot());  // battle platform, after its birth
     EXPECT_FALSE(w.P(15).Selected());
+    ASSERT_NE(w.P(16).RelativeTower(), nullptr);
+    EXPECT_EQ(w.P(16).RelativeTower()->Level(), 450);
+    EXPECT_EQ(w.Stored(16), Platform::Pack(TOWER_TYPE::HuoNv, 450));
     for (int bad : {1, 2}) {
         EXPECT_EQ(w.P(bad).State(), PlatformState::Empty);
         EXPECT_EQ(w.P(bad).RelativeTower(), nullptr);
