@@ -302,6 +302,7 @@ int RunApp(const AppOptions& options, const std::string& exePath) {
         if (options.autoplay)
             Autoplay::Attach(world, {.mode = options.autoplayKind == "basic"     ? AutoplayMode::Basic
                                              : options.autoplayKind == "lessons" ? AutoplayMode::Lessons
+                                             : options.autoplayKind == "paced"   ? AutoplayMode::Paced
                                                                                  : AutoplayMode::Full,
                                      .stopAtLevel = options.levels ? static_cast<int>(*options.levels) : 0});
         std::function<bool()> suspended;

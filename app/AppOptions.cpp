@@ -27,8 +27,9 @@ std::string UsageText() {
            "                      the scenario FILE (default: data/Device/scenario.json)\n"
            "  --autoplay[=KIND]   let the built-in player play through the input: full (the default) buys,\n"
            "                      merges, places, sells, farms before a boss, takes the free boosts and\n"
-           "                      uses the pages; lessons does the same without boosts, store or\n"
-           "                      technology; basic only buys, merges, places and takes bosses\n"
+           "                      uses the pages; paced does the same without boosts or store; lessons\n"
+           "                      also without technology; basic only buys, merges, places and\n"
+           "                      takes bosses\n"
            "  --levels N          with --autoplay: stop when level N is first reached\n"
            "  --speed N           battle speed 1, 2 or 4 (fixed steps per shown frame)\n"
            "  --scene NAME        show data/Scenes/NAME.json instead of starting the game (e.g. Demo)\n"
@@ -78,10 +79,12 @@ ParseResult ParseAppOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
             // The kind of player is optional: "--autoplay=basic" or "--autoplay basic".
             std::optional<std::string> kind = inlineValue;
-            auto known = [](const std::string& k) { return k == "basic" || k == "lessons" || k == "full"; };
+            auto known = [](const std::string& k) {
+                return k == "basic" || k == "lessons" || k == "paced" || k == "full";
+            };
             if (!kind && i + 1 < args.size() && known(args[i + 1])) kind = args[++i];
             if (kind && !known(*kind)) {
-                result.error = "--autoplay wants basic, lessons or full, not \"" + *kind + "\"";
+                result.error = "--autoplay wants basic, lessons, paced or full, not \"" + *kind + "\"";
                 break;
             }
             o.autoplayKind = kind.value_or("full");

@@ -18,7 +18,7 @@ struct AppOptions {
     bool device = false;                  // Android code paths against the simulated device
     std::string deviceScenario;           // its scenario file (empty: the shipped one)
     bool autoplay = false;                // the built-in player plays through the input
-    std::string autoplayKind = "full";    // --autoplay=basic|lessons|full: how much of the game it uses
+    std::string autoplayKind = "full";    // --autoplay=basic|lessons|paced|full: how much of the game it uses
     std::optional<std::uint64_t> levels;  // with autoplay: stop when level N is first reached
     std::optional<std::uint64_t> speed;   // battle speed at start: 1, 2 or 4 fixed steps a frame
     std::string scene;                    // load this scene instead of the start scene

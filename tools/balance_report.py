@@ -15,9 +15,10 @@ reached or the frame guard ends it:
     lessons  `--autoplay=lessons`: tool, stars and rewards               (--lessons-levels, default 200)
     paced    `--autoplay=paced`: all but the store and boosts (tool, stars, cards, technology, tasks,
              sign-in, achievements)                                      (--paced-levels, default 351)
-A level line may end with `essence E played P`: the card essence held when the result came in and the
-game seconds since the run began (battles, pages and results). They fill the per_level.csv columns
-essence and played (empty for older builds) and the targets on the paced player's hours to the end of
+A level line may end with `essence E upgrade U played P`: the card essence held when the result came
+in, the price of the dearest next upgrade the player works towards (the level tool or a star of an
+equipped card) and the game seconds since the run began (battles, pages and results). They fill the
+per_level.csv columns essence, upgrade and played (empty for older builds) and the targets on the paced player's hours to the end of
 chapter 5, the essence left at each chapter end (chapter ends and the level tool's price are read from
 Configs/ in --data-dir, else data/) and the endless levels after the last chapter.
 The CSVs carry game figures only (no wall-clock values): the same seeds and flags give byte-identical
@@ -52,7 +53,7 @@ MEASURED_END = "<!-- measured:end -->"
 PLAYERS = {"full": "--autoplay", "basic": "--autoplay=basic", "lessons": "--autoplay=lessons",
            "paced": "--autoplay=paced"}
 PER_LEVEL_FIELDS = ["player", "seed", "level", "try", "won", "seconds", "gold", "merge", "tool", "stars",
-                    "battle", "essence", "played"]
+                    "battle", "essence", "upgrade", "played"]
 SUMMARY_FIELDS = ["player", "level", "seeds", "won", "tries_mean", "tries_max", "battle_s_mean",
                   "battle_min_total_mean", "merge_mean", "tool_mean", "stars_mean", "deadlocks"]
 RUN_FIELDS = ["player", "seed", "exit", "end", "reached", "last_level", "tries", "battle_min", "deadlocks"]
@@ -67,18 +68,19 @@ LESSONS_LEVEL, LESSONS_REPLAYS = 200, 30
 # The paced player (everything but the store and boosts) finishes chapter 5 (levels 1 to 350) in 6 to
 # 10 hours of play, pages and results included.
 PACED_LEVEL, PACED_HOURS = 351, (6, 10)
-# Card essence left over at a chapter end buys at most three level-tool upgrades.
+# Card essence left over at a chapter end buys at most three of the dearest upgrades the player works
+# towards (the level tool's price for lines that do not name it).
 ESSENCE_UPGRADES, LEVEL_TOOL_ID = 3, 24576
 ESSENCE_PLAYERS = ("full", "paced", "lessons")
 # The endless levels follow the last chapter; each is won within ENDLESS_TRIES tries.
 ENDLESS_FROM, ENDLESS_TRIES = 1951, 10
 
-# level <L> <won|lost> <S> s gold <G> [try <T> merge <M> tool <K> stars <R> battle <B>] [essence <E> played <P>]
+# level <L> <won|lost> <S> s gold <G> [try <T> merge <M> tool <K> stars <R> battle <B>] [essence <E> [upgrade <U>] played <P>]
 _NUM = r"-?\d+(?:\.\d+)?"
 _LEVEL_LINE = re.compile(
     rf"level (\d+) (won|lost) ({_NUM}) s gold (\S+)"
     rf"(?: try (\d+) merge (\d+) tool (\d+) stars (\d+) battle ({_NUM}))?"
-    rf"(?: essence (\d+) played (\d+(?:\.\d+)?))?")
+    rf"(?: essence (\d+)(?: upgrade (\d+))? played (\d+(?:\.\d+)?))?")
 _GOLD_UNITS = "KMBTPEZY"
 
 
@@ -116,7 +118,9 @@ def parse_line(line):
             "try": int(m.group(5)) if full else None, "merge": int(m.group(6)) if full else None,
             "tool": int(m.group(7)) if full else None, "stars": int(m.group(8)) if full else None,
             "battle": float(m.group(9)) if full else None,
-            "essence": int(m.group(10)) if late else None, "played": float(m.group(11)) if late else None,
+            "essence": int(m.group(10)) if late else None,
+            "upgrade": int(m.group(11)) if m.group(11) is not None else None,
+            "played": float(m.group(12)) if late else None,
         }
     if word in ("deadlock", "reached"):
         m = re.fullmatch(rf"{word} (\d+)", line)
@@ -190,7 +194,7 @@ def per_level_csv(runs):
     return _csv_text(PER_LEVEL_FIELDS, [
         [r.player, r.seed, row["level"], row["try"], _fmt(row["won"]), _fmt(row["seconds"]), row["gold"],
          _fmt(row["merge"]), _fmt(row["tool"]), _fmt(row["stars"]), _fmt(row["battle"]),
-         _fmt(row["essence"]), _fmt(row["played"])]
+         _fmt(row["essence"]), _fmt(row.get("upgrade")), _fmt(row["played"])]
         for r in runs for row in r.rows])
 
 
@@ -210,7 +214,8 @@ def read_csv_runs(per_level, runs_text=None):
             row = {"level": int(rec["level"]), "try": int(rec["try"]), "won": rec["won"] == "1",
                    "seconds": float(rec["seconds"]), "gold": int(rec["gold"]), "merge": opt(rec, "merge", int),
                    "tool": opt(rec, "tool", int), "stars": opt(rec, "stars", int), "battle": float(rec["battle"]),
-                   "essence": opt(rec, "essence", int), "played": opt(rec, "played", float)}
+                   "essence": opt(rec, "essence", int), "upgrade": opt(rec, "upgrade", int),
+                   "played": opt(rec, "played", float)}
             if row["essence"] is not None and row["essence"] < 0:
                 raise ValueError(f"essence below zero: {row['essence']}")
         except (KeyError, TypeError, ValueError) as e:
@@ -470,13 +475,15 @@ def _essence_target(runs, ends, ends_error, data_dir):
             if row["essence"] is None:
                 blind += 1
                 continue
-            worths.append((row["essence"] / price, r.player, r.seed, end, row["essence"]))
+            unit = row.get("upgrade") or price
+            worths.append((row["essence"] / unit, r.player, r.seed, end, row["essence"], unit))
     if not worths:
         why = "the player does not report its essence" if blind else "no run got past a chapter end"
         return target, why, "n/a"
-    worth, player, seed, end, essence = max(worths, key=lambda w: (w[0], -ESSENCE_PLAYERS.index(w[1]), -w[2], -w[3]))
+    worth, player, seed, end, essence, unit = max(
+        worths, key=lambda w: (w[0], -ESSENCE_PLAYERS.index(w[1]), -w[2], -w[3]))
     text = (f"{worth:.2f} upgrades at most ({player} seed {seed}, after level {end}: {essence} essence at "
-            f"{price} an upgrade); {len(worths)} chapter ends")
+            f"{unit} an upgrade); {len(worths)} chapter ends")
     return target, text, "yes" if all(w[0] <= ESSENCE_UPGRADES for w in worths) else "no"
 
 

@@ -1,7 +1,9 @@
 #include "app/bot/Autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "battle/board/Platform.h"
@@ -17,6 +19,7 @@
 #include "platform/Log.h"
 #include "progression/boosts/TimeItemAttr.h"
 #include "progression/boosts/TimeItemManage.h"
+#include "progression/cards/ToolCardDataManage.h"
 #include "progression/cards/TowerDataManage.h"
 #include "progression/items/CurrencyDataManage.h"
 #include "progression/items/DataManager.h"
@@ -111,6 +114,19 @@ int BattleMergeLevel(const PlatformMgr* board) {
     return best;
 }
 
+// The dearest next upgrade the player works towards: the level tool or a star of an equipped card.
+int NextUpgradePrice(engine::World& world) {
+    int price = 0;
+    if (const game::ToolCardDataManage* tools = game::ToolCardDataManage::Instance(world))
+        if (const game::ToolCardAttr* tool = tools->GetData(game::ToolCardType::LevelUpTool))
+            price = tool->cfg->upPriceNum;
+    if (const game::TowerDataManage* cards = game::TowerDataManage::Instance(world))
+        for (const auto& card : cards->TowerAttrs())
+            if (card->saveData.isAttack && !card->IsMaxStar())
+                if (const std::optional<int> star = card->StarUpPrice()) price = std::max(price, *star);
+    return price;
+}
+
 int EquippedStars(engine::World& world) {
     const game::TowerDataManage* cards = game::TowerDataManage::Instance(world);
     if (cards == nullptr) return 0;
@@ -129,7 +145,10 @@ Autoplay& Autoplay::Attach(engine::World& world, AutoplaySettings settings,
     Autoplay& player = object.AddComponent<Autoplay>();
     player.settings_ = settings;
     player.sink_ = std::move(sink);
-    player.pages_ = std::make_unique<PagePlayer>(world, settings.mode == AutoplayMode::Full);
+    player.pages_ = std::make_unique<PagePlayer>(
+        world,
+        PageReach{.technology = settings.mode == AutoplayMode::Paced || settings.mode == AutoplayMode::Full,
+                  .store = settings.mode == AutoplayMode::Full});
     game::LevelResults::Of(world).onResult = [&player](int level, bool won) { player.OnResult(level, won); };
     return player;
 }
@@ -153,14 +172,20 @@ void Autoplay::OnResult(int level, bool won) {
     const int attempt = ++tries_[level];
 
     const game::CurrencyDataManage* currencies = game::CurrencyDataManage::Instance(w);
-    const double gold = currencies ? std::floor(currencies->GetCount(game::CurrencyType::Coin)) : 0;
+    auto held = [currencies](game::CurrencyType type) {
+        const double n = currencies ? std::floor(currencies->GetCount(type)) : 0;
+        return std::isfinite(n) && n > 0 ? n : 0.0;
+    };
     const game::TowerDataManage* cards = game::TowerDataManage::Instance(w);
-    char line[256];
+    // Played time counts everything since the start, paused pages and results included.
+    char line[320];
     std::snprintf(line, sizeof line,
-                  "level %d %s %.1f s gold %.0f try %d merge %d tool %d stars %d battle %.1f", level,
-                  won ? "won" : "lost", seconds, std::isfinite(gold) && gold > 0 ? gold : 0.0, attempt,
+                  "level %d %s %.1f s gold %.0f try %d merge %d tool %d stars %d battle %.1f essence %.0f "
+                  "upgrade %d played %.1f",
+                  level, won ? "won" : "lost", seconds, held(game::CurrencyType::Coin), attempt,
                   BattleMergeLevel(PlatformMgr::Existing()), cards ? cards->GetTowerLevel() : 0,
-                  EquippedStars(w), battleSeconds_);
+                  EquippedStars(w), battleSeconds_, held(game::CurrencyType::PartCoin), NextUpgradePrice(w),
+                  w.time().unscaledTime);
     Say(line);
 
     lastLevel_ = level;

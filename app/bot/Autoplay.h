@@ -30,8 +30,9 @@ class Tower;
 namespace app {
 
 // Basic buys and merges; Lessons also sells, replays and looks after cards, tool and stars and
-// claims rewards (what the lessons teach); Full also takes the free boosts, the store and technology.
-enum class AutoplayMode { Basic, Lessons, Full };
+// claims rewards (what the lessons teach); Paced also builds technology, at the pace the boxes
+// pay it (no store, no boosts); Full also takes the free boosts and the store.
+enum class AutoplayMode { Basic, Lessons, Paced, Full };
 
 struct AutoplaySettings {
     AutoplayMode mode = AutoplayMode::Full;

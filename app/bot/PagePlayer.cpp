@@ -57,15 +57,13 @@ std::optional<engine::Vec2> CloseTarget(engine::World& world, bool& anyOpen) {
 
 }  // namespace
 
-PagePlayer::PagePlayer(engine::World& world, bool storeAndTechnology) : world_(world) {
-    // Cards first: the next fight gets the stronger towers.
-    routines_.push_back(std::make_unique<pages::HeroRoutine>());
+PagePlayer::PagePlayer(engine::World& world, PageReach reach) : world_(world) {
+    // Rewards first, so what they pay goes into cards, tool and stars in the same round.
     routines_.push_back(std::make_unique<pages::SignInRoutine>());
     routines_.push_back(std::make_unique<pages::TasksRoutine>());
-    if (storeAndTechnology) {
-        routines_.push_back(std::make_unique<pages::TechnologyRoutine>());
-        routines_.push_back(std::make_unique<pages::StoreRoutine>());
-    }
+    routines_.push_back(std::make_unique<pages::HeroRoutine>());
+    if (reach.technology) routines_.push_back(std::make_unique<pages::TechnologyRoutine>());
+    if (reach.store) routines_.push_back(std::make_unique<pages::StoreRoutine>());
     sitOut_.assign(routines_.size(), 0);
 }
 

@@ -21,6 +21,12 @@ class PageRoutine;
 
 class BotHand;
 
+// The pages the player uses beside cards, tool, stars and rewards.
+struct PageReach {
+    bool technology = true;
+    bool store = true;
+};
+
 class PagePlayer {
   public:
     // Decisions one routine may take before it is cut short, and ticks for closing its pages.
@@ -31,8 +37,7 @@ class PagePlayer {
     // Decisions between two more taps on the close button of a page that would not close.
     static constexpr int kRetryTicks = 25;
 
-    // Without `storeAndTechnology` it keeps to cards, tool, stars and rewards.
-    explicit PagePlayer(engine::World& world, bool storeAndTechnology = true);
+    explicit PagePlayer(engine::World& world, PageReach reach = {});
     ~PagePlayer();
     PagePlayer(const PagePlayer&) = delete;
     PagePlayer& operator=(const PagePlayer&) = delete;

@@ -60,7 +60,8 @@ class AutoplayE2E : public ::testing::Test {
 
 // The player's lines: one per level try, in the fixed form the balance report reads.
 const std::regex kResultLine(
-    R"(level (\d+) (won|lost) (\d+\.\d) s gold (\d+) try (\d+) merge (\d+) tool (\d+) stars (\d+) battle (\d+\.\d))");
+    R"(level (\d+) (won|lost) (\d+\.\d) s gold (\d+) try (\d+) merge (\d+) tool (\d+) stars (\d+) battle (\d+\.\d))"
+    R"( essence (\d+) upgrade (\d+) played (\d+\.\d))");
 
 TEST_F(AutoplayE2E, PlaysUntilLevelFourIsReachedAndTheStoreHoldsTheProgress) {
     // A generous frame cap only guards against a player that never wins.
@@ -85,6 +86,8 @@ TEST_F(AutoplayE2E, PlaysUntilLevelFourIsReachedAndTheStoreHoldsTheProgress) {
         EXPECT_GE(std::stoi(m[8]), 1) << "the first card's star: " << line;
         battle += std::stod(m[3]);
         EXPECT_NEAR(std::stod(m[9]), battle, 0.25) << "battle time is the sum of the tries: " << line;
+        EXPECT_GT(std::stoi(m[11]), 0) << "the next upgrade has a price: " << line;
+        EXPECT_GE(std::stod(m[12]), battle) << "played time holds the battles and the rest: " << line;
         ++expected;
     }
     EXPECT_EQ(expected, 4) << run.output;
@@ -173,7 +176,7 @@ TEST_F(AutoplayE2E, BadAutoplayFlagsAreRefused) {
         const char* says;
     } cases[] = {
         {"--levels 2", "--levels needs --autoplay"},
-        {"--autoplay=yes", "--autoplay wants basic, lessons or full, not \"yes\""},
+        {"--autoplay=yes", "--autoplay wants basic, lessons, paced or full, not \"yes\""},
         {"--autoplay --levels 0", "--levels wants a level from 1"},
         {"--autoplay --levels two", "--levels wants a whole number"},
         {"--autoplay --levels 2147483648", "--levels wants at most 10000000 levels"},

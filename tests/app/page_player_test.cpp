@@ -162,6 +162,29 @@ TEST(PagePlayerStore, BuysTheBestBoxTheDiamondsPayForAndNoneWithoutThem) {
     }
 }
 
+TEST(PagePlayerReach, KeepsToThePagesItIsGiven) {
+    // The paced player builds technology but leaves the store; the lessons player leaves both.
+    const struct {
+        app::PageReach reach;
+        bool placed;
+        float diamonds;
+    } cases[] = {{{.technology = true, .store = true}, true, 50},
+                 {{.technology = true, .store = false}, true, 450},
+                 {{.technology = false, .store = false}, false, 450}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.reach.technology << c.reach.store);
+        std::unique_ptr<platform::KeyValueStore> store = PlayerStore(51);
+        store->SetString("Technology_DATA_KEY", R"({"technology":3,"level":1,"equipPosID":-1})");
+        store->SetInt("Technology_DATA_KEYFirst", 1);
+        SetCurrency(*store, 8193, 400);
+        CardsWorld g(std::move(store));
+        app::PagePlayer player(*g.world, c.reach);
+        EXPECT_LT(PlayRound(g, player), 400);
+        EXPECT_EQ(game::TechnologyDataManage::Instance()->GetSlotedTechData(1) != nullptr, c.placed);
+        EXPECT_FLOAT_EQ(g.Balance(game::CurrencyType::Diamond), c.diamonds);
+    }
+}
+
 // A world whose hero page has a dead button: it only counts its presses.
 struct DeadButtonWorld {
     explicit DeadButtonWorld(bool closeIsDead) : g(PlayerStore(51)) {

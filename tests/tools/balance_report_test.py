@@ -28,16 +28,18 @@ def full_line(level, won, seconds, battle, gold=100, tries=1, merge=3, tool=1, s
                        k=tool, r=stars, b=f"{battle:.1f}")
 
 
-def run_of(player, seed, rows, deadlocks=(), reached=None, pages=None, essence=lambda level: 0):
+def run_of(player, seed, rows, deadlocks=(), reached=None, pages=None, essence=lambda level: 0, upgrade=None):
     """A Run from (level, won, seconds, tries, tool) tuples, battle summed up. With `pages` (game seconds
-    spent off the battle per try) the lines end with essence (`essence(level)`) and played time."""
+    spent off the battle per try) the lines end with essence (`essence(level)`), the next upgrade's price
+    when `upgrade` is given and played time."""
     lines, battle, played = [], 0.0, 0.0
     for level, won, seconds, tries, tool in rows:
         battle += seconds
         lines.append(full_line(level, won, seconds, battle, tries=tries, tool=tool))
         if pages is not None:
             played += seconds + pages
-            lines[-1] += f" essence {essence(level)} played {played:.1f}"
+            dear = f" upgrade {upgrade}" if upgrade is not None else ""
+            lines[-1] += f" essence {essence(level)}{dear} played {played:.1f}"
     lines += [f"deadlock {d}" for d in deadlocks]
     if reached:
         lines.append(f"reached {reached}")
@@ -60,21 +62,25 @@ class LineParsing(unittest.TestCase):
         cases = [
             ("level 7 won 41.5 s gold 1234 try 2 merge 6 tool 3 stars 4 battle 300.5",
              ("level", {"level": 7, "won": True, "seconds": 41.5, "gold": 1234, "try": 2, "merge": 6, "tool": 3,
-                        "stars": 4, "battle": 300.5, "essence": None, "played": None})),
+                        "stars": 4, "battle": 300.5, "essence": None, "upgrade": None, "played": None})),
             ("level 7 won 41.5 s gold 1234 try 2 merge 6 tool 3 stars 4 battle 300.5 essence 1725 played 512.3",
              ("level", {"level": 7, "won": True, "seconds": 41.5, "gold": 1234, "try": 2, "merge": 6, "tool": 3,
-                        "stars": 4, "battle": 300.5, "essence": 1725, "played": 512.3})),
+                        "stars": 4, "battle": 300.5, "essence": 1725, "upgrade": None, "played": 512.3})),
+            ("level 7 won 41.5 s gold 1234 try 2 merge 6 tool 3 stars 4 battle 300.5 essence 1725 upgrade 2400 "
+             "played 512.3",
+             ("level", {"level": 7, "won": True, "seconds": 41.5, "gold": 1234, "try": 2, "merge": 6, "tool": 3,
+                        "stars": 4, "battle": 300.5, "essence": 1725, "upgrade": 2400, "played": 512.3})),
             ("level 2 lost 3.0 s gold 9 essence 0 played 60", ("level", {
                 "level": 2, "won": False, "seconds": 3.0, "gold": 9, "try": None, "merge": None, "tool": None,
-                "stars": None, "battle": None, "essence": 0, "played": 60.0})),
+                "stars": None, "battle": None, "essence": 0, "upgrade": None, "played": 60.0})),
             # Today's short line: the new fields stay empty.
             ("level 20 lost 12.0 s gold 21,500",
              ("level", {"level": 20, "won": False, "seconds": 12.0, "gold": 21500, "try": None, "merge": None,
-                        "tool": None, "stars": None, "battle": None, "essence": None, "played": None})),
+                        "tool": None, "stars": None, "battle": None, "essence": None, "upgrade": None, "played": None})),
             ("level 3 won 1.0 s gold 1,234K", ("level", {"level": 3, "won": True, "seconds": 1.0,
                                                          "gold": 1234000, "try": None, "merge": None,
                                                          "tool": None, "stars": None, "battle": None,
-                                                         "essence": None, "played": None})),
+                                                         "essence": None, "upgrade": None, "played": None})),
             ("deadlock 12", ("deadlock", 12)),
             ("reached 25", ("reached", 25)),
             ("   ", None),
@@ -137,7 +143,7 @@ class Summary(unittest.TestCase):
         runs = [climb("full", 1, 6, hard={3: 2}), run_of("basic", 2, [(1, True, 5.0, 1, 0)], deadlocks=[2, 4])]
         rows, ends = br.per_level_csv(runs), br.runs_csv(runs)
         self.assertTrue(rows.startswith("player,seed,level,try,won,seconds,gold,merge,tool,stars,battle,"
-                                        "essence,played\n"))
+                                        "essence,upgrade,played\n"))
         back = br.read_csv_runs(rows, ends)
         self.assertEqual((br.per_level_csv(back), br.runs_csv(back)), (rows, ends))
         self.assertEqual(br.summary_rows(back), br.summary_rows(runs))
@@ -246,6 +252,9 @@ class PacedEssenceEndless(unittest.TestCase):
              ["yes", "no", "yes"]),
             ("the lessons player hoards", paced + full + [climb("lessons", 1, 12, pages=5.0,
                                                                 essence=lambda lv: 400)], ["yes", "no", "yes"]),
+            # The same essence is two upgrades' worth when the next star costs 200.
+            ("the lessons player saves for a dear star", paced + full + [climb(
+                "lessons", 1, 12, pages=5.0, essence=lambda lv: 400, upgrade=200)], ["yes", "yes", "yes"]),
             ("the paced player hoards", [paced[0], climb("paced", 2, 351, seconds=60.0, pages=10.0,
                                                          essence=lambda lv: 5000 if lv == 6 else 0)] + full +
              lessons, ["yes", "no", "yes"]),
@@ -342,22 +351,22 @@ class PacedEssenceEndless(unittest.TestCase):
     def test_the_csvs_carry_essence_and_played_and_old_ones_still_read(self):
         runs = [climb("full", 1, 4), climb("paced", 1, 8, pages=12.5, essence=lambda lv: 7 * lv)]
         rows = br.per_level_csv(runs)
-        self.assertIn("paced,1,7,1,1,30.0,100,3,1,2,210.0,49,297.5", rows.splitlines())
-        self.assertIn("full,1,3,1,1,30.0,100,3,0,2,90.0,,", rows.splitlines())
+        self.assertIn("paced,1,7,1,1,30.0,100,3,1,2,210.0,49,,297.5", rows.splitlines())
+        self.assertIn("full,1,3,1,1,30.0,100,3,0,2,90.0,,,", rows.splitlines())
         back = br.read_csv_runs(rows)
         self.assertEqual(br.per_level_csv(back), rows)
         self.assertEqual([row["essence"] for row in back[0].rows], [None] * 3)
         self.assertEqual([row["essence"] for row in back[1].rows], [7 * lv for lv in range(1, 8)])
         self.assertEqual(back[1].rows[-1]["played"], 297.5)
-        # An older CSV without the two columns reads with them empty and writes them out.
-        old = "\n".join(line.rsplit(",", 2)[0] for line in rows.splitlines()) + "\n"
+        # An older CSV without the three columns reads with them empty and writes them out.
+        old = "\n".join(line.rsplit(",", 3)[0] for line in rows.splitlines()) + "\n"
         back = br.read_csv_runs(old)
         self.assertTrue(all(row["essence"] is None and row["played"] is None for r in back for row in r.rows))
-        self.assertEqual(br.per_level_csv(back), "\n".join(line.rsplit(",", 2)[0] + ",," if n else line
+        self.assertEqual(br.per_level_csv(back), "\n".join(line.rsplit(",", 3)[0] + ",,," if n else line
                                                            for n, line in enumerate(rows.splitlines())) + "\n")
-        for bad in ["x,42.5", "-7,42.5", "7,soon"]:
+        for bad in ["x,,42.5", "-7,,42.5", "7,,soon", "7,dear,42.5"]:
             with self.subTest(bad=bad), self.assertRaisesRegex(SystemExit, "line 5"):
-                br.read_csv_runs(rows.replace("paced,1,1,1,1,30.0,100,3,0,2,30.0,7,42.5",
+                br.read_csv_runs(rows.replace("paced,1,1,1,1,30.0,100,3,0,2,30.0,7,,42.5",
                                               "paced,1,1,1,1,30.0,100,3,0,2,30.0," + bad))
 
     def test_charts_and_table_with_the_paced_player(self):
@@ -441,7 +450,7 @@ class WithFakeGame(unittest.TestCase):
             with self.subTest(name):
                 self.assertEqual((self.dir / "a" / name).read_bytes(), (self.dir / "b" / name).read_bytes())
         rows = (self.dir / "a" / "per_level.csv").read_text().splitlines()
-        self.assertIn("full,2,2,3,1,24.0,200,4,2,2,95.0,,", rows)
+        self.assertIn("full,2,2,3,1,24.0,200,4,2,2,95.0,,,", rows)
         self.assertEqual(len(rows), 1 + 2 * (3 * 3 + 2))
         summary = (self.dir / "a" / "summary.csv").read_text().splitlines()
         self.assertIn("basic,3,3,3,1.00,1,25.0,1.47,5.00,3.00,2.00,1", summary)
@@ -459,8 +468,8 @@ class WithFakeGame(unittest.TestCase):
             [p, str(s), "0", "reached", str(top)] for p, top in (("full", 4), ("basic", 4), ("lessons", 3),
                                                                 ("paced", 5)) for s in (1, 2)])
         rows = (self.dir / "p" / "per_level.csv").read_text().splitlines()
-        self.assertIn("paced,2,2,3,1,24.0,200,4,2,2,95.0,20,142.5", rows)
-        self.assertIn("lessons,2,2,3,1,24.0,200,4,2,2,95.0,,", rows)
+        self.assertIn("paced,2,2,3,1,24.0,200,4,2,2,95.0,20,,142.5", rows)
+        self.assertIn("lessons,2,2,3,1,24.0,200,4,2,2,95.0,,,", rows)
         self.assertTrue((self.dir / "p" / "played_hours.png").is_file())
         with mock.patch("sys.stderr"), self.assertRaises(SystemExit):
             br.main(args + ["--players", "full,cheat"])
