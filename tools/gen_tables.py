@@ -201,8 +201,16 @@ class Waves:
 
     def enemy_count(self, level):
         w = self.w
-        n = w["count_base"] + w["count_growth"] * level // (level + w["count_half"]) + level // w["count_late"]
+        late = max(0, level - w.get("count_late_from", 0))
+        n = w["count_base"] + w["count_growth"] * level // (level + w["count_half"]) + late // w["count_late"]
         return min(n, w["count_cap"])
+
+    def stagger(self, level):
+        """Seconds between two spawn lines: wider from count_late_from on, so the longer levels of the later
+        chapters keep their lines apart; capped."""
+        w = self.w
+        late = max(0, level - w.get("count_late_from", 0))
+        return min(w.get("stagger_max", w["stagger"]), w["stagger"] + late * w.get("stagger_growth", 0.0))
 
     def interval(self, level):
         w = self.w
@@ -257,7 +265,7 @@ class Waves:
         delay, num, gap, path, etype = [], [], [], [], []
         for i, t in enumerate(types):
             base = total // lines + (1 if i < total % lines else 0)
-            delay.append(self.w["first_delay"] + i * self.w["stagger"])
+            delay.append(fl(self.w["first_delay"] + i * self.stagger(level), 2))
             num.append(self.line_num(base, t))
             gap.append(fl(interval * self.enemies[t]["speed"] ** -0.3 * 1.15, 2))
             path.append(self.path_for(t, i))
@@ -282,7 +290,7 @@ class Waves:
                 delay, num, gap, path, etype = [], [], [], [], []
                 for i in range(lines):
                     t = roster[mix(bucket, r, i, 11) % len(roster)]
-                    delay.append(self.w["first_delay"] + i * self.w["stagger"])
+                    delay.append(fl(self.w["first_delay"] + i * self.stagger(10 ** 6), 2))
                     num.append(self.line_num(count // lines + (1 if i < count % lines else 0), t))
                     gap.append(fl(e["interval"] * self.enemies[t]["speed"] ** -0.3 * 1.15, 2))
                     path.append(self.path_for(t, i + r))
@@ -774,8 +782,8 @@ PROFILES = {
                 stars=False, sell=True, cards=False, tech=False, store=False, boost=False, daily=False),
     "basic": dict(name="buys and merges only (no selling, no pages)", tool=False, stars=False, sell=False,
                   cards=False, tech=False, store=False, boost=False, daily=False),
-    "lessons": dict(name="follows the lessons: tool and stars, sells, tasks and sign-in", tool=True,
-                    stars=True, sell=True, cards=False, tech=False, store=False, boost=False, daily=True),
+    "lessons": dict(name="follows the lessons: tool, stars and better cards, sells, tasks and sign-in", tool=True,
+                    stars=True, sell=True, cards=True, tech=False, store=False, boost=False, daily=True),
     "paced": dict(name="tool, stars, better cards and technology at the expected pace", tool=True, stars=True,
                   sell=True, cards=True, tech=True, store=False, boost=False, daily=True),
     "full": dict(name="uses everything (store videos and boxes, boosts, cards, technology)", tool=True,
