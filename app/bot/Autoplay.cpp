@@ -418,6 +418,10 @@ bool Autoplay::TryDismiss() {
     for (const auto& [page, path] : kButtons) {
         if (const std::optional<engine::Vec2> at = VisibleControl(world(), page, path)) {
             hand_.Tap(*at);
+            // A chapter box shown after the round that followed its level pays into the next one.
+            if (pages_ && Full() &&
+                (page == "OpenBoxPage" || page == "ShowRewardPop" || page == "OfflineRewardPop"))
+                pages_->OnReward();
             return true;
         }
     }

@@ -48,6 +48,8 @@ class PagePlayer {
     bool Act(BotHand& hand);
     // A level result came in: the next idle moment is spent on the pages.
     void OnResult(int level, bool won);
+    // A box or reward was taken outside a round: what it paid is spent in the next idle moment.
+    void OnReward() { due_ = true; }
     [[nodiscard]] bool Busy() const { return phase_ != Phase::Idle; }
 
   private:
