@@ -464,12 +464,12 @@ def _essence_target(runs, ends, ends_error, data_dir):
         price = level_tool_price(data_dir)
     except ValueError as e:
         return target, f"no level-tool price: {e}", "n/a"
-    # The first result of the next chapter's first level: the chapter box and the page round after it
-    # have been spent by then.
+    # The first result of the next chapter's second level: the chapter box opens as the new chapter
+    # starts, during its first level, and the page round after that level has spent what it paid.
     worths, blind = [], 0
     for r in mine:
         for end in ends:
-            row = next((row for row in r.rows if row["level"] == end + 1), None)
+            row = next((row for row in r.rows if row["level"] == end + 2), None)
             if row is None:
                 continue
             if row["essence"] is None:

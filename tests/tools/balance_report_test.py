@@ -234,8 +234,9 @@ class PacedEssenceEndless(unittest.TestCase):
     def test_each_target_fails_on_its_own_fault(self):
         # 350 levels at 60 s of battle and 10 s of pages: 6.8 h played, 5.8 h of battle.
         paced = [climb("paced", s, 351, seconds=60.0, pages=10.0) for s in (1, 2)]
-        # 300 essence after the box of chapter 1 (the first result of level 6) is three upgrades of 100.
-        full = [climb("full", s, 16, pages=5.0, essence=lambda lv: 300 if lv in (6, 11) else 900) for s in (1, 2)]
+        # 300 essence after the box of chapter 1 and its page round (the first result of level 7) is three
+        # upgrades of 100.
+        full = [climb("full", s, 16, pages=5.0, essence=lambda lv: 300 if lv in (7, 12) else 900) for s in (1, 2)]
         lessons = [climb("lessons", 1, 12, pages=5.0, essence=lambda lv: 250)]
         good = paced + full + lessons
         cases = [
@@ -248,7 +249,7 @@ class PacedEssenceEndless(unittest.TestCase):
                                                                             pages=70.0)] + full + lessons,
              ["no", "yes", "yes"]),
             ("301 essence after chapter 2", paced + [full[0], climb("full", 2, 16, pages=5.0, essence=lambda lv: 301
-                                                                    if lv == 11 else 300)] + lessons,
+                                                                    if lv == 12 else 300)] + lessons,
              ["yes", "no", "yes"]),
             ("the lessons player hoards", paced + full + [climb("lessons", 1, 12, pages=5.0,
                                                                 essence=lambda lv: 400)], ["yes", "no", "yes"]),
@@ -256,7 +257,7 @@ class PacedEssenceEndless(unittest.TestCase):
             ("the lessons player saves for a dear star", paced + full + [climb(
                 "lessons", 1, 12, pages=5.0, essence=lambda lv: 400, upgrade=200)], ["yes", "yes", "yes"]),
             ("the paced player hoards", [paced[0], climb("paced", 2, 351, seconds=60.0, pages=10.0,
-                                                         essence=lambda lv: 5000 if lv == 6 else 0)] + full +
+                                                         essence=lambda lv: 5000 if lv == 7 else 0)] + full +
              lessons, ["yes", "no", "yes"]),
             ("the basic player is not judged on essence", good + [climb("basic", 1, 12, pages=5.0,
                                                                         essence=lambda lv: 10 ** 6)],
@@ -275,7 +276,7 @@ class PacedEssenceEndless(unittest.TestCase):
 
     def test_measured_texts_name_the_figures(self):
         paced = [climb("paced", 1, 351, seconds=60.0, pages=10.0), climb("paced", 2, 351, seconds=60.0, pages=20.0)]
-        full = [climb("full", 1, 16, pages=5.0, essence=lambda lv: 250 if lv == 11 else 0, hard={12: 3}),
+        full = [climb("full", 1, 16, pages=5.0, essence=lambda lv: 250 if lv == 12 else 0, hard={12: 3}),
                 climb("full", 2, 14, pages=5.0)]
         (_, hours, _), (_, essence, _), (endless_target, endless, _) = self.new_targets(paced + full)
         self.assertEqual(hours, "6.8 to 7.8 h played (battle 5.8 to 5.8 h); per seed 1: 6.8, 2: 7.8")
