@@ -523,11 +523,17 @@ def _main_player(runs):
 def chart_battle_time(runs):
     player = _main_player(runs)
     series, done = [], []
+    # Runs far past the target level would squeeze it into a corner: the chart keeps to twice its level
+    # (the other charts show the whole run).
+    last = max((_top_level(r) for r in runs if r.player == player), default=1)
+    view = TARGET_LEVEL * 2 if last > TARGET_LEVEL * 4 else None
     for k, r in enumerate(x for x in runs if x.player == player):
-        pts = [(level + 1, row["battle"] / 60) for level, (_, row) in sorted(level_rows(r).items()) if row["won"]]
+        pts = [(level + 1, row["battle"] / 60) for level, (_, row) in sorted(level_rows(r).items())
+               if row["won"] and (view is None or level + 1 <= view)]
         done += [y for _, y in pts]
         name = f"seed {r.seed}"
-        if r.rows and (not r.rows[-1]["won"] or r.end in ("frames", "timeout", "error")):
+        if r.rows and (not r.rows[-1]["won"] or r.end in ("frames", "timeout", "error")) and \
+                (view is None or _top_level(r) <= view):
             top, minutes = _top_level(r), r.rows[-1]["battle"] / 60
             pts.append((top, minutes))
             name += f" (stopped at {top} after {minutes:.0f} min)"
@@ -539,8 +545,8 @@ def chart_battle_time(runs):
                        {"colour": plot_png.BLACK, "dash": 8, "width": 2}))
     # A stalled run rises far above the rest: the scale follows the levels that were won.
     y_max = max(max(done, default=0) * 1.3, TARGET_MINUTES * 1.2 if top >= TARGET_LEVEL * 0.8 else 10)
-    return plot_png.line_chart(f"Battle time to reach each level ({player} player)", "level reached",
-                               "battle minutes, cumulative", series, y_max=y_max)
+    title = f"Battle time to reach each level ({player} player" + (f", levels 1 to {view})" if view else ")")
+    return plot_png.line_chart(title, "level reached", "battle minutes, cumulative", series, y_max=y_max)
 
 
 def chart_tries(runs):
