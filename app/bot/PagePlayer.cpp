@@ -27,8 +27,7 @@ namespace app {
 namespace {
 
 bool MainPageIdle(engine::World& world) {
-    game::UIManager* manager = game::UIManager::Instance(world);
-    const auto* main = manager ? dynamic_cast<game::MainPage*>(manager->mainPage()) : nullptr;
+    const game::MainPage* main = pages::MainPageOf(world);
     return main && main->IsVisible();
 }
 

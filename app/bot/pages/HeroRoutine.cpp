@@ -32,11 +32,6 @@ bool Equipped(const game::TowerCardItem* cell) {
     return Owned(cell) && cell->towerAttr->saveData.isAttack;
 }
 
-game::MainPage* MainPageOf(engine::World& world) {
-    game::UIManager* manager = game::UIManager::Instance(world);
-    return manager ? dynamic_cast<game::MainPage*>(manager->mainPage()) : nullptr;
-}
-
 }  // namespace
 
 double CardDamage(const game::TowerCardItem& cell) {

@@ -7,8 +7,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
+#include "ui/main/MainPage.h"
 
 namespace app::pages {
+
+game::MainPage* MainPageOf(engine::World& world) {
+    game::UIManager* manager = game::UIManager::Instance(world);
+    return manager ? dynamic_cast<game::MainPage*>(manager->mainPage()) : nullptr;
+}
 
 bool Shown(const engine::GameObject* object) {
     return object != nullptr && object->activeInHierarchy();

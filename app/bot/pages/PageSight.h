@@ -10,6 +10,10 @@
 #include "ui/core/BaseUIForm.h"
 #include "ui/core/UIManager.h"
 
+namespace game {
+class MainPage;
+}  // namespace game
+
 namespace engine {
 class Component;
 class GameObject;
@@ -27,6 +31,8 @@ Page* OpenPage(engine::World& world) {
     return page && page->IsVisible() ? page : nullptr;
 }
 
+// The main page, whether shown or not; null before the interface exists.
+[[nodiscard]] game::MainPage* MainPageOf(engine::World& world);
 [[nodiscard]] bool Shown(const engine::GameObject* object);
 // The centre of `control` when a tap there reaches it; nothing otherwise.
 [[nodiscard]] std::optional<engine::Vec2> Tappable(engine::World& world, const engine::Component* control);

@@ -18,11 +18,6 @@ namespace app::pages {
 
 namespace {
 
-game::MainPage* MainPageOf(engine::World& world) {
-    game::UIManager* manager = game::UIManager::Instance(world);
-    return manager ? dynamic_cast<game::MainPage*>(manager->mainPage()) : nullptr;
-}
-
 const engine::Component* ButtonOf(const engine::GameObject* object) {
     return object ? object->GetComponent<engine::Button>() : nullptr;
 }

@@ -15,11 +15,6 @@ namespace app::pages {
 
 namespace {
 
-game::MainPage* MainPageOf(engine::World& world) {
-    game::UIManager* manager = game::UIManager::Instance(world);
-    return manager ? dynamic_cast<game::MainPage*>(manager->mainPage()) : nullptr;
-}
-
 Move CloseBy(engine::World& world, const engine::Component* close) {
     const auto at = Tappable(world, close);
     return at ? Move::TapAt(*at) : Move::Wait();
