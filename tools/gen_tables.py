@@ -212,6 +212,10 @@ class Waves:
         late = max(0, level - w.get("count_late_from", 0))
         return min(w.get("stagger_max", w["stagger"]), w["stagger"] + late * w.get("stagger_growth", 0.0))
 
+    def top_stagger(self):
+        """The widest gap between spawn lines: the endless levels' gap."""
+        return self.w.get("stagger_max", self.w["stagger"])
+
     def interval(self, level):
         w = self.w
         return max(w["interval_min"], w["interval_start"] - w["interval_slope"] * math.log10(level + 1))
@@ -290,7 +294,7 @@ class Waves:
                 delay, num, gap, path, etype = [], [], [], [], []
                 for i in range(lines):
                     t = roster[mix(bucket, r, i, 11) % len(roster)]
-                    delay.append(fl(self.w["first_delay"] + i * self.stagger(10 ** 6), 2))
+                    delay.append(fl(self.w["first_delay"] + i * self.top_stagger(), 2))
                     num.append(self.line_num(count // lines + (1 if i < count % lines else 0), t))
                     gap.append(fl(e["interval"] * self.enemies[t]["speed"] ** -0.3 * 1.15, 2))
                     path.append(self.path_for(t, i + r))
